@@ -1,0 +1,37 @@
+// The paxdrel command: the stand-in host's driver of the module.
+#include "QORHostInfo.h"
+#include "QORHostModule.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+int Usage() {
+  std::cerr << "usage: paxdrel info [--module PATH]\n"
+               "  info    load the module and list what it registered\n";
+  return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2)
+    return Usage();
+  std::string command = argv[1];
+  std::string modulePath = QORHostModule::DefaultPath(argv[0]);
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--module") == 0 && i + 1 < argc)
+      modulePath = argv[++i];
+    else
+      return Usage();
+  }
+  if (command != "info")
+    return Usage();
+
+  QORHostModule module(modulePath);
+  if (!module.IsLoaded()) {
+    std::cerr << "paxdrel: " << module.Error() << '\n';
+    return 1;
+  }
+  QORHostPrintInfo(module, "Dravonel", std::cout);
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "QORMathVector.h"
+#include <gtest/gtest.h>
+TEST(A, B) {}
