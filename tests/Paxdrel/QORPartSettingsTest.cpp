@@ -47,7 +47,9 @@ private:
   std::vector<std::string> _names;
 };
 
-std::string Shown(const char* value) { return value ? std::string("\"") + value + "\"" : "undefined"; }
+std::string Shown(const char* value) {
+  return value ? std::string("\"") + value + "\"" : "undefined";
+}
 
 /// Every variable the module knows: those of the rows and those read at run time.
 std::set<std::string> KnownNames() {

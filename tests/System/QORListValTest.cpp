@@ -138,12 +138,12 @@ TEST(QORListVal, RemoveValue_RemovesEveryOccurrence) {
   EXPECT_EQ(Values(list), (std::vector<int>{1, 2}));
 }
 
-// Passing one of the list's own elements: the removal moves elements, so comparing with the
-// reference instead of a copy would stop matching half-way.
+// Passing one of the list's own elements: compacting moves 5 over the referenced 7, so comparing
+// with the reference instead of a copy would then keep the last 7.
 TEST(QORListVal, RemoveValue_OwnElementAsValue) {
-  QORListValint list = MakeList({7, 7, 3, 7});
-  EXPECT_EQ(list.RemoveValue(list[2]), 3);
-  EXPECT_EQ(Values(list), (std::vector<int>{3}));
+  QORListValint list = MakeList({3, 7, 5, 7});
+  EXPECT_EQ(list.RemoveValue(list[2]), 2);
+  EXPECT_EQ(Values(list), (std::vector<int>{3, 5}));
 }
 
 TEST(QORListVal, RemoveDuplicates_KeepsFirstOccurrencesInOrder) {

@@ -121,7 +121,8 @@ TEST(QORUnicodeString, BuildFromNum_LongResultCutAt255) {
   EXPECT_EQ(text, std::string(255, 'x'));
 }
 
-// Regression: a null format went straight to snprintf (undefined behaviour, a crash on glibc).
+// Regression: a null format went straight to snprintf, whose format must never be null (UBSan
+// stops there; without it the text is whatever the buffer held).
 TEST(QORUnicodeString, BuildFromNum_NullFormatGivesEmpty) {
   QORUnicodeString text("old");
   EXPECT_EQ(text.BuildFromNum(1, nullptr), "");

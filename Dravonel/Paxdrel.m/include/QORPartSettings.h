@@ -85,7 +85,7 @@ public:
   };
   /// Face importer.
   struct ImportedFace {
-    int QORDXNoRattrapFace;  ///< non-zero: no face recovery; 2: no projection after a failed lay-down
+    int QORDXNoRattrapFace;  ///< non-zero: no face recovery; 2: no projection after lay-down
     int QORDXImportOnlyFace; ///< >= 1: only the face of that identifier is imported; -1: all faces
     int QORDXForceKO;        ///< 1: every face with loops fails at its last loop
     int QORDX_OptimDK;       ///< 1: the tiny edges of a loop are treated instead of left out

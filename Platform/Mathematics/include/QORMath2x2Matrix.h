@@ -25,9 +25,12 @@ public:
   QORMath2x2Matrix operator*(const QORMath2x2Matrix& other) const;
   /// Exact element-wise comparison.
   bool operator==(const QORMath2x2Matrix& other) const;
+  /// Negation of ==.
   bool operator!=(const QORMath2x2Matrix& other) const { return !(*this == other); }
 
+  /// The determinant (NaN when an element is NaN).
   double GetDeterminant() const;
+  /// The transposed matrix.
   QORMath2x2Matrix GetTranspose() const;
   /// Writes the inverse into inverse and returns true. Returns false and leaves inverse unchanged
   /// when the matrix is singular: its determinant is at most QORFunctionEpsg times the product

@@ -21,10 +21,12 @@ public:
   QORMathAxis(const QORMathPoint& origin, const QORMathVector& first, const QORMathVector& second,
               const QORMathVector& third);
 
+  /// The origin and the three directions, as stored.
   const QORMathPoint& GetOrigin() const { return _origin; }
   const QORMathVector& GetFirstDirection() const { return _first; }
   const QORMathVector& GetSecondDirection() const { return _second; }
   const QORMathVector& GetThirdDirection() const { return _third; }
+  /// Replaces the origin.
   void SetOrigin(const QORMathPoint& origin) { _origin = origin; }
   /// Replaces one direction, exactly as given (the other two are not adjusted).
   void SetFirstDirection(const QORMathVector& direction) { _first = direction; }

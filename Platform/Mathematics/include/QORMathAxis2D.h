@@ -17,9 +17,11 @@ public:
   QORMathAxis2D(const QORMathPoint2D& origin, const QORMathVector2D& first,
                 const QORMathVector2D& second);
 
+  /// The origin and the two directions, as stored.
   const QORMathPoint2D& GetOrigin() const { return _origin; }
   const QORMathVector2D& GetFirstDirection() const { return _first; }
   const QORMathVector2D& GetSecondDirection() const { return _second; }
+  /// Replaces the origin.
   void SetOrigin(const QORMathPoint2D& origin) { _origin = origin; }
   /// Replaces one direction, exactly as given (the other is not adjusted).
   void SetFirstDirection(const QORMathVector2D& direction) { _first = direction; }

@@ -21,11 +21,13 @@ public:
   QORMathCircle(const QORMathPoint& centre, const QORMathVector& first, const QORMathVector& second,
                 double radius, double scale = 1.0, double start = 0.0);
 
+  /// The centre and the orthonormal directions d1, d2.
   const QORMathPoint& GetCenter() const { return _centre; }
   const QORMathDirection& GetFirstDirection() const { return _first; }
   const QORMathDirection& GetSecondDirection() const { return _second; }
   /// d1 ^ d2, the axis around which θ turns counter-clockwise.
   QORMathDirection GetNormal() const;
+  /// The radius, scale and start as given at construction.
   double GetRadius() const { return _radius; }
   double GetParameterScale() const { return _scale; }
   double GetParameterStart() const { return _start; }

@@ -6,7 +6,9 @@
 /// A QORMathVector of length 1. Every constructor and setter normalises its input: a zero vector
 /// becomes (1, 0, 0), and an input with a NaN or infinite coordinate becomes (NaN, NaN, NaN) so
 /// that the fault stays visible downstream. The vector operations inherited from QORMathVector
-/// return plain vectors; the in-place ones that would break the unit length are removed.
+/// return plain vectors; the in-place ones that would break the unit length are removed (through
+/// a QORMathVector reference the base setters stay reachable, and the unit length is then the
+/// caller's business).
 class QORMathDirection : public QORMathVector {
 public:
   /// The direction (1, 0, 0).
@@ -25,6 +27,7 @@ public:
   /// right-handed orthonormal frame. Z gives X, X gives Y.
   QORMathDirection GetOrthogonalDirection() const;
 
+  /// Removed: the result would not have unit length. Convert to QORMathVector first.
   QORMathDirection& operator+=(const QORMathVector&) = delete;
   QORMathDirection& operator-=(const QORMathVector&) = delete;
   QORMathDirection& operator*=(double) = delete;

@@ -20,6 +20,7 @@ public:
   /// This direction turned a quarter turn counter-clockwise: (−y, x).
   QORMathDirection2D GetNormal() const;
 
+  /// Removed: the result would not have unit length. Convert to QORMathVector2D first.
   QORMathDirection2D& operator+=(const QORMathVector2D&) = delete;
   QORMathDirection2D& operator-=(const QORMathVector2D&) = delete;
   QORMathDirection2D& operator*=(double) = delete;

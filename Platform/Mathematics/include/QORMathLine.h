@@ -18,8 +18,10 @@ public:
   /// The line through origin along direction, normalised as described on the class.
   QORMathLine(const QORMathPoint& origin, const QORMathVector& direction);
 
+  /// The origin and the unit direction.
   const QORMathPoint& GetOrigin() const { return _origin; }
   const QORMathDirection& GetDirection() const { return _direction; }
+  /// Replaces the origin.
   void SetOrigin(const QORMathPoint& origin) { _origin = origin; }
   /// Replaces the direction by direction normalised, as described on the class.
   void SetDirection(const QORMathVector& direction) { _direction = QORMathDirection(direction); }

@@ -19,11 +19,12 @@ public:
   /// The plane through origin spanned by first and second, each normalised (a zero vector
   /// becomes X). Parallel directions are kept and make a degenerate plane, see
   /// GetNormal and Project.
-  QORMathPlane(const QORMathPoint& origin, const QORMathVector& first,
-               const QORMathVector& second);
+  QORMathPlane(const QORMathPoint& origin, const QORMathVector& first, const QORMathVector& second);
 
+  /// The origin and its replacement.
   const QORMathPoint& GetOrigin() const { return _origin; }
   void SetOrigin(const QORMathPoint& origin) { _origin = origin; }
+  /// The two unit directions.
   const QORMathDirection& GetFirstDirection() const { return _first; }
   const QORMathDirection& GetSecondDirection() const { return _second; }
   /// Copies the two directions into first and second.

@@ -9,8 +9,10 @@ class QORMathPoint {
 public:
   /// The origin.
   QORMathPoint() = default;
+  /// The point (x, y, z).
   QORMathPoint(double x, double y, double z) : _x(x), _y(y), _z(z) {}
 
+  /// Coordinates.
   double GetX() const { return _x; }
   double GetY() const { return _y; }
   double GetZ() const { return _z; }
@@ -25,6 +27,7 @@ public:
   QORMathPoint operator-(const QORMathVector& vector) const;
   /// The vector from other to this point.
   QORMathVector operator-(const QORMathPoint& other) const;
+  /// In-place moves by vector and by −vector; return *this.
   QORMathPoint& operator+=(const QORMathVector& vector);
   QORMathPoint& operator-=(const QORMathVector& vector);
 
@@ -35,6 +38,7 @@ public:
 
   /// Exact coordinate comparison (NaN is never equal).
   bool operator==(const QORMathPoint& other) const;
+  /// Negation of ==.
   bool operator!=(const QORMathPoint& other) const { return !(*this == other); }
   /// True when the two points are at most tolerance apart.
   bool IsEqual(const QORMathPoint& other, double tolerance) const;

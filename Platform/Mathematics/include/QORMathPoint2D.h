@@ -10,8 +10,10 @@ class QORMathPoint2D {
 public:
   /// The origin.
   QORMathPoint2D() = default;
+  /// The point (u, v).
   QORMathPoint2D(double u, double v) : _u(u), _v(v) {}
 
+  /// Coordinates (GetU is GetX, GetV is GetY).
   double GetX() const { return _u; }
   double GetY() const { return _v; }
   double GetU() const { return _u; }
@@ -27,6 +29,7 @@ public:
   QORMathPoint2D operator-(const QORMathVector2D& vector) const;
   /// The vector from other to this point.
   QORMathVector2D operator-(const QORMathPoint2D& other) const;
+  /// In-place moves by vector and by −vector; return *this.
   QORMathPoint2D& operator+=(const QORMathVector2D& vector);
   QORMathPoint2D& operator-=(const QORMathVector2D& vector);
 
@@ -37,6 +40,7 @@ public:
 
   /// Exact coordinate comparison (NaN is never equal).
   bool operator==(const QORMathPoint2D& other) const;
+  /// Negation of ==.
   bool operator!=(const QORMathPoint2D& other) const { return !(*this == other); }
   /// True when the two points are at most tolerance apart.
   bool IsEqual(const QORMathPoint2D& other, double tolerance) const;

@@ -15,6 +15,7 @@ public:
   void Append(const QORMathPoint& point);
   /// Adds the point (x, y, z) at the end.
   void Append(double x, double y, double z);
+  /// How many points the set holds.
   int GetNumberOfPoints() const;
   /// Copies point index into point and returns true; false and point unchanged when index is
   /// outside 0..GetNumberOfPoints()−1.

@@ -10,7 +10,9 @@ public:
   /// An empty set of points with dimension coordinates each; a dimension below 1 is taken as 1.
   explicit QORMathSetOfPointsND(int dimension);
 
+  /// Coordinates per point (at least 1).
   int GetDimension() const { return _dimension; }
+  /// How many points the set holds.
   int GetNumberOfPoints() const;
   /// Adds a point at the end from the first GetDimension() values of coords. A null pointer adds
   /// nothing and returns false.

@@ -23,6 +23,7 @@ public:
   /// identity, −1 the point symmetry through centre, 0 maps everything to centre (singular).
   QORMathTransformation(const QORMathPoint& centre, double ratio);
 
+  /// The linear part and the translation, read and replaced.
   const QORMath3x3Matrix& GetMatrix() const { return _matrix; }
   const QORMathVector& GetVector() const { return _vector; }
   void SetMatrix(const QORMath3x3Matrix& matrix) { _matrix = matrix; }

@@ -12,6 +12,7 @@ public:
   /// the result is the translation sending x0 to y0 (a = 1, b = y0 − x0).
   QORMathTransformation1D(double x0, double y0, double x1, double y1);
 
+  /// The slope a and the offset b.
   double GetA() const { return _a; }
   double GetB() const { return _b; }
   /// Copies the coefficients into a and b.

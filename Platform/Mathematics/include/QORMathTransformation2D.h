@@ -17,6 +17,7 @@ public:
   /// arguments, ratio first (the 3D homothety takes the centre first).
   QORMathTransformation2D(double ratio, const QORMathPoint2D& centre);
 
+  /// The linear part and the translation, read and replaced.
   const QORMath2x2Matrix& GetMatrix() const { return _matrix; }
   const QORMathVector2D& GetVector() const { return _vector; }
   void SetMatrix(const QORMath2x2Matrix& matrix) { _matrix = matrix; }

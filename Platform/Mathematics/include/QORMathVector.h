@@ -7,8 +7,10 @@ class QORMathVector {
 public:
   /// The zero vector.
   QORMathVector() = default;
+  /// The vector (x, y, z).
   QORMathVector(double x, double y, double z) : _x(x), _y(y), _z(z) {}
 
+  /// Coordinates.
   double GetX() const { return _x; }
   double GetY() const { return _y; }
   double GetZ() const { return _z; }
@@ -26,9 +28,11 @@ public:
   QORMathVector operator*(double factor) const;
   /// Each coordinate divided by divisor; a zero divisor gives IEEE infinities or NaN.
   QORMathVector operator/(double divisor) const;
+  /// Sum, difference and opposite, coordinate by coordinate.
   QORMathVector operator+(const QORMathVector& other) const;
   QORMathVector operator-(const QORMathVector& other) const;
   QORMathVector operator-() const;
+  /// In-place sum, difference and product by factor; return *this.
   QORMathVector& operator+=(const QORMathVector& other);
   QORMathVector& operator-=(const QORMathVector& other);
   QORMathVector& operator*=(double factor);
@@ -41,6 +45,7 @@ public:
 
   /// Exact coordinate comparison (NaN is never equal).
   bool operator==(const QORMathVector& other) const;
+  /// Negation of ==.
   bool operator!=(const QORMathVector& other) const { return !(*this == other); }
   /// True when the difference of the two vectors is no longer than tolerance.
   bool IsEqual(const QORMathVector& other, double tolerance) const;
@@ -50,8 +55,7 @@ public:
   bool Normalize();
   /// Splits this vector into along (its projection on axis) and ortho (the rest, perpendicular
   /// to axis), so that along + ortho == *this. A zero axis gives along = 0 and ortho = *this.
-  void OrthoComponents(const QORMathVector& axis, QORMathVector& along,
-                       QORMathVector& ortho) const;
+  void OrthoComponents(const QORMathVector& axis, QORMathVector& along, QORMathVector& ortho) const;
   /// Angle from this vector to other, in (−pi, pi], positive when the turn from this to other is
   /// counter-clockwise seen from the tip of normal (right-hand rule). The normal needs no unit
   /// length and need not be perpendicular to the two vectors: only the side of the plane of the

@@ -7,8 +7,10 @@ class QORMathVector2D {
 public:
   /// The zero vector.
   QORMathVector2D() = default;
+  /// The vector (x, y).
   QORMathVector2D(double x, double y) : _x(x), _y(y) {}
 
+  /// Coordinates.
   double GetX() const { return _x; }
   double GetY() const { return _y; }
   /// Replaces the two coordinates.
@@ -25,9 +27,11 @@ public:
   QORMathVector2D operator*(double factor) const;
   /// Each coordinate divided by divisor; a zero divisor gives IEEE infinities or NaN.
   QORMathVector2D operator/(double divisor) const;
+  /// Sum, difference and opposite, coordinate by coordinate.
   QORMathVector2D operator+(const QORMathVector2D& other) const;
   QORMathVector2D operator-(const QORMathVector2D& other) const;
   QORMathVector2D operator-() const;
+  /// In-place sum, difference and product by factor; return *this.
   QORMathVector2D& operator+=(const QORMathVector2D& other);
   QORMathVector2D& operator-=(const QORMathVector2D& other);
   QORMathVector2D& operator*=(double factor);
@@ -41,6 +45,7 @@ public:
 
   /// Exact coordinate comparison (NaN is never equal).
   bool operator==(const QORMathVector2D& other) const;
+  /// Negation of ==.
   bool operator!=(const QORMathVector2D& other) const { return !(*this == other); }
   /// True when the difference of the two vectors is no longer than tolerance.
   bool IsEqual(const QORMathVector2D& other, double tolerance) const;

@@ -44,8 +44,8 @@ QORMath2x2Matrix QORMath2x2Matrix::operator*(const QORMath2x2Matrix& other) cons
 }
 
 bool QORMath2x2Matrix::operator==(const QORMath2x2Matrix& other) const {
-  return _m[0][0] == other._m[0][0] && _m[0][1] == other._m[0][1] &&
-         _m[1][0] == other._m[1][0] && _m[1][1] == other._m[1][1];
+  return _m[0][0] == other._m[0][0] && _m[0][1] == other._m[0][1] && _m[1][0] == other._m[1][0] &&
+         _m[1][1] == other._m[1][1];
 }
 
 double QORMath2x2Matrix::GetDeterminant() const {

@@ -87,7 +87,7 @@ bool QORMath3x3Matrix::ComputeInverse(QORMath3x3Matrix& inverse) const {
   // Their ratio measures how far the rows are from dependent whatever the matrix's scale.
   double bound = 1.0;
   for (int i = 0; i < kSize; ++i)
-    bound *= std::hypot(_m[i][0], _m[i][1], _m[i][2]);
+    bound *= QORMathVector(_m[i][0], _m[i][1], _m[i][2]).Norm();
   if (!(std::fabs(determinant) > QORFunctionEpsg * bound))
     return false;
   // Adjugate divided by the determinant: each element is a cofactor of the transpose.

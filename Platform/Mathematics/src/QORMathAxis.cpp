@@ -3,8 +3,7 @@
 
 #include "QORMathDirection.h"
 
-QORMathAxis::QORMathAxis()
-    : _first(1.0, 0.0, 0.0), _second(0.0, 1.0, 0.0), _third(0.0, 0.0, 1.0) {}
+QORMathAxis::QORMathAxis() : _first(1.0, 0.0, 0.0), _second(0.0, 1.0, 0.0), _third(0.0, 0.0, 1.0) {}
 
 QORMathAxis::QORMathAxis(const QORMathPoint& origin, const QORMathVector& direction)
     : _origin(origin) {

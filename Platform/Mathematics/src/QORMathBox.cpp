@@ -100,5 +100,5 @@ double QORMathBox::GetDY() const { return IsEmpty() ? 0.0 : _high[1] - _low[1]; 
 double QORMathBox::GetDZ() const { return IsEmpty() ? 0.0 : _high[2] - _low[2]; }
 
 double QORMathBox::GetDiagonalLength() const {
-  return IsEmpty() ? 0.0 : std::hypot(GetDX(), GetDY(), GetDZ());
+  return IsEmpty() ? 0.0 : QORMathVector(GetDX(), GetDY(), GetDZ()).Norm();
 }

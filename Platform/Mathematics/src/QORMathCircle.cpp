@@ -8,8 +8,7 @@
 QORMathCircle::QORMathCircle() : _second(0.0, 1.0, 0.0) {}
 
 QORMathCircle::QORMathCircle(const QORMathPoint& centre, const QORMathVector& first,
-                             const QORMathVector& second, double radius, double scale,
-                             double start)
+                             const QORMathVector& second, double radius, double scale, double start)
     : _centre(centre), _first(first), _radius(radius), _scale(scale), _start(start) {
   QORMathVector along;
   QORMathVector ortho;

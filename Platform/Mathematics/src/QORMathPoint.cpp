@@ -37,9 +37,7 @@ QORMathPoint& QORMathPoint::operator-=(const QORMathVector& vector) {
   return *this;
 }
 
-double QORMathPoint::DistanceTo(const QORMathPoint& other) const {
-  return (*this - other).Norm();
-}
+double QORMathPoint::DistanceTo(const QORMathPoint& other) const { return (*this - other).Norm(); }
 
 double QORMathPoint::SquareDistanceTo(const QORMathPoint& other) const {
   return (*this - other).SquareNorm();

@@ -3,9 +3,7 @@
 
 void QORMathSetOfPoints::Append(const QORMathPoint& point) { _points.push_back(point); }
 
-void QORMathSetOfPoints::Append(double x, double y, double z) {
-  _points.emplace_back(x, y, z);
-}
+void QORMathSetOfPoints::Append(double x, double y, double z) { _points.emplace_back(x, y, z); }
 
 int QORMathSetOfPoints::GetNumberOfPoints() const { return static_cast<int>(_points.size()); }
 

@@ -9,9 +9,7 @@ constexpr int kCoefCount = 12;
 constexpr int kTranslationCoef = 9;
 
 // MᵀM, whose distance to a multiple of the identity tells orthogonal and similar matrices.
-QORMath3x3Matrix Gram(const QORMath3x3Matrix& matrix) {
-  return matrix.GetTranspose() * matrix;
-}
+QORMath3x3Matrix Gram(const QORMath3x3Matrix& matrix) { return matrix.GetTranspose() * matrix; }
 
 bool IsNearScaledIdentity(const QORMath3x3Matrix& matrix, double diagonal, double tolerance) {
   for (int i = 0; i < kSize; ++i)

@@ -22,8 +22,9 @@ void QORMathVector::GetCoord(double coords[3]) const {
 double QORMathVector::SquareNorm() const { return _x * _x + _y * _y + _z * _z; }
 
 // hypot keeps vectors of 1e-200 or 1e200 normalisable, where the square norm would underflow
-// to zero or overflow to infinity.
-double QORMathVector::Norm() const { return std::hypot(_x, _y, _z); }
+// to zero or overflow to infinity. The two-argument C hypot is nested on purpose: the
+// three-argument std::hypot of libstdc++ 12 returns 0 for (0, NaN, 0), hiding the NaN.
+double QORMathVector::Norm() const { return std::hypot(std::hypot(_x, _y), _z); }
 
 QORMathVector QORMathVector::operator*(double factor) const {
   return QORMathVector(_x * factor, _y * factor, _z * factor);

@@ -107,6 +107,4 @@ bool QORMathVector2D::IsParallel(const QORMathVector2D& other, double angularTol
 
 bool QORMathVector2D::IsNull(double tolerance) const { return Norm() <= tolerance; }
 
-QORMathVector2D operator*(double factor, const QORMathVector2D& vector) {
-  return vector * factor;
-}
+QORMathVector2D operator*(double factor, const QORMathVector2D& vector) { return vector * factor; }

@@ -74,7 +74,7 @@ public:
       return nullptr;
     T* removed = _records[static_cast<std::size_t>(index)].record;
     EraseFromBucket(index);
-    // Fill the hole with the last record so Get stays dense; its bucket must then name its new index.
+    // Fill the hole with the last record so Get stays dense; its bucket then names the new index.
     int last = static_cast<int>(_records.size()) - 1;
     if (index != last) {
       EraseFromBucket(last);

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds, and runs the main job: the paxdrel command on its bundled default.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAXDREL_TESTS=OFF
+cmake --build "$root/build" -j"$jobs" --target paxdrel
+"$root/build/bin/paxdrel" info "$@"
