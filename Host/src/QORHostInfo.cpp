@@ -11,7 +11,9 @@
 namespace {
 using DescribeSettings = int (*)(void (*)(const char*, void*), void*);
 
-void PrintLine(const char* line, void* user) { *static_cast<std::ostream*>(user) << "  " << line << '\n'; }
+void PrintLine(const char* line, void* user) {
+  *static_cast<std::ostream*>(user) << "  " << line << '\n';
+}
 
 bool FromFramework(const QORMetaClass* meta, const char* framework) {
   return meta && std::strcmp(meta->GetFrameworkName(), framework) == 0;

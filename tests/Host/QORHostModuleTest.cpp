@@ -1,6 +1,6 @@
 // The stand-in host loads the module at run time and lists what its initialisers registered.
-#include "QORHostInfo.h"
 #include "QORHostModule.h"
+#include "QORHostInfo.h"
 
 #include <gtest/gtest.h>
 

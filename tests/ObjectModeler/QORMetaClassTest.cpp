@@ -1,7 +1,7 @@
 // Class records: retrieval by name, late types, kinds and interface records.
+#include "QORMetaClass.h"
 #include "QORDictionary.h"
 #include "QORExtensionAdapter.h"
-#include "QORMetaClass.h"
 #include "QORTestObjects.h"
 
 #include <gtest/gtest.h>

@@ -201,9 +201,8 @@ TEST(QORComponentTest, Instantiate_ByName) {
   QORLiveObjectCheck live;
   void* out = nullptr;
   EXPECT_EQ(QORInstantiateComponent("NoSuchComponent", IID_QORITestCounter, &out), E_FAIL);
-  ASSERT_TRUE(QORRegisterComponent("TestCounter", [] {
-    return static_cast<QORBaseUnknown*>(new QORTestPlainCounter);
-  }));
+  ASSERT_TRUE(QORRegisterComponent(
+      "TestCounter", [] { return static_cast<QORBaseUnknown*>(new QORTestPlainCounter); }));
   ASSERT_EQ(QORInstantiateComponent("TestCounter", IID_QORITestCounter, &out), S_OK);
   static_cast<QORITestCounter*>(out)->Release();
   EXPECT_EQ(QORInstantiateComponent("TestCounter", IID_QORITestNever, &out), E_NOINTERFACE);

@@ -1,6 +1,6 @@
 // The property-writing interface: its identifier, its record and the order of its operations.
-#include "QORDictionary.h"
 #include "QORIExportSetProperty.h"
+#include "QORDictionary.h"
 #include "QORLiveObjectCheck.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +13,19 @@ class QORTestPropertySink : public QORBaseUnknown {
   QOR_DECLARE_CLASS(QORTestPropertySink)
 public:
   HRESULT SetName(QORUnicodeString name) { return Log("SetName(" + name.Std() + ")"); }
-  HRESULT SetColor(QORULONG32 r, QORULONG32 g, QORULONG32 b, short explicitFlag, short provisional) {
-    return Log("SetColor(" + std::to_string(r) + "," + std::to_string(g) + "," +
-               std::to_string(b) + "," + std::to_string(explicitFlag) + "," +
-               std::to_string(provisional) + ")");
+  HRESULT SetColor(QORULONG32 r, QORULONG32 g, QORULONG32 b, short explicitFlag,
+                   short provisional) {
+    return Log("SetColor(" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
+               "," + std::to_string(explicitFlag) + "," + std::to_string(provisional) + ")");
   }
   HRESULT SetVisible(short show) { return Log("SetVisible(" + std::to_string(show) + ")"); }
   HRESULT SetOpacity(double opacity) { return Log("SetOpacity(" + std::to_string(opacity) + ")"); }
   HRESULT SetLayer(int layer) { return Log("SetLayer(" + std::to_string(layer) + ")"); }
   HRESULT SetLineType(int type) { return Log("SetLineType(" + std::to_string(type) + ")"); }
   HRESULT SetPointType(int type) { return Log("SetPointType(" + std::to_string(type) + ")"); }
-  HRESULT SetWidthValue(double width) { return Log("SetWidthValue(" + std::to_string(width) + ")"); }
+  HRESULT SetWidthValue(double width) {
+    return Log("SetWidthValue(" + std::to_string(width) + ")");
+  }
   HRESULT SetGeometryFromAnnotationSet(const unsigned char& flag) {
     return Log("SetGeometryFromAnnotationSet(" + std::to_string(flag) + ")");
   }
@@ -55,7 +57,8 @@ class QORTestNoProperties : public QORBaseUnknown {
 QOR_IMPLEMENT_CLASS(QORTestNoProperties, QORClassPlain, QORBaseUnknown, QORNullLateType, "Tests")
 
 TEST(QORIExportSetPropertyTest, Identifier_AndRecord) {
-  const IID expected = {0x3E8E415F, 0xF1CB, 0x46C8, {0x98, 0x7E, 0x96, 0xFE, 0xA3, 0x01, 0x43, 0xF3}};
+  const IID expected = {
+      0x3E8E415F, 0xF1CB, 0x46C8, {0x98, 0x7E, 0x96, 0xFE, 0xA3, 0x01, 0x43, 0xF3}};
   EXPECT_EQ(IID_QORIExportSetProperty, expected);
   EXPECT_EQ(QORIExportSetProperty::ClassId(), expected);
   QORMetaClass* meta = QORIExportSetProperty::MetaObject();
@@ -92,11 +95,18 @@ TEST(QORIExportSetPropertyTest, TwelveOperations_ForwardInOrder) {
     setter->SetOverloadedID(77);
     setter->SetType("Solid");
   }
-  const std::vector<std::string> expected = {
-      "SetName(body)",  "SetColor(128,51,255,0,1)",        "SetVisible(1)",
-      "SetOpacity(0.500000)", "SetLayer(12)",              "SetLineType(3)",
-      "SetPointType(4)", "SetWidthValue(0.250000)",        "SetGeometryFromAnnotationSet(1)",
-      "SetUDA(10000)",  "SetOverloadedID(77)",             "SetType(Solid)"};
+  const std::vector<std::string> expected = {"SetName(body)",
+                                             "SetColor(128,51,255,0,1)",
+                                             "SetVisible(1)",
+                                             "SetOpacity(0.500000)",
+                                             "SetLayer(12)",
+                                             "SetLineType(3)",
+                                             "SetPointType(4)",
+                                             "SetWidthValue(0.250000)",
+                                             "SetGeometryFromAnnotationSet(1)",
+                                             "SetUDA(10000)",
+                                             "SetOverloadedID(77)",
+                                             "SetType(Solid)"};
   EXPECT_EQ(sink->calls, expected);
   sink->Release();
   live.ExpectBalanced();

@@ -1,6 +1,6 @@
 // The module's error classes.
-#include "QORLiveObjectCheck.h"
 #include "QORPartError.h"
+#include "QORLiveObjectCheck.h"
 #include "QORPartError_UnusedEntity.h"
 
 #include <gtest/gtest.h>

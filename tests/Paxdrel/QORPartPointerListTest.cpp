@@ -13,9 +13,9 @@ class QORPartImportedWorkingSurface {};
 template <class List>
 class QORPartPointerListTest : public ::testing::Test {};
 
-using PointerLists = ::testing::Types<QORListPtrQORPartExportedEdge,
-                                      QORListPtrQORPartImportedInvalidElement,
-                                      QORListPtrQORPartImportedWorkingSurface>;
+using PointerLists =
+    ::testing::Types<QORListPtrQORPartExportedEdge, QORListPtrQORPartImportedInvalidElement,
+                     QORListPtrQORPartImportedWorkingSurface>;
 TYPED_TEST_SUITE(QORPartPointerListTest, PointerLists);
 
 template <class List>

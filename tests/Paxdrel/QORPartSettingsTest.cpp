@@ -171,7 +171,7 @@ TEST_F(QORPartSettingsTest, ContinuityCutter_LeadingIntegerOnlyAfter0To2) {
     const char* value;
     int expected;
   } cases[] = {
-      {"3", 2}, {"x", 2}, {"", 2}, {"-1", 2}, {" 1", 2}, // first character fails: default
+      {"3", 2}, {"x", 2}, {"", 2},    {"-1", 2},  {" 1", 2}, // first character fails: default
       {"1", 1}, {"0", 0}, {"10", 10}, {"2.5", 2},
   };
   for (const auto& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(QORPartSettingsTest, FaceKO_EachReaderKeepsItsOwnRange) {
     const char* value;
     int element, joinedShell, edgeUse, loop;
   } cases[] = {
-      {nullptr, 0, 0, 0, 0}, {"2", 2, 2, 0, 0}, {"1", 1, 1, 1, 1},  {"3", 3, 0, 0, 0},
+      {nullptr, 0, 0, 0, 0}, {"2", 2, 2, 0, 0}, {"1", 1, 1, 1, 1}, {"3", 3, 0, 0, 0},
       {"-1", -1, 0, 0, 0},   {"x", 0, 0, 0, 0}, {"0", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -232,8 +232,8 @@ TEST_F(QORPartSettingsTest, ImportOnlyFace_FoundForcesNoFaceRecovery) {
     const char* noRattrapFace;
     int faceNumber, faceNoRecovery, shellNoRecovery;
   } cases[] = {
-      {"5", nullptr, 5, 1, 1}, {"5", "0", 5, 1, 1},         {"5", "2", 5, 1, 1},
-      {"0", "0", 0, 1, 1},     {"x", nullptr, 0, 1, 1},     {nullptr, nullptr, -1, 0, 0},
+      {"5", nullptr, 5, 1, 1},  {"5", "0", 5, 1, 1},        {"5", "2", 5, 1, 1},
+      {"0", "0", 0, 1, 1},      {"x", nullptr, 0, 1, 1},    {nullptr, nullptr, -1, 0, 0},
       {nullptr, "2", -1, 2, 0}, {nullptr, "abc", -1, 1, 0},
   };
   for (const auto& c : cases) {
@@ -254,8 +254,8 @@ TEST_F(QORPartSettingsTest, M2Tolerance_MPPTolWinsOverValue) {
     const char* tolerance;
     double expected;
   } cases[] = {
-      {"", "0.001", 0.05},        {"0", "0.001", 0.05},  {"", nullptr, 0.05},
-      {nullptr, "0.001", 0.001},  {nullptr, "abc", 0.0}, {nullptr, "1e-4mm", 1e-4},
+      {"", "0.001", 0.05},       {"0", "0.001", 0.05},  {"", nullptr, 0.05},
+      {nullptr, "0.001", 0.001}, {nullptr, "abc", 0.0}, {nullptr, "1e-4mm", 1e-4},
       {nullptr, nullptr, -1.0},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // The module trace: one object until deleted, and writers that survive a missing trace.
-#include "QORObjectAllocator.h"
 #include "QORPartTrace.h"
+#include "QORObjectAllocator.h"
 #include "QORTrace.h"
 #include "QORTraceCapture.h"
 

@@ -80,10 +80,10 @@ TEST_F(QORListPtrTest, Locate_FromStartPosition) {
     int expected;
   };
   const Case cases[] = {
-      {&a_, 1, 1}, {&a_, 2, 3}, {&a_, 4, 0}, // later starts skip earlier matches
-      {&b_, 0, 2}, {&b_, -7, 2},             // a start below 1 searches from 1
-      {&b_, 3, 0}, {&a_, 50, 0},             // past the match or past the end
-      {nullptr, 1, 4}, {&c_, 1, 0},          // a stored null is found; absent item
+      {&a_, 1, 1},     {&a_, 2, 3},  {&a_, 4, 0}, // later starts skip earlier matches
+      {&b_, 0, 2},     {&b_, -7, 2},              // a start below 1 searches from 1
+      {&b_, 3, 0},     {&a_, 50, 0},              // past the match or past the end
+      {nullptr, 1, 4}, {&c_, 1, 0},               // a stored null is found; absent item
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "start " << c.start << " expected " << c.expected);

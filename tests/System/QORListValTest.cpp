@@ -94,10 +94,10 @@ TEST(QORListVal, Locate_FromStartPosition) {
     int expected;
   };
   const Case cases[] = {
-      {5, 1, 1}, {5, 2, 3}, {5, 3, 3}, {5, 4, 0}, // each later start skips earlier matches
-      {9, 0, 4}, {9, -3, 4},                      // a start below 1 searches from 1
-      {7, 5, 0}, {7, 100, 0},                     // a start past the end finds nothing
-      {42, 1, 0},                                 // absent
+      {5, 1, 1},  {5, 2, 3},   {5, 3, 3}, {5, 4, 0}, // each later start skips earlier matches
+      {9, 0, 4},  {9, -3, 4},                        // a start below 1 searches from 1
+      {7, 5, 0},  {7, 100, 0},                       // a start past the end finds nothing
+      {42, 1, 0},                                    // absent
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "value " << c.value << " start " << c.start);

@@ -153,8 +153,8 @@ TEST(QORRawCollPV, RemoveAll_KeepsOrReleasesStorageAndNeverDeletes) {
     QORRawCollPV::MemoryMode mode;
     bool storageKept;
   };
-  for (const Case& c : {Case{QORRawCollPV::KeepStorage, true},
-                        Case{QORRawCollPV::ReleaseStorage, false}}) {
+  for (const Case& c :
+       {Case{QORRawCollPV::KeepStorage, true}, Case{QORRawCollPV::ReleaseStorage, false}}) {
     QORRawCollPV collection;
     for (Counted& object : objects)
       collection.Append(&object);

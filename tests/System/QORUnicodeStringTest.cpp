@@ -52,8 +52,8 @@ TEST(QORUnicodeString, Resize_OnlyShortens) {
     int length;
     const char* expected;
   };
-  for (const Case& c : {Case{3, "Pad"}, Case{5, "Pad.1"}, Case{50, "Pad.1"}, Case{0, ""},
-                        Case{-4, ""}}) {
+  for (const Case& c :
+       {Case{3, "Pad"}, Case{5, "Pad.1"}, Case{50, "Pad.1"}, Case{0, ""}, Case{-4, ""}}) {
     QORUnicodeString text("Pad.1");
     text.Resize(c.length);
     EXPECT_EQ(text, c.expected) << c.length;
@@ -96,7 +96,10 @@ TEST(QORUnicodeString, FindFirstDigit_PositionOrMinusOne) {
   EXPECT_EQ(QORUnicodeString("7x").FindFirstDigit(), 0);
   EXPECT_EQ(QORUnicodeString("Pad.").FindFirstDigit(), -1);
   EXPECT_EQ(QORUnicodeString().FindFirstDigit(), -1);
-  EXPECT_EQ(QORUnicodeString("\xC3\xA9" "9").FindFirstDigit(), 2); // UTF-8 bytes are not digits
+  EXPECT_EQ(QORUnicodeString("\xC3\xA9"
+                             "9")
+                .FindFirstDigit(),
+            2); // UTF-8 bytes are not digits
 }
 
 TEST(QORUnicodeString, BuildFromNum_EachFormat) {

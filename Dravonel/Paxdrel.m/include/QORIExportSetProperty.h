@@ -64,9 +64,8 @@ public:
   }
   HRESULT SetColor(QORULONG32 red, QORULONG32 green, QORULONG32 blue, short explicitFlag,
                    short provisionalFlag) override {
-    return this->Forward([&](Impl& impl) {
-      return impl.SetColor(red, green, blue, explicitFlag, provisionalFlag);
-    });
+    return this->Forward(
+        [&](Impl& impl) { return impl.SetColor(red, green, blue, explicitFlag, provisionalFlag); });
   }
   HRESULT SetVisible(short show) override {
     return this->Forward([&](Impl& impl) { return impl.SetVisible(show); });

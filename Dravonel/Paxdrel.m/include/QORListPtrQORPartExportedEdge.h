@@ -6,7 +6,8 @@
 
 class QORPartExportedEdge;
 
-class PAXDREL_EXPORT QORListPtrQORPartExportedEdge : public QORPartTypedPtrList<QORPartExportedEdge> {
+class PAXDREL_EXPORT QORListPtrQORPartExportedEdge
+    : public QORPartTypedPtrList<QORPartExportedEdge> {
 public:
   /// Empty list with room for initialSize pointers.
   explicit QORListPtrQORPartExportedEdge(int initialSize = 0);

@@ -6,11 +6,13 @@
 
 class QORPartImportedInvalidElement;
 
-class PAXDREL_EXPORT QORListPtrQORPartImportedInvalidElement : public QORPartTypedPtrList<QORPartImportedInvalidElement> {
+class PAXDREL_EXPORT QORListPtrQORPartImportedInvalidElement
+    : public QORPartTypedPtrList<QORPartImportedInvalidElement> {
 public:
   /// Empty list with room for initialSize pointers.
   explicit QORListPtrQORPartImportedInvalidElement(int initialSize = 0);
   QORListPtrQORPartImportedInvalidElement(const QORListPtrQORPartImportedInvalidElement& other);
-  QORListPtrQORPartImportedInvalidElement& operator=(const QORListPtrQORPartImportedInvalidElement& other);
+  QORListPtrQORPartImportedInvalidElement&
+  operator=(const QORListPtrQORPartImportedInvalidElement& other);
   ~QORListPtrQORPartImportedInvalidElement() override;
 };

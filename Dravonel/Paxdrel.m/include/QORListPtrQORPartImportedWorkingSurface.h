@@ -6,11 +6,13 @@
 
 class QORPartImportedWorkingSurface;
 
-class PAXDREL_EXPORT QORListPtrQORPartImportedWorkingSurface : public QORPartTypedPtrList<QORPartImportedWorkingSurface> {
+class PAXDREL_EXPORT QORListPtrQORPartImportedWorkingSurface
+    : public QORPartTypedPtrList<QORPartImportedWorkingSurface> {
 public:
   /// Empty list with room for initialSize pointers.
   explicit QORListPtrQORPartImportedWorkingSurface(int initialSize = 0);
   QORListPtrQORPartImportedWorkingSurface(const QORListPtrQORPartImportedWorkingSurface& other);
-  QORListPtrQORPartImportedWorkingSurface& operator=(const QORListPtrQORPartImportedWorkingSurface& other);
+  QORListPtrQORPartImportedWorkingSurface&
+  operator=(const QORListPtrQORPartImportedWorkingSurface& other);
   ~QORListPtrQORPartImportedWorkingSurface() override;
 };

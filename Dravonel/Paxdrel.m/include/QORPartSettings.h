@@ -111,9 +111,9 @@ public:
   };
   /// Loop importer.
   struct ImportedLoop {
-    int QORDXPLYX;        ///< non-zero: no 3D loop is made from the exchange edges
-    int QORDXFaceKO;      ///< 1: the edge uses receive the loop's made geometry
-    int QORDXOnly2DLoop;  ///< non-zero: the 3D representation is not chosen
+    int QORDXPLYX;       ///< non-zero: no 3D loop is made from the exchange edges
+    int QORDXFaceKO;     ///< 1: the edge uses receive the loop's made geometry
+    int QORDXOnly2DLoop; ///< non-zero: the 3D representation is not chosen
   };
   /// P-line importer.
   struct ImportedPLine {
@@ -137,11 +137,11 @@ public:
   };
   /// Surface-of-revolution importer.
   struct ImportedSurfaceOfRevolution {
-    int QORDXSuite358927_1;          ///< 1: a generatrix-limit tolerance is ten times larger
-    int QORDXConvergence358927Back;  ///< 0 (defined): the other convergence step
-    int QORDXDontUseXGMOnRevol;      ///< 1: the exchange-geometry element answers E_NOTIMPL
-    int QORDXSplitHalfCircle;        ///< 1: a generatrix touching the axis at both ends is split
-    int QORDXUse2DOnSurf120_Sphere;  ///< 1: the 2D road for spherical surfaces of revolution
+    int QORDXSuite358927_1;         ///< 1: a generatrix-limit tolerance is ten times larger
+    int QORDXConvergence358927Back; ///< 0 (defined): the other convergence step
+    int QORDXDontUseXGMOnRevol;     ///< 1: the exchange-geometry element answers E_NOTIMPL
+    int QORDXSplitHalfCircle;       ///< 1: a generatrix touching the axis at both ends is split
+    int QORDXUse2DOnSurf120_Sphere; ///< 1: the 2D road for spherical surfaces of revolution
   };
   /// Tabulated-cylinder importer.
   struct ImportedTabulatedCylinder {

@@ -54,7 +54,7 @@ extern "C" PAXDREL_EXPORT const int KORVANE_LUMETRI_ZUL2_INTERNAL_Paxdrel = 1;
 /// ("name (reader) = value"), then each setting read while running ("name (read when used)").
 /// Returns the number of lines; a null sink hands nothing and returns 0.
 extern "C" PAXDREL_EXPORT int PaxdrelDescribeSettings(void (*sink)(const char* line, void* user),
-                                                     void* user) {
+                                                      void* user) {
   if (!sink)
     return 0;
   int lines = 0;

@@ -16,18 +16,18 @@ using S = QORPartSettings;
 /// variable exists; "found" rules take a copy of the value. Every rule gives the row's default when
 /// the variable is not defined.
 enum class Rule {
-  Presence,                // defined: 1
-  InvertedPresence,        // defined, whatever the value: 0 (the behaviour is turned off)
-  PresenceThenInteger,     // defined: the integer of the value
-  ValueFound,              // found: 1
-  ValueInteger,            // found: the integer of the value
-  ValueIntegerOnlyOne,     // found: 1 when the integer is 1, else 0
-  ValueIntegerOneOrTwo,    // found: the integer when it is 1 or 2, else 0
-  ValueIntegerAtLeastOne,  // found: the integer when it is 1 or more, else 0
-  ValueIntegerPositive,    // found: 1 when the integer is more than 0, else 0
-  FoundThenLeadingDigit,   // found: 1, or the leading integer when the value starts with a digit
-  LeadingIntegerFrom0To2,  // found and starting with 0, 1 or 2: the leading integer
-  M2Tolerance,             // kMPPToleranceName defined: kMPPTolerance, else the real of the value
+  Presence,               // defined: 1
+  InvertedPresence,       // defined, whatever the value: 0 (the behaviour is turned off)
+  PresenceThenInteger,    // defined: the integer of the value
+  ValueFound,             // found: 1
+  ValueInteger,           // found: the integer of the value
+  ValueIntegerOnlyOne,    // found: 1 when the integer is 1, else 0
+  ValueIntegerOneOrTwo,   // found: the integer when it is 1 or 2, else 0
+  ValueIntegerAtLeastOne, // found: the integer when it is 1 or more, else 0
+  ValueIntegerPositive,   // found: 1 when the integer is more than 0, else 0
+  FoundThenLeadingDigit,  // found: 1, or the leading integer when the value starts with a digit
+  LeadingIntegerFrom0To2, // found and starting with 0, 1 or 2: the leading integer
+  M2Tolerance,            // kMPPToleranceName defined: kMPPTolerance, else the real of the value
 };
 
 /// Defining this variable, whatever its value, fixes the M2 tolerance to kMPPTolerance ahead of

@@ -22,8 +22,8 @@ QORTrace* GetPartTrace() {
   void* memory = QORObjectAllocator::Allocate(sizeof(QORTrace));
   if (!memory)
     return nullptr;
-  gPartTrace = new (memory) QORTrace("PartTrace", "*** PartTrace ***", kTraceMode, "STDERR",
-                                     kTraceBufferSize);
+  gPartTrace = new (memory)
+      QORTrace("PartTrace", "*** PartTrace ***", kTraceMode, "STDERR", kTraceBufferSize);
   return gPartTrace;
 }
 

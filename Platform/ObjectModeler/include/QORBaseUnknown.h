@@ -44,8 +44,8 @@ public:
   /// Automation is not offered: *count is set to 0 and the three others answer E_NOTIMPL.
   virtual HRESULT GetTypeInfoCount(unsigned int* count);
   virtual HRESULT GetTypeInfo(unsigned int index, QORULONG32 locale, void** info);
-  virtual HRESULT GetIDsOfNames(const IID& iid, char** names, unsigned int count,
-                                QORULONG32 locale, QORLONG32* ids);
+  virtual HRESULT GetIDsOfNames(const IID& iid, char** names, unsigned int count, QORULONG32 locale,
+                                QORLONG32* ids);
   virtual HRESULT Invoke(QORLONG32 id, const IID& iid, QORULONG32 locale, unsigned short flags,
                          void* params, void* result, void* exception, unsigned int* argError);
   /// The implementation object behind this object: the object itself, or for a TIE the object
@@ -104,32 +104,32 @@ QORBaseUnknown* QORCreateDefaultObject() {
 
 /// Meta-class functions of a class: declared in the class body by QOR_DECLARE_CLASS, defined in
 /// its source by QOR_IMPLEMENT_CLASS(Class, classType, BaseClass, "LateType", "Framework").
-#define QOR_DECLARE_CLASS(Class)                                                                  \
-public:                                                                                           \
-  static QORMetaClass* MetaObject();                                                              \
-  static const char* ClassName();                                                                 \
-  static const _GUID& ClassId();                                                                  \
-  static QORBaseUnknown* CreateItself();                                                          \
-  QORMetaClass* GetMetaObject() const override;                                                   \
-  const char* IsA() const override;                                                               \
+#define QOR_DECLARE_CLASS(Class)                                                                   \
+public:                                                                                            \
+  static QORMetaClass* MetaObject();                                                               \
+  static const char* ClassName();                                                                  \
+  static const _GUID& ClassId();                                                                   \
+  static QORBaseUnknown* CreateItself();                                                           \
+  QORMetaClass* GetMetaObject() const override;                                                    \
+  const char* IsA() const override;                                                                \
   int IsAKindOf(const char* name) const override;
 
 #define QOR_IMPLEMENT_CLASS(Class, ClassType, BaseClass, LateType, Framework)                      \
-  QORMetaClass* Class::MetaObject() {                                                             \
+  QORMetaClass* Class::MetaObject() {                                                              \
     static QORMetaClass* meta = fct_RetrieveMetaObject(#Class, ClassType, BaseClass::MetaObject(), \
-                                                       LateType, Framework, sizeof(Class));       \
-    return meta;                                                                                  \
-  }                                                                                               \
+                                                       LateType, Framework, sizeof(Class));        \
+    return meta;                                                                                   \
+  }                                                                                                \
   QOR_IMPLEMENT_CLASS_FUNCTIONS(Class)
 
 /// The class functions other than MetaObject, for classes that write their own MetaObject (those
 /// extending several late types).
 #define QOR_IMPLEMENT_CLASS_FUNCTIONS(Class)                                                       \
-  const char* Class::ClassName() { return MetaObject()->GetClassName(); }                         \
-  const _GUID& Class::ClassId() { return MetaObject()->GetClassId(); }                            \
-  QORBaseUnknown* Class::CreateItself() { return QORCreateDefaultObject<Class>(); }               \
-  QORMetaClass* Class::GetMetaObject() const { return MetaObject(); }                             \
-  const char* Class::IsA() const { return ClassName(); }                                          \
+  const char* Class::ClassName() { return MetaObject()->GetClassName(); }                          \
+  const _GUID& Class::ClassId() { return MetaObject()->GetClassId(); }                             \
+  QORBaseUnknown* Class::CreateItself() { return QORCreateDefaultObject<Class>(); }                \
+  QORMetaClass* Class::GetMetaObject() const { return MetaObject(); }                              \
+  const char* Class::IsA() const { return ClassName(); }                                           \
   int Class::IsAKindOf(const char* name) const { return MetaObject()->IsAKindOf(name) ? 1 : 0; }
 
 /// Makes the record of an interface (class type 8, base QORBaseUnknown, class identifier iid),
@@ -140,18 +140,18 @@ QORMetaClass* QORMakeInterfaceMeta(const char* name, const IID& iid, const char*
 /// Class functions of an interface: QOR_DECLARE_INTERFACE in its body, QOR_IMPLEMENT_INTERFACE
 /// (Interface, IID_Interface, "Framework") in one source file.
 #define QOR_DECLARE_INTERFACE(Interface)                                                           \
-public:                                                                                           \
-  static QORMetaClass* MetaObject();                                                              \
-  static const char* ClassName();                                                                 \
+public:                                                                                            \
+  static QORMetaClass* MetaObject();                                                               \
+  static const char* ClassName();                                                                  \
   static const IID& ClassId();
 
 #define QOR_IMPLEMENT_INTERFACE(Interface, InterfaceId, Framework)                                 \
-  QORMetaClass* Interface::MetaObject() {                                                         \
+  QORMetaClass* Interface::MetaObject() {                                                          \
     static QORMetaClass* meta = QORMakeInterfaceMeta(#Interface, InterfaceId, Framework);          \
-    return meta;                                                                                  \
-  }                                                                                               \
-  const char* Interface::ClassName() { return MetaObject()->GetClassName(); }                     \
-  const IID& Interface::ClassId() {                                                               \
-    MetaObject();                                                                                 \
-    return InterfaceId;                                                                           \
+    return meta;                                                                                   \
+  }                                                                                                \
+  const char* Interface::ClassName() { return MetaObject()->GetClassName(); }                      \
+  const IID& Interface::ClassId() {                                                                \
+    MetaObject();                                                                                  \
+    return InterfaceId;                                                                            \
   }

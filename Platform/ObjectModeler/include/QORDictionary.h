@@ -37,7 +37,8 @@ void QORFillDictionaryInterface(const IID& iid, const _GUID& metaClassId, const 
 const char* QORFindInterfaceName(const IID& iid);
 
 /// The entry of objectClass (or of its nearest base) for iid, or null.
-const QORDictionaryEntry* QORDictionaryFindForClass(const QORMetaClass* objectClass, const IID& iid);
+const QORDictionaryEntry* QORDictionaryFindForClass(const QORMetaClass* objectClass,
+                                                    const IID& iid);
 /// The first entry, in registration order, of an extension class of lateType for iid, or null.
 const QORDictionaryEntry* QORDictionaryFindForLateType(const char* lateType, const IID& iid);
 /// Every entry, in registration order.

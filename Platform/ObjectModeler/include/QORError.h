@@ -128,10 +128,10 @@ ThrowSmartPtr<QORError> QORCatchPlatformError();
 /// Declares raise() and CloneSelf() for an error class derived from Base; define them with
 /// QOR_IMPLEMENT_ERROR(Class).
 #define QOR_DECLARE_ERROR(Class, Base)                                                             \
-public:                                                                                           \
-  using BaseError = Base;                                                                         \
-  QORError* CloneSelf() const override;                                                           \
-  [[noreturn]] void raise() override;                                                             \
+public:                                                                                            \
+  using BaseError = Base;                                                                          \
+  QORError* CloneSelf() const override;                                                            \
+  [[noreturn]] void raise() override;                                                              \
   [[noreturn]] void raise_ptr() override;
 
 #define QOR_IMPLEMENT_ERROR(Class)                                                                 \

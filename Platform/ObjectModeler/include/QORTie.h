@@ -30,20 +30,20 @@ QORTieContext* QORInstallTieContext(QORTieContext* ctx);
 /// TIE (kind 7 record) records it for Tie_Link. Returns the TIE context the TIE calls through:
 /// context when given, else the installed context (see QORInstallTieContext). When no
 /// implementation can be had, *implField is left null.
-void* Tie_Construct(QORBaseUnknown* tie, QORMetaClass* tieMeta, QORBaseUnknown** implField,
-                    int one, QORBaseUnknown* object, const _GUID& classId, int typeOfClass,
+void* Tie_Construct(QORBaseUnknown* tie, QORMetaClass* tieMeta, QORBaseUnknown** implField, int one,
+                    QORBaseUnknown* object, const _GUID& classId, int typeOfClass,
                     void* currentContext, QORBaseUnknown* (*createItself)(), void* context,
                     void** linkWord);
 /// A reused TIE already built for object and iid, with a new reference; null when there is none.
 QORBaseUnknown* Tie_Link(QORBaseUnknown* object, void* context, const IID& iid);
 /// Query through a TIE: its own interface (the TIE record's identifier) answers the TIE itself;
 /// every other identifier is asked of the implementation object.
-HRESULT Tie_Query(QORBaseUnknown* tie, QORBaseUnknown* impl, void* linkWord,
-                  QORMetaClass* tieMeta, int one, const IID& iid, void** out);
+HRESULT Tie_Query(QORBaseUnknown* tie, QORBaseUnknown* impl, void* linkWord, QORMetaClass* tieMeta,
+                  int one, const IID& iid, void** out);
 QORULONG32 Tie_AddRef(QORBaseUnknown* impl, int typeOfClass, QORULONG32& refCount);
 /// Drops a reference; sets deleteFlag to 1 when the TIE must now delete itself.
-QORULONG32 Tie_Release(int& deleteFlag, QORBaseUnknown*& implField, void* linkWord,
-                       int typeOfClass, QORULONG32& refCount);
+QORULONG32 Tie_Release(int& deleteFlag, QORBaseUnknown*& implField, void* linkWord, int typeOfClass,
+                       QORULONG32& refCount);
 /// Undoes Tie_Construct: forgets a reused TIE and releases the implementation reference.
 void Tie_Destruct(QORBaseUnknown* tie, QORBaseUnknown*& implField, int typeOfClass,
                   QORULONG32& refCount);
@@ -77,9 +77,9 @@ private:
 template <class Interface, class Impl>
 struct QORTieSlot {
   static QORMetaClass* Meta(int tieKind) {
-    static QORMetaClass* meta = new QORMetaClass(Interface::ClassId(), Interface::ClassName(),
-                                                 Interface::MetaObject(), Impl::MetaObject(),
-                                                 tieKind);
+    static QORMetaClass* meta =
+        new QORMetaClass(Interface::ClassId(), Interface::ClassName(), Interface::MetaObject(),
+                         Impl::MetaObject(), tieKind);
     return meta;
   }
   static void*& Context() {
@@ -181,7 +181,7 @@ QORBaseUnknown* QORCreateTie(QORBaseUnknown* object, void* context, int tieKind)
 /// Defines the exported creator CreateTIE<Interface><Class> of the TIE class
 /// TIE_<Interface><Class> (a template TIE_<Interface> instantiated for Class) of kind 6 or 7.
 #define QOR_TIE_CREATOR(Interface, Class, TieKind)                                                 \
-  __attribute__((visibility("default"))) QORBaseUnknown* CreateTIE##Interface##Class(             \
-      QORBaseUnknown* object, void* context) {                                                    \
+  __attribute__((visibility("default")))                                                           \
+  QORBaseUnknown* CreateTIE##Interface##Class(QORBaseUnknown* object, void* context) {             \
     return QORCreateTie<TIE_##Interface<Class>, Interface, Class>(object, context, TieKind);       \
   }

@@ -53,7 +53,8 @@ const char* QORFindInterfaceName(const IID& iid) {
   return found == dictionary.interfaces.end() ? nullptr : found->second.name.c_str();
 }
 
-const QORDictionaryEntry* QORDictionaryFindForClass(const QORMetaClass* objectClass, const IID& iid) {
+const QORDictionaryEntry* QORDictionaryFindForClass(const QORMetaClass* objectClass,
+                                                    const IID& iid) {
   const Dictionary& dictionary = TheDictionary();
   for (const QORMetaClass* meta = objectClass; meta; meta = meta->GetBaseMetaClass())
     for (const QORDictionaryEntry& entry : dictionary.entries)
@@ -66,8 +67,7 @@ const QORDictionaryEntry* QORDictionaryFindForLateType(const char* lateType, con
   if (!lateType)
     return nullptr;
   for (const QORDictionaryEntry& entry : TheDictionary().entries)
-    if (entry.interfaceMeta->GetClassId() == iid &&
-        entry.implementation->ExtendsLateType(lateType))
+    if (entry.interfaceMeta->GetClassId() == iid && entry.implementation->ExtendsLateType(lateType))
       return &entry;
   return nullptr;
 }

@@ -48,7 +48,9 @@ bool QORMetaClass::ExtendsLateType(const char* lateType) const {
   return false;
 }
 
-void QORMetaClass::SetFrameworkName(const char* framework) { _framework = framework ? framework : ""; }
+void QORMetaClass::SetFrameworkName(const char* framework) {
+  _framework = framework ? framework : "";
+}
 
 void QORMetaClass::SetExtensionOf(QORMetaClass* lateTypeMeta) {
   if (lateTypeMeta)

@@ -54,8 +54,8 @@ void* Tie_Construct(QORBaseUnknown* tie, QORMetaClass* tieMeta, QORBaseUnknown**
   void* callContext = context ? context : gInstalledContext;
   if (!implField || !tieMeta || !tieMeta->GetImplementationMeta())
     return callContext;
-  *implField = ResolveImplementation(object, tieMeta->GetImplementationMeta(), typeOfClass,
-                                     createItself);
+  *implField =
+      ResolveImplementation(object, tieMeta->GetImplementationMeta(), typeOfClass, createItself);
   if (*implField && object && tieMeta->GetClassType() == QORClassTieReused) {
     LinkedTies()[{object, tieMeta->GetClassId()}] = tie;
     if (linkWord)
@@ -126,8 +126,7 @@ HRESULT Tie_GetTypeInfo(QORMetaClass*, unsigned int, QORULONG32, void** info) {
   return E_NOTIMPL;
 }
 
-HRESULT Tie_GetIDsOfNames(QORMetaClass*, const IID&, char**, unsigned int, QORULONG32,
-                          QORLONG32*) {
+HRESULT Tie_GetIDsOfNames(QORMetaClass*, const IID&, char**, unsigned int, QORULONG32, QORLONG32*) {
   return E_NOTIMPL;
 }
 

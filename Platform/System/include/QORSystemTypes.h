@@ -33,7 +33,9 @@ struct _GUID {
   std::uint16_t Data3;
   std::uint8_t Data4[8];
 
-  bool operator==(const _GUID& other) const { return std::memcmp(this, &other, sizeof(_GUID)) == 0; }
+  bool operator==(const _GUID& other) const {
+    return std::memcmp(this, &other, sizeof(_GUID)) == 0;
+  }
   bool operator!=(const _GUID& other) const { return !(*this == other); }
   bool operator<(const _GUID& other) const { return std::memcmp(this, &other, sizeof(_GUID)) < 0; }
 };

@@ -39,8 +39,9 @@ int QORUnicodeString::SearchSubString(const QORUnicodeString& sub, int start,
                                       QORSearchMode mode) const {
   if (start < 0 || static_cast<std::size_t>(start) > _text.size())
     return -1;
-  std::size_t found = mode == QORSearchBackward ? _text.rfind(sub._text)
-                                                : _text.find(sub._text, static_cast<std::size_t>(start));
+  std::size_t found = mode == QORSearchBackward
+                          ? _text.rfind(sub._text)
+                          : _text.find(sub._text, static_cast<std::size_t>(start));
   if (found == std::string::npos)
     return -1;
   if (mode == QORSearchBackward && found < static_cast<std::size_t>(start))
