@@ -3,7 +3,12 @@
 add_library(paxdrel_warnings INTERFACE)
 target_compile_options(paxdrel_warnings INTERFACE -Wall -Wextra)
 
-if(PAXDREL_SANITIZE)
+if(PAXDREL_FUZZ)
+  # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(${_fuzz})
+  add_link_options(-fsanitize=address,undefined)
+elseif(PAXDREL_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_san})
   add_link_options(${_san})

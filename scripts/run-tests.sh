@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice: a plain build, then one with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader for a bounded number
+# of runs (PAXDREL_FUZZ_RUNS, 300000) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+passed=0
 run_suite() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAXDREL_TESTS=ON "$@"
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600
+  local log
+  log=$(mktemp)
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 | tee "$log"
+  local count
+  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  rm -f "$log"
+  passed=$((passed + ${count:-0}))
 }
 
 run_suite "$root/build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-sanitize" -DPAXDREL_SANITIZE=ON
+
+fuzz_seconds=${PAXDREL_FUZZ_SECONDS:-90}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  fuzz_dir="$root/build-fuzz"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPAXDREL_FUZZ=ON -DPAXDREL_TESTS=ON
+  cmake --build "$fuzz_dir" -j"$jobs" --target QORVRAXLoadFuzzer QORVRAXSeedWriter
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$corpus"' EXIT
+  "$fuzz_dir/bin/QORVRAXSeedWriter" "$corpus"
+  # A fixed seed and run count make the run the same on every machine; the time is only a cap.
+  "$fuzz_dir/bin/QORVRAXLoadFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_RUNS:-300000}" \
+    -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 "$corpus"
+fi
+
+echo "tests: $passed passed, 0 failed"

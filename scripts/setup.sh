@@ -2,9 +2,9 @@
 # Installs what the build needs on Debian 12 when it is missing (run as root or with sudo).
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev
+packages=(cmake g++ make clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           libocct-foundation-dev libocct-modeling-data-dev
-          libocct-modeling-algorithms-dev libocct-data-exchange-dev)
+          libocct-modeling-algorithms-dev libocct-data-exchange-dev libtbb-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,102 @@
+// A body of the modeler: its domains and cells, handles onto the kernel shape that is the truth.
+#pragma once
+
+#include "QORCell.h"
+#include "QORDomain.h"
+
+#include <memory>
+
+class QORMathBox;
+struct QORBodyKernel;
+
+/// A body is a kernel shape seen as domains (lumps, shells, wires, vertex domains, in the order
+/// of the shape) made of cells (volumes, faces, edges, vertices; loops bound faces). The shape is
+/// the truth: the body makes one domain or cell object per distinct sub-shape when it is first
+/// asked for, and returns the same object afterwards, so its tag, attributes and extensions stay
+/// attached to that sub-shape. The body holds one reference on each object it made and registers
+/// it as a part of its container (which gives it its tag); when the body dies, or no longer holds
+/// the sub-shape, it detaches and releases the object.
+///
+/// A body is made empty by QORGeoFactory::CreateBody, or on a kernel shape by the platform
+/// libraries (kernel/QORTopologyKernel.h). Its shape is never changed in place: the editing
+/// operations give it a new shape that keeps the sub-shapes not concerned.
+class QORBody : public QORIHRXObject {
+  QOR_DECLARE_CLASS(QORBody)
+public:
+  ~QORBody() override;
+  QORBody(const QORBody&) = delete;
+  QORBody& operator=(const QORBody&) = delete;
+
+  /// The body's name ("Unknown" unless set); owned by the body.
+  const char* GetName() const;
+  /// Replaces the name; null gives "Unknown".
+  void SetName(const char* name);
+
+  /// The highest dimension of its domains (0 to 3); -1 for an empty body.
+  int GetDimension() const;
+  /// Whether the body has no domain.
+  bool IsEmpty() const { return GetNumberOfDomains() == 0; }
+  /// Number of the body's own domains (shells bounding a volume are the volume's domains).
+  int GetNumberOfDomains() const;
+  /// Domain i (1-based, in the order of the shape; not referenced, held by the body); null for i
+  /// out of range.
+  QORDomain* GetDomain(int i) const;
+
+  /// A new empty domain at the end of the body: dimension 3 a lump, 2 a shell, 1 a wire (fill it
+  /// with QORDomain::AddCell). Not referenced, held by the body. Null for another dimension (a
+  /// vertex domain needs its vertex) or on a kernel failure. The mode is accepted for
+  /// compatibility.
+  QORDomain* CreateDomain(int dimension, int locationCode = QORDomainLocationFree, int mode = 3);
+  /// Adds the sub-shape of domain (a domain of another body, kept there) as a new domain at the
+  /// end of this body, with that location code. Returns this body's domain for it (domain itself
+  /// when it already is one of this body's domains). Null (nothing changed) for a null or
+  /// detached domain, one whose sub-shape this body already holds in another place, or a kernel
+  /// failure. The mode is accepted for compatibility.
+  QORDomain* AddDomain(QORDomain* domain, int locationCode = QORDomainLocationFree, int mode = 3);
+  /// Takes domain out of the body. The domain and the cells the body no longer holds anywhere
+  /// are detached and released. False (nothing changed) when domain is not one of this body's own
+  /// domains.
+  bool RemoveDomain(QORDomain* domain);
+
+  /// Replaces the content of cells with the body's cells of dimension 0 (vertices), 1 (edges),
+  /// 2 (faces) or 3 (volumes), each once, in the kernel's order of the sub-shapes (stable for a
+  /// given shape); the objects are held by the body. Returns their number; 0 (cells emptied) for
+  /// another dimension or on a kernel failure.
+  int GetCells(int dimension, QORListPtrQORCell& cells) const;
+  /// Replaces the content of cells with every cell: volumes, faces, edges, then vertices (loops
+  /// are reached through their faces). Returns their number.
+  int GetAllCells(QORListPtrQORCell& cells) const;
+  /// Empties box, then sets it to the bounding box of the body (as QORTopObject::GetBoundingBox);
+  /// false with an empty box for an empty body or on a kernel failure.
+  bool GetBoundingBox(QORMathBox& box) const;
+
+  /// Completion after a body was built or edited: drops the objects of sub-shapes the body no
+  /// longer holds and brings the closed flags of its shells and volumes up to date (the kernel's
+  /// algorithms read them). The arguments are accepted for compatibility. Returns false on a
+  /// kernel failure.
+  bool Complete(int mode = 0, const char* info = "", int flags = 0);
+
+  /// QORKindBody.
+  int GetKindCode() const override;
+  /// The geometry the body's cells handed out (the surfaces of its faces, the curves of its
+  /// edges), which must be kept and saved with it.
+  void CollectUsedObjects(std::vector<QORIHRXObject*>& used) const override;
+
+protected:
+  QORBody();
+
+private:
+  friend QORBodyKernel* QORKernelOf(const QORBody* body);
+  std::unique_ptr<QORBodyKernel> _kernel;
+};
+
+/// The body of the modeler, under its late type.
+class QORCXBody : public QORBody {
+  QOR_DECLARE_CLASS(QORCXBody)
+public:
+  QORCXBody();
+  ~QORCXBody() override;
+};
+
+using QORBody_var = QOR_var<QORBody>;
+using QORListPtrQORBody = QORListPtr<QORBody>;

@@ -1,0 +1,19 @@
+// Interface an application late type answers to tell which application its attributes belong to.
+#pragma once
+
+#include "QORBaseUnknown.h"
+#include "QORUnicodeString.h"
+#include "QORVar.h"
+
+/// Asked of a new object of the application's late type (QORCreateLateTypeObject) by the modeler.
+class QORIHRXDomainBinder : public QORBaseUnknown {
+  QOR_DECLARE_INTERFACE(QORIHRXDomainBinder)
+public:
+  /// The application's name.
+  virtual QORUnicodeString GetApplicationName() = 0;
+};
+
+using QORIHRXDomainBinder_var = QOR_var<QORIHRXDomainBinder>;
+
+/// Identifier of QORIHRXDomainBinder.
+extern const IID IID_QORIHRXDomainBinder;

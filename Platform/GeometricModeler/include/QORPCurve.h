@@ -1,0 +1,58 @@
+// Base of the modeler's p-curves: curves drawn in the (u, v) of a support surface.
+#pragma once
+
+#include "QORCurve.h"
+#include "QORSurLimits.h"
+#include "QORSurParam.h"
+
+class QORSurface;
+
+/// A curve given by a 2D curve t -> (u(t), v(t)) in the modeler's (u, v) of a support surface
+/// (the parameters of that surface's kind, see its header), whose 3D points are the surface's
+/// points there. The p-curve holds a reference on its support. Limits, closure and length are
+/// those of QORCurve, measured in 3D. Every kind's 2D curve and parameter are written in its
+/// header; a p-curve without geometry or support answers NaN (u, v) and points.
+class QORPCurve : public QORCurve {
+  QOR_DECLARE_CLASS(QORPCurve)
+public:
+  ~QORPCurve() override;
+
+  /// The support surface (held by the p-curve, no reference added); null without geometry.
+  QORSurface* GetSupport() const;
+  /// The (u, v) at parameter t; NaN for a NaN or infinite t.
+  QORSurParam EvalSurParam(double t) const;
+  /// The (u, v) at the start and at the end of the current limits.
+  QORSurParam GetStartSurParam() const;
+  QORSurParam GetEndSurParam() const;
+  /// The (u, v) at the low and at the high parameter of the current limits.
+  QORSurParam GetLowSurParam() const;
+  QORSurParam GetHighSurParam() const;
+  /// The box in (u, v) of the 2D curve between the current limits; empty without geometry.
+  QORSurLimits GetUVBox() const;
+  /// The box in (u, v) of the 2D curve between the two ends of limits; empty for empty or NaN
+  /// limits or without geometry.
+  QORSurLimits GetUVBox(const QORCrvLimits& limits) const;
+
+  /// The 2D curve's parameter range; where it is unbounded, [-M, M] (M the container's model
+  /// size) for a parameter that is a length (lines, parabolas) and for a hyperbola the range in
+  /// which a cosh t and b sinh t stay within M.
+  QORCrvLimits GetMaxLimits() const override;
+  bool IsPeriodic() const override;
+  double GetPeriod() const override;
+  /// The support's point at EvalSurParam(t).
+  using QORCurve::EvalPoint;
+  QORMathPoint EvalPoint(double t) const override;
+  /// dP/dt = dP/du u'(t) + dP/dv v'(t).
+  QORMathVector EvalFirstDeriv(double t) const override;
+  /// Arc length in 3D on the support.
+  double ComputeLength(const QORCrvLimits& limits) const override;
+  /// True.
+  bool IsPCurve() const override;
+  /// The support surface.
+  void CollectUsedObjects(std::vector<QORIHRXObject*>& used) const override;
+
+protected:
+  QORPCurve();
+};
+
+using QORPCurve_var = QOR_var<QORPCurve>;

@@ -1,0 +1,240 @@
+// Base of the modeler's p-curves, and the kernel's hold on a p-curve's support.
+#include "QORPCurve.h"
+
+#include "QORCurveConversions.h"
+#include "QORCurveKernel.h"
+#include "QORGeoFactory.h"
+#include "QORPCurveSupport.h"
+#include "QORSurface.h"
+#include "QORSurfaceKernel.h"
+
+#include <Adaptor3d_CurveOnSurface.hxx>
+#include <BndLib_Add2dCurve.hxx>
+#include <Bnd_Box2d.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_Hyperbola.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Precision.hxx>
+
+#include <cmath>
+
+using namespace QORCurveConversions;
+
+QOR_IMPLEMENT_CLASS(QORPCurve, QORClassPlain, QORCurve, QORNullLateType, "GeometricModeler")
+
+namespace {
+// Relative accuracy asked of the arc-length integration.
+constexpr double kLengthAccuracy = 1e-9;
+
+bool IsIdentityMap(const QORSurfaceKernel& surface) {
+  return surface.scaleU == 1.0 && surface.scaleV == 1.0 && surface.offsetU == 0.0 &&
+         surface.offsetV == 0.0 && !surface.swapUV;
+}
+
+// The trace of the p-curve between two of its parameters (low < high) in the support kernel's
+// (u, v), or null.
+Handle(Geom2d_Curve) TraceBetween(const QORPCurveKernel& kernel, double low, double high) {
+  const QORSurfaceKernel* surface = QORKernelOf(kernel.GetSupport());
+  if (kernel.curve2d.IsNull() || !surface || surface->surface.IsNull() || !(low < high))
+    return Handle(Geom2d_Curve)();
+  return Guard(Handle(Geom2d_Curve)(), [&]() -> Handle(Geom2d_Curve) {
+    Handle(Geom2d_TrimmedCurve) trimmed =
+        new Geom2d_TrimmedCurve(kernel.curve2d, kernel.ToKernel(low), kernel.ToKernel(high));
+    if (IsIdentityMap(*surface))
+      return trimmed;
+    // An affine map of the poles is exact on a (rational) B-spline.
+    Handle(Geom2d_BSplineCurve) bspline = Geom2dConvert::CurveToBSplineCurve(trimmed);
+    const gp_GTrsf2d map = surface->ModelerToKernel();
+    for (int i = 1; i <= bspline->NbPoles(); ++i) {
+      gp_XY pole = bspline->Pole(i).XY();
+      map.Transforms(pole);
+      bspline->SetPole(i, gp_Pnt2d(pole));
+    }
+    return bspline;
+  });
+}
+} // namespace
+
+QORPCurveKernel::~QORPCurveKernel() { SetSupport(nullptr); }
+
+void QORPCurveKernel::SetSupport(QORSurface* support) {
+  if (support)
+    support->AddRef();
+  QORSurface* old = _support;
+  _support = support;
+  if (old)
+    old->Release();
+}
+
+QORPCurveKernel* QORKernelOf(const QORPCurve* curve) {
+  return static_cast<QORPCurveKernel*>(QORKernelOf(static_cast<const QORCurve*>(curve)));
+}
+
+Handle(Geom2d_Curve) QORKernelTraceOf(const QORPCurve* curve) {
+  const QORPCurveKernel* kernel = QORKernelOf(curve);
+  if (!kernel || kernel->limits.IsEmpty())
+    return Handle(Geom2d_Curve)();
+  return TraceBetween(*kernel, kernel->limits.GetLowParam(), kernel->limits.GetHighParam());
+}
+
+QORPCurve::QORPCurve() : QORCurve(std::make_unique<QORPCurveKernel>()) {}
+QORPCurve::~QORPCurve() = default;
+
+QORSurface* QORPCurve::GetSupport() const { return QORKernelOf(this)->GetSupport(); }
+
+QORSurParam QORPCurve::EvalSurParam(double t) const {
+  const QORPCurveKernel* kernel = QORKernelOf(this);
+  if (kernel->curve2d.IsNull() || !std::isfinite(t))
+    return NaNSurParam();
+  return Guard(NaNSurParam(),
+               [&] { return SurParamFromGp(kernel->curve2d->Value(kernel->ToKernel(t))); });
+}
+
+QORSurParam QORPCurve::GetStartSurParam() const {
+  const QORCrvLimits& limits = QORKernelOf(this)->limits;
+  return limits.IsEmpty() ? NaNSurParam() : EvalSurParam(limits.GetStart());
+}
+
+QORSurParam QORPCurve::GetEndSurParam() const {
+  const QORCrvLimits& limits = QORKernelOf(this)->limits;
+  return limits.IsEmpty() ? NaNSurParam() : EvalSurParam(limits.GetEnd());
+}
+
+QORSurParam QORPCurve::GetLowSurParam() const {
+  const QORCrvLimits& limits = QORKernelOf(this)->limits;
+  return limits.IsEmpty() ? NaNSurParam() : EvalSurParam(limits.GetLowParam());
+}
+
+QORSurParam QORPCurve::GetHighSurParam() const {
+  const QORCrvLimits& limits = QORKernelOf(this)->limits;
+  return limits.IsEmpty() ? NaNSurParam() : EvalSurParam(limits.GetHighParam());
+}
+
+QORSurLimits QORPCurve::GetUVBox() const { return GetUVBox(QORKernelOf(this)->limits); }
+
+QORSurLimits QORPCurve::GetUVBox(const QORCrvLimits& limits) const {
+  const QORPCurveKernel* kernel = QORKernelOf(this);
+  if (kernel->curve2d.IsNull() || limits.IsEmpty() || !std::isfinite(limits.GetStart()) ||
+      !std::isfinite(limits.GetEnd()))
+    return QORSurLimits();
+  return Guard(QORSurLimits(), [&] {
+    Bnd_Box2d box;
+    BndLib_Add2dCurve::AddOptimal(kernel->curve2d, kernel->ToKernel(limits.GetLowParam()),
+                                  kernel->ToKernel(limits.GetHighParam()), 0.0, box);
+    if (box.IsVoid())
+      return QORSurLimits();
+    double uMin = 0, vMin = 0, uMax = 0, vMax = 0;
+    box.Get(uMin, vMin, uMax, vMax);
+    return QORSurLimits(uMin, vMin, uMax, vMax);
+  });
+}
+
+QORCrvLimits QORPCurve::GetMaxLimits() const {
+  const QORPCurveKernel* kernel = QORKernelOf(this);
+  const Handle(Geom2d_Curve)& curve = kernel->curve2d;
+  if (curve.IsNull())
+    return QORCrvLimits();
+  const double modelSize = ModelSizeOf(this);
+  double bound = modelSize;
+  if (Handle(Geom2d_Hyperbola) hyperbola = Handle(Geom2d_Hyperbola)::DownCast(curve)) {
+    // Beyond this |t| the point (a cosh t, b sinh t) leaves the model's region.
+    const double radius = std::fmax(hyperbola->MajorRadius(), hyperbola->MinorRadius());
+    bound = radius > 0 ? std::asinh(modelSize / radius) : 0.0;
+  }
+  const double first = curve->FirstParameter(), last = curve->LastParameter();
+  const double low = Precision::IsInfinite(first) ? -bound : kernel->FromKernel(first);
+  const double high = Precision::IsInfinite(last) ? bound : kernel->FromKernel(last);
+  return QORCrvLimits(low, high);
+}
+
+bool QORPCurve::IsPeriodic() const {
+  const Handle(Geom2d_Curve)& curve = QORKernelOf(this)->curve2d;
+  return !curve.IsNull() && Guard(false, [&] { return curve->IsPeriodic() == Standard_True; });
+}
+
+double QORPCurve::GetPeriod() const {
+  if (!IsPeriodic())
+    return 0.0;
+  return Guard(0.0, [&] { return QORKernelOf(this)->curve2d->Period(); });
+}
+
+QORMathPoint QORPCurve::EvalPoint(double t) const {
+  const QORSurface* support = GetSupport();
+  QORSurParam uv = EvalSurParam(t);
+  if (!support || !IsFinite(uv))
+    return NaNPoint();
+  return support->EvalPoint(uv);
+}
+
+QORMathVector QORPCurve::EvalFirstDeriv(double t) const {
+  const QORPCurveKernel* kernel = QORKernelOf(this);
+  const QORSurface* support = GetSupport();
+  if (!support || kernel->curve2d.IsNull() || !std::isfinite(t))
+    return NaNVector();
+  gp_Pnt2d uv;
+  gp_Vec2d duv;
+  if (!Guard(false, [&] {
+        kernel->curve2d->D1(kernel->ToKernel(t), uv, duv);
+        return true;
+      }))
+    return NaNVector();
+  QORMathVector du, dv;
+  if (!support->EvalFirstDerivs(SurParamFromGp(uv), du, dv))
+    return NaNVector();
+  return du * duv.X() + dv * duv.Y();
+}
+
+double QORPCurve::ComputeLength(const QORCrvLimits& limits) const {
+  const QORPCurveKernel* kernel = QORKernelOf(this);
+  const QORSurfaceKernel* surface = QORKernelOf(GetSupport());
+  if (limits.IsEmpty() || !std::isfinite(limits.GetStart()) || !std::isfinite(limits.GetEnd()) ||
+      kernel->curve2d.IsNull() || !surface || surface->surface.IsNull())
+    return kNaN;
+  if (limits.GetLowParam() == limits.GetHighParam())
+    return 0.0;
+  Handle(Geom2d_Curve) trace = TraceBetween(*kernel, limits.GetLowParam(), limits.GetHighParam());
+  if (trace.IsNull())
+    return kNaN;
+  return Guard(kNaN, [&] {
+    Adaptor3d_CurveOnSurface onSurface(new Geom2dAdaptor_Curve(trace),
+                                       new GeomAdaptor_Surface(surface->surface));
+    return GCPnts_AbscissaPoint::Length(onSurface, trace->FirstParameter(), trace->LastParameter(),
+                                        kLengthAccuracy);
+  });
+}
+
+bool QORPCurve::IsPCurve() const { return true; }
+
+void QORPCurve::CollectUsedObjects(std::vector<QORIHRXObject*>& used) const {
+  if (QORSurface* support = GetSupport())
+    used.push_back(support);
+}
+
+namespace QORPCurveSupport {
+
+bool IsUsableSupport(const QORSurface* surface, const QORGeoFactory* container) {
+  const QORSurfaceKernel* kernel = QORKernelOf(surface);
+  return kernel && surface->GetContainer() == container && !kernel->surface.IsNull();
+}
+
+QORPCurve* Finish(QORGeoFactory& container, QORPCurve* pcurve, const Handle(Geom2d_Curve) & curve2d,
+                  double parameterShift, const QORCrvLimits& limits, QORSurface* support) {
+  if (!pcurve)
+    return nullptr;
+  if (curve2d.IsNull()) {
+    pcurve->Release();
+    return nullptr;
+  }
+  QORPCurveKernel* kernel = QORKernelOf(pcurve);
+  kernel->curve2d = curve2d;
+  kernel->parameterShift = parameterShift;
+  kernel->limits = limits;
+  kernel->SetSupport(support);
+  container.AdoptRoot(pcurve);
+  return pcurve;
+}
+
+} // namespace QORPCurveSupport
