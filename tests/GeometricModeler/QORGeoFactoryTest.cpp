@@ -1,10 +1,14 @@
 // The geometric container: roots, tags, the next-object walk, persistence and cleaning, and the
 // per-object debug colour, show flag and attributes.
 #include "QORGeoFactory.h"
+#include "QORCldBody.h"
+#include "QORGeoFactoryProtected.h"
 #include "QORGeometry.h"
 #include "QORHRXStream.h"
 #include "QORHRXStreamAttribute.h"
 #include "QORLiveObjectCheck.h"
+#include "QORMathSetOfPoints.h"
+#include "QORTopHiddenSeamCellQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +174,8 @@ TEST_F(QORGeoFactoryTest, AttributeRegistration_IsOnce) {
   static const QORHRXAttributeDef def = {"RegTestAttr", "Tests"};
   QORHRXAttrId id;
   auto creator = []() -> QORHRXStreamAttribute* { return new QORTestAttribute("RegTestAttr"); };
-  short first = id.SecureInit("RegTestAttr", "Tests", &QORHRXStreamAttribute::BaseId(), 1,
-                              creator, &def);
+  short first =
+      id.SecureInit("RegTestAttr", "Tests", &QORHRXStreamAttribute::BaseId(), 1, creator, &def);
   EXPECT_GT(first, 0);
   EXPECT_EQ(id.SecureInit("RegTestAttr", "Tests", nullptr, 1, creator, &def), first);
   EXPECT_NE(QORHRXAttrId::FindCreator("RegTestAttr"), nullptr);
@@ -197,4 +201,28 @@ TEST(QORHRXStreamTest, MemoryStream_CopiesAndReadsBack) {
   EXPECT_EQ(value, 110675);
   EXPECT_EQ(real, 0.5);
   EXPECT_FALSE(in.ReadLong(value));
+}
+
+TEST(QORGeoFactoryServicesTest, HiddenSeamQueryAndProtectedInterface) {
+  QORGeoFactory factory;
+  EXPECT_FALSE(QORTopHiddenSeamCellQuery::IsActive(&factory));
+  QORTopHiddenSeamCellQuery::SetActive(&factory);
+  QORTopHiddenSeamCellQuery::SetActive(nullptr);
+  EXPECT_TRUE(QORTopHiddenSeamCellQuery::IsActive(&factory));
+  QORTopHiddenSeamCellQuery::Forget(&factory);
+  EXPECT_FALSE(QORTopHiddenSeamCellQuery::IsActive(&factory));
+
+  EXPECT_EQ(QORGeoFactoryProtected::GetFactoryProtectedInterface(nullptr), nullptr);
+  QORGeoFactoryProtected* protectedFactory =
+      QORGeoFactoryProtected::GetFactoryProtectedInterface(&factory);
+  ASSERT_NE(protectedFactory, nullptr);
+  EXPECT_EQ(protectedFactory, QORGeoFactoryProtected::GetFactoryProtectedInterface(&factory));
+  EXPECT_EQ(protectedFactory->Prepare(0), 0);
+  QORMathSetOfPoints points;
+  points.Append(QORMathPoint(1, 2, 3));
+  QORCldBody* body = protectedFactory->CreateCldBody(&points);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetContainer(), &factory);
+  EXPECT_NE(protectedFactory->CreateCldPolygon(), nullptr);
+  QORGeoFactoryProtected::GetFactoryProtectedInterface(&factory); // stays valid
 }

@@ -1,7 +1,7 @@
 // The checker: valid bodies pass, an invalid face is reported to the behaviour, which may cancel.
+#include "QORHRXChecker.h"
 #include "QORBody.h"
 #include "QORGeoFactory.h"
-#include "QORHRXChecker.h"
 #include "QORTopologyKernel.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -97,10 +97,10 @@ TEST(QORHRXCheckerTest, SelfIntersectingFace_IsRule50OnlyWhenTheCleanerRuleIsOn)
 
 TEST(QORHRXCheckerTest, ReportError_DrivesTheBehaviourAndClearsTheRecord) {
   QORRecordingBehavior behavior(7);
-  EXPECT_FALSE(QORHRXChecker::ReportError(&behavior, 7, "cancel me", QORHRXCheck::CategoryEdge,
-                                          nullptr));
-  EXPECT_TRUE(QORHRXChecker::ReportError(&behavior, 50, "keep me", QORHRXCheck::CategoryFace,
-                                         nullptr));
+  EXPECT_FALSE(
+      QORHRXChecker::ReportError(&behavior, 7, "cancel me", QORHRXCheck::CategoryEdge, nullptr));
+  EXPECT_TRUE(
+      QORHRXChecker::ReportError(&behavior, 50, "keep me", QORHRXCheck::CategoryFace, nullptr));
   ASSERT_EQ(behavior.calls.size(), 2u);
   EXPECT_EQ(behavior.calls[1].message, "keep me");
   QORUnicodeString message;

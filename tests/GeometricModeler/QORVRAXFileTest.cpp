@@ -1,9 +1,9 @@
 // The VRAX file image: header checks, corrupt and truncated files, atomic writes.
+#include "QORVRAXFile.h"
 #include "QORError.h"
 #include "QORGeoFactory.h"
 #include "QORHRXRootContainer.h"
 #include "QORLiveObjectCheck.h"
-#include "QORVRAXFile.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ std::string EmptyImage() {
 }
 
 fs::path TempDir(const char* name) {
-  fs::path dir = fs::temp_directory_path() / (std::string("paxdrel-") + name + "-" +
-                                              std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() /
+                 (std::string("paxdrel-") + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -103,7 +103,8 @@ TEST(QORVRAXFileTest, Write_ReplacesAtomicallyAndFailsCleanly) {
   fs::path locked = dir / "locked";
   fs::create_directories(locked);
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  std::string error = ErrorOf([&] { QORVRAXFile::Write(*container, (locked / "x.VRAX").string()); });
+  std::string error =
+      ErrorOf([&] { QORVRAXFile::Write(*container, (locked / "x.VRAX").string()); });
   bool root = ::geteuid() == 0; // root writes anywhere: only the missing folder case applies
   if (!root) {
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;

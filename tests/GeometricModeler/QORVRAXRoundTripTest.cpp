@@ -154,8 +154,8 @@ TEST_F(QORVRAXRoundTripTest, MemoryStream_KeepsEverything) {
 
 TEST_F(QORVRAXRoundTripTest, VRAXFile_KeepsEverythingAndLoadsTwiceTheSame) {
   namespace fs = std::filesystem;
-  fs::path file = fs::temp_directory_path() / ("paxdrel-roundtrip-" + std::to_string(::getpid()) +
-                                               ".VRAX");
+  fs::path file =
+      fs::temp_directory_path() / ("paxdrel-roundtrip-" + std::to_string(::getpid()) + ".VRAX");
   QORVRAXFile::Write(*_original, file.string());
   std::ifstream in(file, std::ios::binary);
   QORGeoFactory_var loaded = QORGeoFactory_var::Adopt(HRXLoadRootContainer(in, "QORGeoFactory"));

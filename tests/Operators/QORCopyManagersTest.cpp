@@ -30,8 +30,9 @@ protected:
     return Container()->CreatePCircle(QORMathPoint2D(3.0, 1.0), 1.0, 0, 2 * M_PI, cylinder);
   }
   // The same curve point by point at a few parameters of its limits, through transformation.
-  static void ExpectSameCurve(const QORCurve* original, const QORCurve* image,
-                              const QORMathTransformation& transformation = QORMathTransformation()) {
+  static void
+  ExpectSameCurve(const QORCurve* original, const QORCurve* image,
+                  const QORMathTransformation& transformation = QORMathTransformation()) {
     ASSERT_NE(image, nullptr);
     EXPECT_STREQ(image->IsA(), original->IsA());
     for (double ratio : {0.0, 0.3, 1.0}) {

@@ -1,7 +1,7 @@
 // NURBS fitting of curves and p-curves: each kind within the tolerance, exact conversions,
 // reversed and moved inputs, options and failure roads.
-#include "QORCircle.h"
 #include "QORCrvFittingToNurbsCrv.h"
+#include "QORCircle.h"
 #include "QORCylinder.h"
 #include "QOREdgeCurve.h"
 #include "QOREllipse.h"
@@ -69,8 +69,8 @@ TEST_P(QORCrvFittingKindTest, EachKind_WithinToleranceSameEndsAndLength) {
   ASSERT_NE(curve, nullptr);
   for (int option : {QORCrvFittingExactWherePossible, QORCrvFittingApproximate}) {
     for (double tolerance : {1e-2, 1e-4}) {
-      SCOPED_TRACE(::testing::Message() << GetParam().name << " option " << option
-                                        << " tolerance " << tolerance);
+      SCOPED_TRACE(::testing::Message()
+                   << GetParam().name << " option " << option << " tolerance " << tolerance);
       QOR_var<QORCrvFittingToNurbsCrv> fit =
           QOR_var<QORCrvFittingToNurbsCrv>::Adopt(Fit(curve, tolerance, QORCrvLimits(), option));
       ASSERT_NE(fit, nullptr);
@@ -101,16 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         QORFittingCase{"Circle",
                        [](QORGeoFactory& c) -> QORCurve* { return c.CreateCircle(2.5, kTilted); },
                        true},
-        QORFittingCase{"CircleArc",
-                       [](QORGeoFactory& c) -> QORCurve* {
-                         return c.CreateCircle(2.5, kTilted, 0.3, 2.0);
-                       },
-                       true},
-        QORFittingCase{"Ellipse",
-                       [](QORGeoFactory& c) -> QORCurve* {
-                         return c.CreateEllipse(4.0, 1.5, kTilted);
-                       },
-                       true},
+        QORFittingCase{
+            "CircleArc",
+            [](QORGeoFactory& c) -> QORCurve* { return c.CreateCircle(2.5, kTilted, 0.3, 2.0); },
+            true},
+        QORFittingCase{
+            "Ellipse",
+            [](QORGeoFactory& c) -> QORCurve* { return c.CreateEllipse(4.0, 1.5, kTilted); }, true},
         QORFittingCase{"EllipseMinorFirst",
                        [](QORGeoFactory& c) -> QORCurve* {
                          return c.CreateEllipse(1.0, 3.0, kTilted, 0.5, 4.0);
@@ -147,8 +144,8 @@ TEST_F(QORCrvFittingTest, NurbsCurve_ConvertedExactly) {
   const double weights[] = {1.0, 2.0, 0.5, 1.0, 1.0};
   QORNurbsCurve* nurbs = Container()->CreateNurbsCurve(vector, poles, weights, 5);
   ASSERT_NE(nurbs, nullptr);
-  QORCrvFittingToNurbsCrv* fit = QORPGMCreateCrvFittingToNurbsCrv(Container(), nullptr, nurbs,
-                                                                  QORCrvLimits(), 1e-6, 1, 1);
+  QORCrvFittingToNurbsCrv* fit =
+      QORPGMCreateCrvFittingToNurbsCrv(Container(), nullptr, nurbs, QORCrvLimits(), 1e-6, 1, 1);
   ASSERT_NE(fit, nullptr);
   ASSERT_EQ(fit->Run(), QORRunOk);
   EXPECT_TRUE(fit->IsExact());
@@ -237,8 +234,7 @@ TEST_F(QORCrvFittingTest, EdgeCurve_OneNurbsAcrossComponents) {
 
 TEST_F(QORCrvFittingTest, FailureRoads_NullDegenerateAndUnreachable) {
   QORCircle* circle = Container()->CreateCircle(2.0, kTilted);
-  EXPECT_EQ(QORCreateCrvFittingToNurbsCrv(nullptr, nullptr, circle, QORCrvLimits(), 1e-3),
-            nullptr);
+  EXPECT_EQ(QORCreateCrvFittingToNurbsCrv(nullptr, nullptr, circle, QORCrvLimits(), 1e-3), nullptr);
   EXPECT_EQ(QORCreateCrvFittingToNurbsCrv(Container(), nullptr, nullptr, QORCrvLimits(), 1e-3),
             nullptr);
   for (double bad : {0.0, -1.0, std::nan("")})
@@ -249,9 +245,8 @@ TEST_F(QORCrvFittingTest, FailureRoads_NullDegenerateAndUnreachable) {
   const double knots[] = {0.0, 1.0};
   const int multiplicities[] = {3, 3};
   const QORMathPoint same[] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
-  QORNurbsCurve* point =
-      Container()->CreateNurbsCurve(QORKnotVector(2, false, 2, knots, multiplicities), same,
-                                    nullptr, 3);
+  QORNurbsCurve* point = Container()->CreateNurbsCurve(
+      QORKnotVector(2, false, 2, knots, multiplicities), same, nullptr, 3);
   ASSERT_NE(point, nullptr);
   QORCrvFittingToNurbsCrv* fit = Fit(point, 1e-3);
   EXPECT_EQ(fit->Run(), QORRunInvalidInput);

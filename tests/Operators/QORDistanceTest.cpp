@@ -36,10 +36,10 @@ TEST_F(QORDistanceTest, PointBody_KnownValuesAndVolumeMode) {
     double material, boundary;
   };
   const Case cases[] = {
-      {{3, 0.5, 0.5}, 2.0, 2.0},                       // facing a face
-      {{2, 2, 0.5}, std::sqrt(2.0), std::sqrt(2.0)},   // facing an edge
+      {{3, 0.5, 0.5}, 2.0, 2.0},                            // facing a face
+      {{2, 2, 0.5}, std::sqrt(2.0), std::sqrt(2.0)},        // facing an edge
       {{2, 3, -2}, std::sqrt(1 + 4 + 4.0), std::sqrt(9.0)}, // facing a vertex
-      {{0.5, 0.5, 0.4}, 0.0, 0.4},                     // inside
+      {{0.5, 0.5, 0.4}, 0.0, 0.4},                          // inside
   };
   for (const Case& c : cases) {
     distance->SetVolumeMode(QORDistanceToMaterial);

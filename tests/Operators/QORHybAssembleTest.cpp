@@ -1,14 +1,14 @@
 // Join of bodies by sewing and closing of shells into volumes: counts, journal, volumes, modes
 // and failure roads.
+#include "QORHybAssemble.h"
 #include "QORCloseOperator.h"
 #include "QORDynMassProperties3D.h"
 #include "QORHRXJournalList.h"
-#include "QORHybAssemble.h"
 #include "QOROperatorTestSupport.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
@@ -192,7 +192,8 @@ TEST_F(QORAssembleTest, FailureRoads_DocumentedResults) {
   EXPECT_EQ(QORCreateTopAssemble(nullptr, nullptr, SeparateCubeFaces()), nullptr);
   QORBody* withNull[] = {Body(QORMakeBoxShape()), nullptr};
   EXPECT_EQ(QORCreateTopAssemble(Container(), nullptr, 2, withNull), nullptr);
-  EXPECT_EQ(QORCreateCloseOperator(Container(), static_cast<QORTopData*>(nullptr), nullptr), nullptr);
+  EXPECT_EQ(QORCreateCloseOperator(Container(), static_cast<QORTopData*>(nullptr), nullptr),
+            nullptr);
   EXPECT_EQ(QORCreateCloseOperator(nullptr, static_cast<QORTopData*>(nullptr), withNull[0]),
             nullptr);
 

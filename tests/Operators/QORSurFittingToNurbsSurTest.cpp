@@ -1,5 +1,6 @@
 // NURBS fitting of surfaces: each kind within the tolerance over its box, exact conversions,
 // the parameter box of the result, arc limits and failure roads.
+#include "QORSurFittingToNurbsSur.h"
 #include "QORCartesianPoint.h"
 #include "QORCylinder.h"
 #include "QORDistanceMinPtSur.h"
@@ -9,7 +10,6 @@
 #include "QOROperatorTestSupport.h"
 #include "QORPlane.h"
 #include "QORSphere.h"
-#include "QORSurFittingToNurbsSur.h"
 #include "QORTorus.h"
 
 #include <cmath>
@@ -87,31 +87,31 @@ TEST_P(QORSurFittingTest, EachKind_WithinToleranceOverTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, QORSurFittingTest,
-    ::testing::Values(
-        QORSurFittingCase{"Plane",
-                          [](QORGeoFactory& c) -> QORSurface* {
-                            return c.CreatePlane(QORMathPlane(QORMathPoint(1, 2, 3),
-                                                              QORMathVector(1, 1, 0),
-                                                              QORMathVector(0, 0, 1)));
-                          },
-                          QORSurLimits(-1, 0, 3, 2), true, true},
-        QORSurFittingCase{"Cylinder",
-                          [](QORGeoFactory& c) -> QORSurface* {
-                            return c.CreateCylinder(QORMathAxis(), 2.0, -5, 5, 0, 2 * M_PI);
-                          },
-                          QORSurLimits(0.5, -1, 5.0, 3), true, false},
-        QORSurFittingCase{"SpherePatch",
-                          [](QORGeoFactory& c) -> QORSurface* {
-                            return c.CreateSphere(QORMathAxis(), 3.0, 0, 2 * M_PI, -M_PI / 2,
-                                                  M_PI / 2);
-                          },
-                          QORSurLimits(0.3, -1.5, 4.0, 2.0), true, false},
-        QORSurFittingCase{"TorusPatch",
-                          [](QORGeoFactory& c) -> QORSurface* {
-                            return c.CreateTorus(QORMathAxis(), 5.0, 0, 2 * M_PI, 1.0, 0,
-                                                 2 * M_PI);
-                          },
-                          QORSurLimits(0.0, 0.0, 6.0, 3.0), true, false}),
+    ::testing::Values(QORSurFittingCase{"Plane",
+                                        [](QORGeoFactory& c) -> QORSurface* {
+                                          return c.CreatePlane(QORMathPlane(
+                                              QORMathPoint(1, 2, 3), QORMathVector(1, 1, 0),
+                                              QORMathVector(0, 0, 1)));
+                                        },
+                                        QORSurLimits(-1, 0, 3, 2), true, true},
+                      QORSurFittingCase{"Cylinder",
+                                        [](QORGeoFactory& c) -> QORSurface* {
+                                          return c.CreateCylinder(QORMathAxis(), 2.0, -5, 5, 0,
+                                                                  2 * M_PI);
+                                        },
+                                        QORSurLimits(0.5, -1, 5.0, 3), true, false},
+                      QORSurFittingCase{"SpherePatch",
+                                        [](QORGeoFactory& c) -> QORSurface* {
+                                          return c.CreateSphere(QORMathAxis(), 3.0, 0, 2 * M_PI,
+                                                                -M_PI / 2, M_PI / 2);
+                                        },
+                                        QORSurLimits(0.3, -1.5, 4.0, 2.0), true, false},
+                      QORSurFittingCase{"TorusPatch",
+                                        [](QORGeoFactory& c) -> QORSurface* {
+                                          return c.CreateTorus(QORMathAxis(), 5.0, 0, 2 * M_PI, 1.0,
+                                                               0, 2 * M_PI);
+                                        },
+                                        QORSurLimits(0.0, 0.0, 6.0, 3.0), true, false}),
     [](const ::testing::TestParamInfo<QORSurFittingCase>& info) { return info.param.name; });
 
 TEST_F(QORSurFittingTest, ArcLimitsAndSettings_ToleranceNotReached) {

@@ -184,6 +184,12 @@ TEST_F(QORTopBodyTest, Skin_FaceOnTheSurfaceLimits) {
   QORTopSkin* piece = QORCreateTopSkin(Container(), nullptr, cylinder, &box);
   ASSERT_EQ(piece->Run(), QORRunOk);
   EXPECT_NEAR(AreaOf(piece->GetResult()), 3.0 * 3.0, 1e-9);
+  QORListPtrQORCell pieceFaces;
+  ASSERT_EQ(piece->GetResult()->GetCells(2, pieceFaces), 1);
+  const QORSurLimits* faceBox = static_cast<QORFace*>(pieceFaces[1])->GetSurLimits();
+  ASSERT_NE(faceBox, nullptr);
+  EXPECT_NEAR(faceBox->GetLowU(), 0.5, 1e-9) << "the face's box is in the cylinder's (u, v)";
+  EXPECT_NEAR(faceBox->GetHighV(), 2.0, 1e-9);
   piece->Remove();
   QORTopSkin* whole = QORCreateTopSkin(Container(), nullptr, cylinder);
   ASSERT_EQ(whole->Run(), QORRunOk);

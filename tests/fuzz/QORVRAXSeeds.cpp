@@ -50,8 +50,9 @@ private:
 void RegisterAttribute() {
   static QORHRXAttrId id;
   static const QORHRXAttributeDef def = {QORSampleAttributeName, "QORSampleAppli"};
-  id.SecureInit(QORSampleAttributeName, "QORSampleAppli", &QORHRXStreamAttribute::BaseId(), 1,
-                [] { return static_cast<QORHRXStreamAttribute*>(new QORSampleAttribute); }, &def);
+  id.SecureInit(
+      QORSampleAttributeName, "QORSampleAppli", &QORHRXStreamAttribute::BaseId(), 1,
+      [] { return static_cast<QORHRXStreamAttribute*>(new QORSampleAttribute); }, &def);
 }
 
 TopoDS_Shape OpenShell() {
@@ -95,8 +96,8 @@ QORGeoFactory* QORMakeSampleContainer() {
   const double knots[] = {0.0, 1.0};
   const int multiplicities[] = {4, 4};
   QORKnotVector kv(3, false, 2, knots, multiplicities);
-  const QORMathPoint poles[] = {QORMathPoint(0, 0, 0), QORMathPoint(1, 2, 0),
-                                QORMathPoint(3, 2, 1), QORMathPoint(4, 0, 0)};
+  const QORMathPoint poles[] = {QORMathPoint(0, 0, 0), QORMathPoint(1, 2, 0), QORMathPoint(3, 2, 1),
+                                QORMathPoint(4, 0, 0)};
   const double weights[] = {1.0, 0.8, 1.2, 1.0};
   container->CreateNurbsCurve(kv, poles, weights, 4);
   const QORMathPoint through[] = {QORMathPoint(0, 5, 0), QORMathPoint(1, 6, 0),

@@ -208,8 +208,8 @@ public:
   /// t its v coordinate), limits [start, end]. Null also for a NaN or degenerate axis, p NaN, not
   /// above the resolution or beyond the model size, or limits NaN, equal or beyond the model
   /// size.
-  QORPCurveEquation* CreatePParabola(const QORMathAxis2D& axis, double p, double start,
-                                     double end, QORSurface* support);
+  QORPCurveEquation* CreatePParabola(const QORMathAxis2D& axis, double p, double start, double end,
+                                     QORSurface* support);
   /// A p-curve equation on support carrying a copy of definition's 2D curve, parameter and
   /// limits (the same (u, v) trace, on another support or the same); null also for a null
   /// definition or one without geometry.

@@ -25,15 +25,15 @@ enum Category {
 /// Rule identifiers of the errors the checker reports. Rule 50 is a cleaner rule: it is checked
 /// only when the behaviour adds it (AddHRXCleanerRule).
 enum Rule {
-  RuleInvalidGeometry = 1,       ///< a curve or surface is missing or invalid
-  RuleOpenWire = 2,              ///< a wire of a face is not closed
-  RuleDisconnectedEdges = 3,     ///< edges of a wire do not meet
-  RuleBadOrientation = 4,        ///< cells oriented against their neighbours
-  RuleFreeEdge = 5,              ///< an edge of a closed shell used by one face only
-  RuleVertexTolerance = 6,       ///< a vertex lies off its edges beyond its tolerance
-  RuleEdgeOffFace = 7,           ///< an edge's curve and its p-curve disagree
-  RuleOther = 9,                 ///< any other error of the kernel's checker
-  RuleSelfIntersectingFace = 50  ///< the boundary of a face crosses itself
+  RuleInvalidGeometry = 1,      ///< a curve or surface is missing or invalid
+  RuleOpenWire = 2,             ///< a wire of a face is not closed
+  RuleDisconnectedEdges = 3,    ///< edges of a wire do not meet
+  RuleBadOrientation = 4,       ///< cells oriented against their neighbours
+  RuleFreeEdge = 5,             ///< an edge of a closed shell used by one face only
+  RuleVertexTolerance = 6,      ///< a vertex lies off its edges beyond its tolerance
+  RuleEdgeOffFace = 7,          ///< an edge's curve and its p-curve disagree
+  RuleOther = 9,                ///< any other error of the kernel's checker
+  RuleSelfIntersectingFace = 50 ///< the boundary of a face crosses itself
 };
 } // namespace QORHRXCheck
 

@@ -9,8 +9,8 @@ class QORGeoFactory;
 class QORHRXStream;
 
 /// Payload layout (QORHRXStream values): the text "QORGeoFactory", the container's resolution,
-/// the writer's version, the highest tag in use, the object count, then one record per object, used objects before the
-/// objects that use them:
+/// the writer's version, the highest tag in use, the object count, then one record per object, used
+/// objects before the objects that use them:
 ///   kind code, tag, flags (1 root, 2 no-show), mode, debug colour r g b,
 ///   attribute count, then per attribute its name, its application and its bytes,
 ///   the kind's own bytes (see QORHRXObjectCodec.h).

@@ -17,7 +17,9 @@ public:
   void SetEmpty() { _empty = true; }
   QORSurParam GetLow() const { return QORSurParam(_uMin, _vMin); }
   QORSurParam GetHigh() const { return QORSurParam(_uMax, _vMax); }
-  QORSurParam GetMiddle() const { return QORSurParam(0.5 * (_uMin + _uMax), 0.5 * (_vMin + _vMax)); }
+  QORSurParam GetMiddle() const {
+    return QORSurParam(0.5 * (_uMin + _uMax), 0.5 * (_vMin + _vMax));
+  }
   void SetLow(const QORSurParam& low);
   void SetHigh(const QORSurParam& high);
   void GetExtremities(double& uMin, double& vMin, double& uMax, double& vMax) const;

@@ -5,19 +5,19 @@
 #include "QORTopologyKernel.h"
 
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Face.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepCheck_Status.hxx>
-#include <BRepCheck_Face.hxx>
 #include <BRepCheck_Wire.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
-#include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopExp.hxx>
 
 #include <algorithm>
 #include <vector>
@@ -62,7 +62,8 @@ int RuleOf(BRepCheck_Status status) {
   case BRepCheck_InvalidPolygonOnTriangulation:
   case BRepCheck_InvalidToleranceValue:
     return status == BRepCheck_InvalidPointOnCurve ? QORHRXCheck::RuleVertexTolerance
-           : status == BRepCheck_InvalidCurveOnSurface || status == BRepCheck_InvalidSameParameterFlag
+           : status == BRepCheck_InvalidCurveOnSurface ||
+                   status == BRepCheck_InvalidSameParameterFlag
                ? QORHRXCheck::RuleEdgeOffFace
                : QORHRXCheck::RuleInvalidGeometry;
   case BRepCheck_NotClosed:
@@ -89,7 +90,7 @@ int RuleOf(BRepCheck_Status status) {
 }
 
 QORUnicodeString MessageOf(BRepCheck_Status status, TopAbs_ShapeEnum type) {
-  static const char* const kTypes[] = {"compound", "compsolid", "solid", "shell", "face",
+  static const char* const kTypes[] = {"compound", "compsolid", "solid",  "shell", "face",
                                        "wire",     "edge",      "vertex", "shape"};
   QORUnicodeString code;
   code.BuildFromNum(static_cast<int>(status), "%d");
@@ -143,7 +144,8 @@ int QORHRXChecker::Check(QORBody* body, const QORHRXCheckBehavior* behavior) {
   if (!kernel || kernel->shape.IsNull())
     return 0;
   const bool geometric = behavior && behavior->GetDefinition() == QORHRXCheckGeometric;
-  const bool selfIntersection = behavior && behavior->HasCleanerRule(QORHRXCheck::RuleSelfIntersectingFace);
+  const bool selfIntersection =
+      behavior && behavior->HasCleanerRule(QORHRXCheck::RuleSelfIntersectingFace);
   int remaining = 0;
   try {
     BRepCheck_Analyzer analyzer(kernel->shape, geometric || !behavior);
@@ -160,8 +162,7 @@ int QORHRXChecker::Check(QORBody* body, const QORHRXCheckBehavior* behavior) {
         statuses.push_back(it.Value());
       for (result->InitContextIterator(); result->MoreShapeInContext();
            result->NextShapeInContext())
-        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More();
-             it.Next())
+        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next())
           statuses.push_back(it.Value());
       std::vector<BRepCheck_Status> seen;
       for (BRepCheck_Status status : statuses) {

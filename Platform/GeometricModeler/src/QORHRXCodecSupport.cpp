@@ -46,19 +46,19 @@ Result Decode(QORHRXObjectReader& in, const std::string& bytes, const char* what
 }
 } // namespace
 
-std::string QOREncodeCurve(const Handle(Geom_Curve)& curve) {
+std::string QOREncodeCurve(const Handle(Geom_Curve) & curve) {
   if (curve.IsNull())
     return std::string();
   return Encode([&](BinTools_OStream& s) { BinTools_CurveSet::WriteCurve(curve, s); });
 }
 
-std::string QOREncodeCurve2d(const Handle(Geom2d_Curve)& curve) {
+std::string QOREncodeCurve2d(const Handle(Geom2d_Curve) & curve) {
   if (curve.IsNull())
     return std::string();
   return Encode([&](BinTools_OStream& s) { BinTools_Curve2dSet::WriteCurve2d(curve, s); });
 }
 
-std::string QOREncodeSurface(const Handle(Geom_Surface)& surface) {
+std::string QOREncodeSurface(const Handle(Geom_Surface) & surface) {
   if (surface.IsNull())
     return std::string();
   return Encode([&](BinTools_OStream& s) { BinTools_SurfaceSet::WriteSurface(surface, s); });
@@ -72,27 +72,25 @@ std::string QOREncodeShape(const TopoDS_Shape& shape) {
   return bytes.str();
 }
 
-Handle(Geom_Curve) QORDecodeCurve(QORHRXObjectReader& in, const std::string& bytes,
-                                  const char* what) {
-  return Decode<Handle(Geom_Curve)>(in, bytes, what, [](std::istream& s, Handle(Geom_Curve)& c) {
+Handle(Geom_Curve)
+    QORDecodeCurve(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
+  return Decode<Handle(Geom_Curve)>(in, bytes, what, [](std::istream& s, Handle(Geom_Curve) & c) {
     BinTools_CurveSet::ReadCurve(s, c);
   });
 }
 
-Handle(Geom2d_Curve) QORDecodeCurve2d(QORHRXObjectReader& in, const std::string& bytes,
-                                      const char* what) {
-  return Decode<Handle(Geom2d_Curve)>(in, bytes, what,
-                                      [](std::istream& s, Handle(Geom2d_Curve)& c) {
-                                        BinTools_Curve2dSet::ReadCurve2d(s, c);
-                                      });
+Handle(Geom2d_Curve)
+    QORDecodeCurve2d(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
+  return Decode<Handle(Geom2d_Curve)>(
+      in, bytes, what,
+      [](std::istream& s, Handle(Geom2d_Curve) & c) { BinTools_Curve2dSet::ReadCurve2d(s, c); });
 }
 
-Handle(Geom_Surface) QORDecodeSurface(QORHRXObjectReader& in, const std::string& bytes,
-                                      const char* what) {
-  return Decode<Handle(Geom_Surface)>(in, bytes, what,
-                                      [](std::istream& s, Handle(Geom_Surface)& c) {
-                                        BinTools_SurfaceSet::ReadSurface(s, c);
-                                      });
+Handle(Geom_Surface)
+    QORDecodeSurface(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
+  return Decode<Handle(Geom_Surface)>(
+      in, bytes, what,
+      [](std::istream& s, Handle(Geom_Surface) & c) { BinTools_SurfaceSet::ReadSurface(s, c); });
 }
 
 namespace {

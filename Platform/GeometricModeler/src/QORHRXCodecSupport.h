@@ -17,17 +17,18 @@
 #include <vector>
 
 /// Kernel geometry in the kernel's binary form. A null handle is written as an empty byte string.
-std::string QOREncodeCurve(const Handle(Geom_Curve)& curve);
-std::string QOREncodeCurve2d(const Handle(Geom2d_Curve)& curve);
-std::string QOREncodeSurface(const Handle(Geom_Surface)& surface);
+std::string QOREncodeCurve(const Handle(Geom_Curve) & curve);
+std::string QOREncodeCurve2d(const Handle(Geom2d_Curve) & curve);
+std::string QOREncodeSurface(const Handle(Geom_Surface) & surface);
 std::string QOREncodeShape(const TopoDS_Shape& shape);
 /// Read back; an empty string gives a null handle or shape. Bytes the kernel cannot read raise
 /// the reader's error naming what.
-Handle(Geom_Curve) QORDecodeCurve(QORHRXObjectReader& in, const std::string& bytes, const char* what);
-Handle(Geom2d_Curve) QORDecodeCurve2d(QORHRXObjectReader& in, const std::string& bytes,
-                                     const char* what);
-Handle(Geom_Surface) QORDecodeSurface(QORHRXObjectReader& in, const std::string& bytes,
-                                      const char* what);
+Handle(Geom_Curve)
+    QORDecodeCurve(QORHRXObjectReader& in, const std::string& bytes, const char* what);
+Handle(Geom2d_Curve)
+    QORDecodeCurve2d(QORHRXObjectReader& in, const std::string& bytes, const char* what);
+Handle(Geom_Surface)
+    QORDecodeSurface(QORHRXObjectReader& in, const std::string& bytes, const char* what);
 TopoDS_Shape QORDecodeShape(QORHRXObjectReader& in, const std::string& bytes, const char* what);
 
 void QORWriteLimits(QORHRXObjectWriter& out, const QORCrvLimits& limits);

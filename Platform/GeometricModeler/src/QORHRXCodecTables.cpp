@@ -3,6 +3,6 @@
 
 std::vector<QORHRXCodecTable> QORHRXCodecTables() {
   static const std::vector<QORHRXCodecTable> tables = {QORCurveCodecTable(), QORSurfaceCodecTable(),
-                                                              QORTopologyCodecTable()};
+                                                       QORTopologyCodecTable()};
   return tables;
 }

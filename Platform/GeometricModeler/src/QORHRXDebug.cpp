@@ -50,7 +50,8 @@ void QORHRXDebug::GetNotPersistent(const QORGeoFactory* container, QORListPtrQOR
   }
 }
 
-int QORHRXDebug::Save(const QORGeoFactory* container, const char* fileName, int, int version) const {
+int QORHRXDebug::Save(const QORGeoFactory* container, const char* fileName, int,
+                      int version) const {
   if (!container || !fileName)
     (new QORError(0, "QORGeometricModeler", "VRAX file: nothing to save or no file name"))
         ->Throw("QORHRXDebug", __LINE__);

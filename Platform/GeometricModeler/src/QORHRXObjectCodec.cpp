@@ -62,7 +62,8 @@ QORIHRXObject* QORHRXObjectReader::ReadReference(const char* what, bool allowNul
 }
 
 void QORHRXObjectReader::Fail(const char* reason, const char* what) const {
-  QORUnicodeString text = QORUnicodeString("VRAX file: ") + reason + " (" + (what ? what : "") + ")";
+  QORUnicodeString text =
+      QORUnicodeString("VRAX file: ") + reason + " (" + (what ? what : "") + ")";
   auto* error = new QORError(0, "QORGeometricModeler", text.ConvertToChar());
   error->Throw("QORHRXObjectCodec", __LINE__);
 }

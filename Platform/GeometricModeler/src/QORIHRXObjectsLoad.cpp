@@ -113,8 +113,8 @@ int QORIHRXObjectsLoad::Load(QORHRXStream& stream) {
   } catch (const std::string& why) {
     _lastError = why;
   } catch (const Standard_Failure& failure) {
-    _lastError = std::string("VRAX file: geometry could not be read (") +
-                 failure.GetMessageString() + ")";
+    _lastError =
+        std::string("VRAX file: geometry could not be read (") + failure.GetMessageString() + ")";
   } catch (const std::exception& failure) {
     _lastError = std::string("VRAX file: ") + failure.what();
   } catch (...) {

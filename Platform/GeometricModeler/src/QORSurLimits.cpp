@@ -9,8 +9,8 @@
 
 QORSurLimits::QORSurLimits(const QORSurParam& low, const QORSurParam& high, int verification)
     : QORSurLimits(low.GetParamU(), low.GetParamV(), high.GetParamU(), high.GetParamV()) {
-  if (verification == 1 && (std::isnan(_uMin) || std::isnan(_vMin) || std::isnan(_uMax) ||
-                            std::isnan(_vMax)))
+  if (verification == 1 &&
+      (std::isnan(_uMin) || std::isnan(_vMin) || std::isnan(_uMax) || std::isnan(_vMax)))
     _empty = true;
 }
 

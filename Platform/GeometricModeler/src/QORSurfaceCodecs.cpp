@@ -50,7 +50,7 @@ gp_Ax3 ReadAxis(QORHRXObjectReader& in) {
 }
 
 // The kernel surface each kind is built on; an empty handle type name means any surface.
-bool HasKindGeometry(int kind, const Handle(Geom_Surface)& surface) {
+bool HasKindGeometry(int kind, const Handle(Geom_Surface) & surface) {
   if (surface.IsNull())
     return false;
   switch (kind) {
@@ -140,7 +140,8 @@ QORIHRXObject* ReadKind(QORHRXObjectReader& in) {
   return ReadSurface(in, Kind);
 }
 
-#define QOR_SURFACE_CODEC(Kind, Name) {Kind, Name, &WriteSurface, &ReadKind<Kind>}
+#define QOR_SURFACE_CODEC(Kind, Name)                                                              \
+  { Kind, Name, &WriteSurface, &ReadKind<Kind> }
 const QORHRXKindCodec kSurfaceCodecs[] = {
     QOR_SURFACE_CODEC(QORKindPlane, "QORPlaneHRX"),
     QOR_SURFACE_CODEC(QORKindCylinder, "QORCylinderHRX"),

@@ -83,7 +83,8 @@ QORIHRXObject* ReadBody(QORHRXObjectReader& in) {
   return body;
 }
 
-void WriteCloud(const QORIHRXObject& object, QORHRXObjectWriter& out, const QORCloudKernel& kernel) {
+void WriteCloud(const QORIHRXObject& object, QORHRXObjectWriter& out,
+                const QORCloudKernel& kernel) {
   (void)object;
   QORWritePoints(out, kernel.points);
   out.WriteLong(static_cast<long>(kernel.smoothVertices.size()));

@@ -129,8 +129,8 @@ QORGeoFactory* QORVRAXFile::Read(std::istream& in) {
 
   std::vector<unsigned char> payload;
   while (payload.size() < length) {
-    std::size_t slice = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kReadSlice, length - payload.size()));
+    std::size_t slice =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kReadSlice, length - payload.size()));
     std::size_t before = payload.size();
     payload.resize(before + slice);
     in.read(reinterpret_cast<char*>(payload.data() + before), static_cast<std::streamsize>(slice));

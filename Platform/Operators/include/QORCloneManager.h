@@ -46,6 +46,7 @@ public:
   /// The copy of object made by the last Run (an added object or one a copy uses that was
   /// copied too); null for another object. Held by the container and by the manager.
   QORIHRXObject* ReadImage(const QORIHRXObject* object) const;
+  /// The type (QORCloneManagerType) the manager copies with.
   int GetType() const { return _type; }
 
 protected:

@@ -23,6 +23,7 @@ public:
   /// The largest gap joined in open shells (a finite positive length); another value is
   /// ignored. Default: the container's resolution.
   void SetTolerance(double tolerance);
+  /// The tolerance the next Run joins gaps with.
   double GetTolerance() const { return _tolerance; }
 
   /// The volume body, or null.
@@ -45,8 +46,7 @@ private:
 
 /// A new close operator on body (the operator holds container, data and body; data may be null:
 /// nothing is journaled); the caller removes it. Null for a null container or body.
-QORCloseOperator* QORCreateCloseOperator(QORGeoFactory* container, QORTopData* data,
-                                         QORBody* body);
+QORCloseOperator* QORCreateCloseOperator(QORGeoFactory* container, QORTopData* data, QORBody* body);
 /// The same without topological data.
 inline QORCloseOperator* QORCreateCloseOperator(QORGeoFactory* container, QORBody* body,
                                                 QORTopData* data = nullptr) {

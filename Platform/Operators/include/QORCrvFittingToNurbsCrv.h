@@ -27,9 +27,9 @@ enum QORCrvFittingOption : int {
 /// Deviation: the largest distance in 3D between the piece and the result found by sampling
 /// both ways: from points of the piece to the result and from points of the result to the piece,
 /// at S = max(100, 20 x the result's arcs) equally spaced parameters of the result and S of the
-/// piece (spread evenly over its components, at least 20 each), ends included. A result is kept only when its deviation is at most the tolerance; an
-/// approximation above it is tried again at a quarter of the tolerance, up to the retry count
-/// (SetRetry).
+/// piece (spread evenly over its components, at least 20 each), ends included. A result is kept
+/// only when its deviation is at most the tolerance; an approximation above it is tried again at a
+/// quarter of the tolerance, up to the retry count (SetRetry).
 ///
 /// Run answers:
 ///   QORRunOk: GetResult is the NURBS (a root of the container, held by the operator too),
@@ -64,6 +64,7 @@ public:
   /// value is ignored).
   void SetRetry(int retries);
 
+  /// The tolerance of the next Run, and the option (QORCrvFittingOption) it was made with.
   double GetTolerance() const { return _tolerance; }
   int GetOption() const { return _option; }
 
@@ -88,8 +89,8 @@ private:
                                                                 QORCurve*, const QORCrvLimits&,
                                                                 double, int, int);
   QORCrvFittingToNurbsCrv(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
-                          QORCurve* curve, const QORCrvLimits& limits, double tolerance,
-                          int option, int skill);
+                          QORCurve* curve, const QORCrvLimits& limits, double tolerance, int option,
+                          int skill);
   int FitCurve();
   int FitPCurve();
 
@@ -113,16 +114,19 @@ private:
 /// QORCrvFittingExactWherePossible). The operator holds its inputs; the result is made in
 /// container. The caller removes the operator. Null for a null container or curve, a p-curve
 /// whose support is in another container, or a tolerance that is NaN or not positive.
-QORCrvFittingToNurbsCrv* QORCreateCrvFittingToNurbsCrv(
-    QORGeoFactory* container, QORSoftwareConfiguration* configuration, QORCurve* curve,
-    const QORCrvLimits& limits, double tolerance,
-    int option = QORCrvFittingExactWherePossible, int skill = QORSkillFull);
+QORCrvFittingToNurbsCrv* QORCreateCrvFittingToNurbsCrv(QORGeoFactory* container,
+                                                       QORSoftwareConfiguration* configuration,
+                                                       QORCurve* curve, const QORCrvLimits& limits,
+                                                       double tolerance,
+                                                       int option = QORCrvFittingExactWherePossible,
+                                                       int skill = QORSkillFull);
 
 /// The same factory under its other spelling.
-inline QORCrvFittingToNurbsCrv* QORPGMCreateCrvFittingToNurbsCrv(
-    QORGeoFactory* container, QORSoftwareConfiguration* configuration, QORCurve* curve,
-    const QORCrvLimits& limits, double tolerance,
-    int option = QORCrvFittingExactWherePossible, int skill = QORSkillFull) {
+inline QORCrvFittingToNurbsCrv*
+QORPGMCreateCrvFittingToNurbsCrv(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
+                                 QORCurve* curve, const QORCrvLimits& limits, double tolerance,
+                                 int option = QORCrvFittingExactWherePossible,
+                                 int skill = QORSkillFull) {
   return QORCreateCrvFittingToNurbsCrv(container, configuration, curve, limits, tolerance, option,
                                        skill);
 }

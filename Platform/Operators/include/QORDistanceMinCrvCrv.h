@@ -58,9 +58,8 @@ private:
 /// A new curve-to-curve distance operator (it holds both curves); the caller removes it. Null
 /// for a null curve.
 QORDistanceMinCrvCrv* QORCreateDistanceMin(QORGeoFactory* container,
-                                           QORSoftwareConfiguration* configuration,
-                                           QORCurve* first, QORCurve* second,
-                                           int skill = QORSkillBasic);
+                                           QORSoftwareConfiguration* configuration, QORCurve* first,
+                                           QORCurve* second, int skill = QORSkillBasic);
 /// The same without container or configuration (two lines, for instance).
 inline QORDistanceMinCrvCrv* QORCreateDistanceMin(QORCurve* first, QORCurve* second,
                                                   int skill = QORSkillBasic) {

@@ -64,9 +64,8 @@ private:
 /// A new point-to-curve distance operator (it holds its inputs); the caller removes it. Null for
 /// a null curve (a null point is accepted: give one with SetPoint before Run).
 QORDistanceMinPtCrv* QORCreateDistanceMin(QORGeoFactory* container,
-                                          QORSoftwareConfiguration* configuration,
-                                          QORPoint* point, QORCurve* curve,
-                                          int skill = QORSkillBasic);
+                                          QORSoftwareConfiguration* configuration, QORPoint* point,
+                                          QORCurve* curve, int skill = QORSkillBasic);
 /// The same without a configuration.
 inline QORDistanceMinPtCrv* QORCreateDistanceMin(QORGeoFactory* container, QORPoint* point,
                                                  QORCurve* curve, int skill = QORSkillBasic) {

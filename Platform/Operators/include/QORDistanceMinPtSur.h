@@ -71,7 +71,7 @@ private:
 /// removes it. Null for a null surface (a null point is accepted: give one with SetPoint before
 /// Run).
 QORDistanceMinPtSur* QORCreateDistanceMin(QORGeoFactory* container,
-                                          QORSoftwareConfiguration* configuration,
-                                          QORPoint* point, QORSurface* surface,
+                                          QORSoftwareConfiguration* configuration, QORPoint* point,
+                                          QORSurface* surface,
                                           int mode = QORDistanceOnCurrentLimits,
                                           int skill = QORSkillFull);

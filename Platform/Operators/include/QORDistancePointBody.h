@@ -26,6 +26,7 @@ public:
 
   /// QORDistanceVolumeMode; another value is ignored.
   void SetVolumeMode(int mode);
+  /// The volume mode of the next Run.
   int GetVolumeMode() const { return _volumeMode; }
   /// The point measured from, for the next Run (a modeler point is read when Run starts).
   void SetPoint(const QORMathPoint& point);

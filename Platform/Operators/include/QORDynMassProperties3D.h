@@ -35,8 +35,12 @@ public:
   /// Asks the integrations for this relative accuracy (a finite value in (0, 1)); another value
   /// is ignored. The next read measures again.
   void SetTolerance(double relativeAccuracy);
+  /// The relative accuracy asked of the integrations.
   double GetTolerance() const { return _accuracy; }
 
+  /// The measures of the class comment: the centre (NaN after a failure or for an object
+  /// without cells), the length, area and volume (0 where the object has none and after a
+  /// failure).
   QORMathPoint GetCenterOfGravity() const;
   double GetLength() const;
   double GetArea() const;
@@ -69,8 +73,7 @@ protected:
 
 private:
   friend QORDynMassProperties3D* QORDynCreateMassProperties3D(QORTopData*, QORIHRXObject*);
-  friend QORDynMassProperties3D* QORCreateMassProperties3DAPP(QORTopData*, QORIHRXObject*,
-                                                              double);
+  friend QORDynMassProperties3D* QORCreateMassProperties3DAPP(QORTopData*, QORIHRXObject*, double);
   QORDynMassProperties3D(QORTopData* data, QORIHRXObject* object, double accuracy);
   int Measure() const;
   void EnsureMeasured() const;

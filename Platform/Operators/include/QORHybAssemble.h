@@ -18,8 +18,9 @@
 ///   GetNumberOfFreeEdges: the edges of the result's faces that bound only one face.
 /// Both bodies are held by the container (and by the operator while it lives). When the
 /// topological data has a journal, each input face, edge and vertex is recorded with its image
-/// in the result or in the suppress body (QORHRXJournalList::FindLasts on an input face answers
-/// its output face, FindFirsts on an output face the input faces it came from).
+/// in the result, and a face joined to no other also with its image in the suppress body
+/// (QORHRXJournalList::FindLasts on an input face answers its output faces, FindFirsts on an
+/// output face the input faces it came from).
 ///
 /// Run answers QORRunOk, QORRunNoSolution (see GetResult), QORRunInvalidInput (no body holds a
 /// face, a null body in the list) or QORRunKernelFailure; after a failure both bodies are null.
@@ -47,6 +48,7 @@ public:
   /// The largest gap joined (a finite positive length); another value is ignored. Default: the
   /// container's join tolerance (10 resolutions).
   void SetTolerance(double tolerance);
+  /// The tolerance the next Run sews with.
   double GetTolerance() const { return _tolerance; }
   /// Whether the operator allows edges shared by more than two faces (made by
   /// QORCreateNewTopAssemble).
@@ -65,8 +67,7 @@ protected:
 
 private:
   friend QORHybAssemble* QORCreateTopAssemble(QORGeoFactory*, QORTopData*, int, QORBody* const*);
-  friend QORHybAssemble* QORCreateNewTopAssemble(QORGeoFactory*, QORTopData*, int,
-                                                 QORBody* const*);
+  friend QORHybAssemble* QORCreateNewTopAssemble(QORGeoFactory*, QORTopData*, int, QORBody* const*);
   static QORHybAssemble* Make(QORGeoFactory* container, QORTopData* data, int count,
                               QORBody* const* bodies, bool nonManifold);
   QORHybAssemble(QORGeoFactory* container, QORTopData* data, int count, QORBody* const* bodies,

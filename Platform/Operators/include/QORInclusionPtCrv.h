@@ -31,6 +31,7 @@ public:
   /// Replaces the tolerance (>= 0; 0 keeps only points on the curve within the kernel's
   /// precision) for the next Run.
   void SetTolerance(double tolerance) { _tolerance = tolerance; }
+  /// The tolerance of the next Run.
   double GetTolerance() const { return _tolerance; }
 
   /// Number of solutions of the last Run.
@@ -56,8 +57,8 @@ protected:
   void ClearResults() override;
 
 private:
-  friend QORInclusionPtCrv* QORCreateInclusion(QORGeoFactory*, QORSoftwareConfiguration*,
-                                               QORPoint*, QORCurve*, double, int);
+  friend QORInclusionPtCrv* QORCreateInclusion(QORGeoFactory*, QORSoftwareConfiguration*, QORPoint*,
+                                               QORCurve*, double, int);
   QORInclusionPtCrv(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
                     QORPoint* point, QORCurve* curve, double tolerance, int skill);
 
@@ -78,5 +79,4 @@ private:
 /// makes go into container); the caller removes it. Null for a null container, point or curve.
 QORInclusionPtCrv* QORCreateInclusion(QORGeoFactory* container,
                                       QORSoftwareConfiguration* configuration, QORPoint* point,
-                                      QORCurve* curve, double tolerance,
-                                      int skill = QORSkillFull);
+                                      QORCurve* curve, double tolerance, int skill = QORSkillFull);

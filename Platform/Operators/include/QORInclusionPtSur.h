@@ -23,6 +23,7 @@ public:
 
   /// Replaces the tolerance (>= 0) for the next Run.
   void SetTolerance(double tolerance) { _tolerance = tolerance; }
+  /// The tolerance of the next Run.
   double GetTolerance() const { return _tolerance; }
 
   /// Number of solutions of the last Run: 0 or 1.
@@ -43,8 +44,8 @@ protected:
   void ClearResults() override;
 
 private:
-  friend QORInclusionPtSur* QORCreateInclusion(QORGeoFactory*, QORSoftwareConfiguration*,
-                                               QORPoint*, QORSurface*, double, int);
+  friend QORInclusionPtSur* QORCreateInclusion(QORGeoFactory*, QORSoftwareConfiguration*, QORPoint*,
+                                               QORSurface*, double, int);
   QORInclusionPtSur(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
                     QORPoint* point, QORSurface* surface, double tolerance, int skill);
 

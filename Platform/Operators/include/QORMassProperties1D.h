@@ -26,7 +26,7 @@ public:
   /// The operator on curve between its current limits (the operator holds configuration and
   /// curve; both may be null: Run then answers QORRunInvalidInput).
   QORMassProperties1D(QORSoftwareConfiguration* configuration, QORCurve* curve);
-  /// The operator on curve between limits (in either order).
+  /// The operator on curve between limits (in either order; empty limits: its current limits).
   QORMassProperties1D(QORSoftwareConfiguration* configuration, QORCurve* curve,
                       const QORCrvLimits& limits);
   /// The operator on the edges of a body, a domain or a cell.
@@ -52,7 +52,8 @@ private:
 /// caller removes it.
 QORMassProperties1D* QORCreateMassProperties1D(QORSoftwareConfiguration* configuration,
                                                QORCurve* curve);
-/// A new length operator on curve between limits; null for a null curve.
+/// A new length operator on curve between limits (empty limits: its current limits); null for a
+/// null curve.
 QORMassProperties1D* QORCreateMassProperties1D(QORSoftwareConfiguration* configuration,
                                                QORCurve* curve, const QORCrvLimits& limits);
 /// A new length operator on the edges of a body, a domain or a cell; null for null or another

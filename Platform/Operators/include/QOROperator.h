@@ -19,14 +19,14 @@ enum QORSkillValue : int {
 /// Codes answered by QOROperator::Run and GetRunCode. Each operator's header says which codes it
 /// answers and what its results are after each.
 enum QOROperatorRunCode : int {
-  QORRunNotRun = -1,            ///< Run was not called yet
-  QORRunOk = 0,                 ///< the operator ran and its results are set
-  QORRunInvalidInput = 1,       ///< an input is missing, NaN, of the wrong kind or degenerate
-  QORRunKernelFailure = 2,      ///< the kernel computation failed (or raised)
-  QORRunNoSolution = 3,         ///< the computation ran and found nothing to answer
+  QORRunNotRun = -1,             ///< Run was not called yet
+  QORRunOk = 0,                  ///< the operator ran and its results are set
+  QORRunInvalidInput = 1,        ///< an input is missing, NaN, of the wrong kind or degenerate
+  QORRunKernelFailure = 2,       ///< the kernel computation failed (or raised)
+  QORRunNoSolution = 3,          ///< the computation ran and found nothing to answer
   QORRunToleranceNotReached = 4, ///< no result within the tolerance (and the other bounds set)
-  QORRunNotClosed = 5,          ///< a shell to close keeps free edges
-  QORRunNotConnected = 6,       ///< pieces that must chain (a wire's curves) do not meet
+  QORRunNotClosed = 5,           ///< a shell to close keeps free edges
+  QORRunNotConnected = 6,        ///< pieces that must chain (a wire's curves) do not meet
 };
 
 /// Every operator is made by a factory function (which answers null when its inputs cannot make

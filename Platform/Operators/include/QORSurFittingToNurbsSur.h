@@ -63,6 +63,7 @@ public:
   /// Retries at a tighter tolerance (>= 0; another value is ignored).
   void SetRetry(int retries);
 
+  /// The tolerance of the next Run.
   double GetTolerance() const { return _tolerance; }
 
   /// The NURBS surface made by the last successful Run; null otherwise.
@@ -111,6 +112,5 @@ private:
 QORSurFittingToNurbsSur* QORCreateSurFittingToNurbsSur(QORGeoFactory* container,
                                                        QORSoftwareConfiguration* configuration,
                                                        QORSurface* surface,
-                                                       const QORSurLimits& limits,
-                                                       double tolerance, int rational = 1,
-                                                       int skill = QORSkillFull);
+                                                       const QORSurLimits& limits, double tolerance,
+                                                       int rational = 1, int skill = QORSkillFull);

@@ -26,8 +26,8 @@ protected:
 private:
   friend QORTopVertex* QORCreateTopVertex(QORGeoFactory*, QORSoftwareConfiguration*, QORTopData*,
                                           QORPoint*);
-  QORTopVertex(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
-               QORTopData* data, QORPoint* point);
+  QORTopVertex(QORGeoFactory* container, QORSoftwareConfiguration* configuration, QORTopData* data,
+               QORPoint* point);
 
   QOR_var<QORPoint> _point;
   QORBody_var _result;
@@ -35,9 +35,8 @@ private:
 
 /// A new vertex operator on point (the operator holds its inputs; configuration and data may be
 /// null); the caller removes it. Null for a null container or point.
-QORTopVertex* QORCreateTopVertex(QORGeoFactory* container,
-                                 QORSoftwareConfiguration* configuration, QORTopData* data,
-                                 QORPoint* point);
+QORTopVertex* QORCreateTopVertex(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
+                                 QORTopData* data, QORPoint* point);
 /// The same factory under its other spelling.
 inline QORTopVertex* QORHRXCreateTopVertex(QORGeoFactory* container,
                                            QORSoftwareConfiguration* configuration,

@@ -30,6 +30,7 @@ public:
   /// The largest gap between consecutive curves that is closed by a shared vertex (a finite
   /// positive length; another value is ignored). Default: the container's join tolerance.
   void SetTolerance(double tolerance);
+  /// The tolerance the next Run joins curve ends with.
   double GetTolerance() const { return _tolerance; }
   /// Curves that do not meet start a new wire instead of failing the run.
   void SetAllowDisconnected();

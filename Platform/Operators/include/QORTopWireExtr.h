@@ -25,8 +25,8 @@ QORTopWireExtr* QORCreateTopOldWire(QORGeoFactory* container, QORTopData* data, 
                                     QORCurve* const* curves, const QORCrvLimits* limits = nullptr,
                                     const short* orientations = nullptr);
 /// The same factory under its other spelling.
-inline QORTopWireExtr* QORPGMCreateTopOldWire(QORGeoFactory* container, QORTopData* data,
-                                              int count, QORCurve* const* curves,
+inline QORTopWireExtr* QORPGMCreateTopOldWire(QORGeoFactory* container, QORTopData* data, int count,
+                                              QORCurve* const* curves,
                                               const QORCrvLimits* limits = nullptr,
                                               const short* orientations = nullptr) {
   return QORCreateTopOldWire(container, data, count, curves, limits, orientations);

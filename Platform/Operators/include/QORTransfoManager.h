@@ -36,8 +36,8 @@ public:
   /// A manager applying transformation in container as type says (QORTransfoManagerType;
   /// another value is taken as QORTransfoCopy). The configuration may be null. The caller
   /// deletes or removes it.
-  QORTransfoManager(const QORMathTransformation& transformation, QORGeoFactory* container,
-                    int type, QORSoftwareConfiguration* configuration = nullptr);
+  QORTransfoManager(const QORMathTransformation& transformation, QORGeoFactory* container, int type,
+                    QORSoftwareConfiguration* configuration = nullptr);
   ~QORTransfoManager() override;
 
   /// Adds object for the next Run (held by the manager; added twice, handled once). The target
@@ -47,6 +47,7 @@ public:
   /// After Run: in copy mode the moved copy of object (an added object or one a copy uses); in
   /// move-in-place mode object itself once it was moved. Null otherwise.
   QORIHRXObject* ReadImage(const QORIHRXObject* object) const;
+  /// The type (QORTransfoManagerType) the manager works in.
   int GetType() const { return _type; }
 
 protected:

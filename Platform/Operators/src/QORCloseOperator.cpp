@@ -58,8 +58,7 @@ bool SewOpenShells(const std::vector<TopoDS_Shape>& open, double tolerance,
 } // namespace
 
 QORCloseOperator::QORCloseOperator(QORGeoFactory* container, QORTopData* data, QORBody* body)
-    : QOROperator(container, nullptr, data), _body(body),
-      _tolerance(container->GetResolution()) {}
+    : QOROperator(container, nullptr, data), _body(body), _tolerance(container->GetResolution()) {}
 
 QORCloseOperator::~QORCloseOperator() = default;
 

@@ -58,26 +58,25 @@ struct Source {
 };
 
 // Whether the kernel converts the curve exactly (lines, conics, Bezier and B-spline curves).
-bool HasExactConversion(const Handle(Geom_Curve)& curve) {
+bool HasExactConversion(const Handle(Geom_Curve) & curve) {
   return curve->IsKind(STANDARD_TYPE(Geom_Line)) || curve->IsKind(STANDARD_TYPE(Geom_Conic)) ||
          curve->IsKind(STANDARD_TYPE(Geom_BezierCurve)) ||
          curve->IsKind(STANDARD_TYPE(Geom_BSplineCurve));
 }
-bool HasExactConversion(const Handle(Geom2d_Curve)& curve) {
-  return curve->IsKind(STANDARD_TYPE(Geom2d_Line)) ||
-         curve->IsKind(STANDARD_TYPE(Geom2d_Conic)) ||
+bool HasExactConversion(const Handle(Geom2d_Curve) & curve) {
+  return curve->IsKind(STANDARD_TYPE(Geom2d_Line)) || curve->IsKind(STANDARD_TYPE(Geom2d_Conic)) ||
          curve->IsKind(STANDARD_TYPE(Geom2d_BezierCurve)) ||
          curve->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve));
 }
 
-int NbArcs(const Handle(Geom_BSplineCurve)& curve) { return curve->NbKnots() - 1; }
-int NbArcs(const Handle(Geom2d_BSplineCurve)& curve) { return curve->NbKnots() - 1; }
+int NbArcs(const Handle(Geom_BSplineCurve) & curve) { return curve->NbKnots() - 1; }
+int NbArcs(const Handle(Geom2d_BSplineCurve) & curve) { return curve->NbKnots() - 1; }
 
 // The deviation between the sources and the result (see the header): both ways, by sampling.
 double Deviation(const std::vector<Source>& sources, const Adaptor3d_Curve& result, int arcs) {
   const int samples = std::max(kMinSamples, kSamplesPerArc * arcs);
-  const int perSource =
-      std::max(kSamplesPerArc, samples / static_cast<int>(std::max<std::size_t>(1, sources.size())));
+  const int perSource = std::max(
+      kSamplesPerArc, samples / static_cast<int>(std::max<std::size_t>(1, sources.size())));
   const double rFirst = result.FirstParameter(), rLast = result.LastParameter();
   double deviation = 0.0;
   double ignored = 0.0;
@@ -92,8 +91,8 @@ double Deviation(const std::vector<Source>& sources, const Adaptor3d_Curve& resu
     const gp_Pnt p = result.Value(rFirst + (rLast - rFirst) * i / samples);
     double nearest = std::numeric_limits<double>::infinity();
     for (const Source& source : sources)
-      nearest = std::min(nearest, DistanceToCurve(p, *source.adaptor, source.first, source.last,
-                                                  ignored));
+      nearest = std::min(nearest,
+                         DistanceToCurve(p, *source.adaptor, source.first, source.last, ignored));
     deviation = std::max(deviation, nearest);
   }
   return deviation;
@@ -212,8 +211,7 @@ int QORCrvFittingToNurbsCrv::FitCurve() {
         HasExactConversion(kernel->curve)) {
       bspline = GeomConvert::CurveToBSplineCurve(
           new Geom_TrimmedCurve(kernel->curve, source.first, source.last));
-      exact = !bspline.IsNull() && bspline->Degree() <= maxDegree &&
-              NbArcs(bspline) <= _maxArcs;
+      exact = !bspline.IsNull() && bspline->Degree() <= maxDegree && NbArcs(bspline) <= _maxArcs;
       if (!exact)
         bspline.Nullify();
     }
@@ -311,8 +309,7 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
         bspline.Nullify();
     }
     if (bspline.IsNull()) {
-      Handle(Adaptor2d_Curve2d) trimmed =
-          ModelerTraceAdaptorOf(pcurve, source.first, source.last);
+      Handle(Adaptor2d_Curve2d) trimmed = ModelerTraceAdaptorOf(pcurve, source.first, source.last);
       Geom2dConvert_ApproxCurve approx(trimmed, tolerance, continuity, _maxArcs, maxDegree);
       if (!approx.HasResult())
         break;
@@ -320,8 +317,7 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
     }
     if (source.sense < 0)
       bspline->Reverse();
-    Handle(Adaptor3d_Curve) onSupport =
-        OnSurfaceAdaptor(new Geom2dAdaptor_Curve(bspline), support);
+    Handle(Adaptor3d_Curve) onSupport = OnSurfaceAdaptor(new Geom2dAdaptor_Curve(bspline), support);
     const double deviation = Deviation(sources, *onSupport, NbArcs(bspline));
     best = std::min(best, deviation);
     if (deviation <= _tolerance) {
@@ -349,8 +345,7 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
 
 QORCrvFittingToNurbsCrv* QORCreateCrvFittingToNurbsCrv(QORGeoFactory* container,
                                                        QORSoftwareConfiguration* configuration,
-                                                       QORCurve* curve,
-                                                       const QORCrvLimits& limits,
+                                                       QORCurve* curve, const QORCrvLimits& limits,
                                                        double tolerance, int option, int skill) {
   if (!container || !curve || !IsUsableTolerance(tolerance))
     return nullptr;

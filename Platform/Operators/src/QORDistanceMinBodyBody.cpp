@@ -16,8 +16,8 @@ QOR_IMPLEMENT_CLASS(QORDistanceMinBodyBody, QORClassPlain, QOROperator, QORNullL
 
 QORDistanceMinBodyBody::QORDistanceMinBodyBody(QORGeoFactory* container, QORTopData* data,
                                                QORBody* first, QORBody* second)
-    : QOROperator(container, nullptr, data), _bodies{first, second}, _distance(kNaN),
-      _points{NaNPoint(), NaNPoint()} {}
+    : QOROperator(container, nullptr, data), _bodies{first, second},
+      _distance(kNaN), _points{NaNPoint(), NaNPoint()} {}
 
 QORDistanceMinBodyBody::~QORDistanceMinBodyBody() = default;
 

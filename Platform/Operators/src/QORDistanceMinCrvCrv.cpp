@@ -11,8 +11,7 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORDistanceMinCrvCrv, QORClassPlain, QOROperator, QORNullLateType,
-                    "Operators")
+QOR_IMPLEMENT_CLASS(QORDistanceMinCrvCrv, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 namespace {
 
@@ -57,9 +56,9 @@ bool KernelPieces(const QORCurve* curve, std::vector<KernelPiece>& out) {
   return true;
 }
 
-// The closest pair of two pieces (best starts empty): the interior extrema, and each end of one against the other
-// (the minimum of bounded pieces may sit at an end, and parallel pieces have no isolated
-// extremum).
+// The closest pair of two pieces (best starts empty): the interior extrema, and each end of one
+// against the other (the minimum of bounded pieces may sit at an end, and parallel pieces have no
+// isolated extremum).
 void ClosestPair(const KernelPiece& c1, const KernelPiece& c2, Candidate& best) {
   for (double k : {c1.first, c1.last}) {
     double other = 0.0;
@@ -90,8 +89,8 @@ void ClosestPair(const KernelPiece& c1, const KernelPiece& c2, Candidate& best) 
 } // namespace
 
 QORDistanceMinCrvCrv::QORDistanceMinCrvCrv(QORGeoFactory* container,
-                                           QORSoftwareConfiguration* configuration,
-                                           QORCurve* first, QORCurve* second, int skill)
+                                           QORSoftwareConfiguration* configuration, QORCurve* first,
+                                           QORCurve* second, int skill)
     : QOROperator(container, configuration, nullptr, skill), _curves{first, second},
       _distance(kNaN), _points{NaNPoint(), NaNPoint()} {}
 
@@ -151,8 +150,8 @@ int QORDistanceMinCrvCrv::RunOperator() {
 }
 
 QORDistanceMinCrvCrv* QORCreateDistanceMin(QORGeoFactory* container,
-                                           QORSoftwareConfiguration* configuration,
-                                           QORCurve* first, QORCurve* second, int skill) {
+                                           QORSoftwareConfiguration* configuration, QORCurve* first,
+                                           QORCurve* second, int skill) {
   if (!first || !second)
     return nullptr;
   return new QORDistanceMinCrvCrv(container, configuration, first, second, skill);

@@ -12,8 +12,8 @@ using namespace QOROperatorKernel;
 QOR_IMPLEMENT_CLASS(QORDistanceMinPtCrv, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 QORDistanceMinPtCrv::QORDistanceMinPtCrv(QORGeoFactory* container,
-                                         QORSoftwareConfiguration* configuration,
-                                         QORPoint* point, QORCurve* curve, int skill)
+                                         QORSoftwareConfiguration* configuration, QORPoint* point,
+                                         QORCurve* curve, int skill)
     : QOROperator(container, configuration, nullptr, skill), _point(point), _curve(curve),
       _distance(kNaN), _foot(NaNPoint()) {}
 
@@ -61,8 +61,8 @@ int QORDistanceMinPtCrv::RunOperator() {
 }
 
 QORDistanceMinPtCrv* QORCreateDistanceMin(QORGeoFactory* container,
-                                          QORSoftwareConfiguration* configuration,
-                                          QORPoint* point, QORCurve* curve, int skill) {
+                                          QORSoftwareConfiguration* configuration, QORPoint* point,
+                                          QORCurve* curve, int skill) {
   if (!curve)
     return nullptr;
   return new QORDistanceMinPtCrv(container, configuration, point, curve, skill);

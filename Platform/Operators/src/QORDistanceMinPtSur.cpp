@@ -5,18 +5,16 @@
 #include "QORPoint.h"
 #include "QORSurface.h"
 
-
 using namespace QOROperatorKernel;
 
 QOR_IMPLEMENT_CLASS(QORDistanceMinPtSur, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 QORDistanceMinPtSur::QORDistanceMinPtSur(QORGeoFactory* container,
-                                         QORSoftwareConfiguration* configuration,
-                                         QORPoint* point, QORSurface* surface, int mode,
-                                         int skill)
+                                         QORSoftwareConfiguration* configuration, QORPoint* point,
+                                         QORSurface* surface, int mode, int skill)
     : QOROperator(container, configuration, nullptr, skill), _point(point), _surface(surface),
-      _mode(mode == QORDistanceOnMaxLimits ? mode : QORDistanceOnCurrentLimits),
-      _distance(kNaN), _foot(NaNPoint()), _param(kNaN, kNaN) {}
+      _mode(mode == QORDistanceOnMaxLimits ? mode : QORDistanceOnCurrentLimits), _distance(kNaN),
+      _foot(NaNPoint()), _param(kNaN, kNaN) {}
 
 QORDistanceMinPtSur::~QORDistanceMinPtSur() = default;
 
@@ -54,9 +52,8 @@ int QORDistanceMinPtSur::RunOperator() {
 }
 
 QORDistanceMinPtSur* QORCreateDistanceMin(QORGeoFactory* container,
-                                          QORSoftwareConfiguration* configuration,
-                                          QORPoint* point, QORSurface* surface, int mode,
-                                          int skill) {
+                                          QORSoftwareConfiguration* configuration, QORPoint* point,
+                                          QORSurface* surface, int mode, int skill) {
   if (!surface)
     return nullptr;
   return new QORDistanceMinPtSur(container, configuration, point, surface, mode, skill);

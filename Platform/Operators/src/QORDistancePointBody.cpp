@@ -13,8 +13,7 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORDistancePointBody, QORClassPlain, QOROperator, QORNullLateType,
-                    "Operators")
+QOR_IMPLEMENT_CLASS(QORDistancePointBody, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 namespace {
 

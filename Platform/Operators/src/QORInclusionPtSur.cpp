@@ -44,8 +44,7 @@ QORPoint* QORInclusionPtSur::GetPoint(int i) {
     if (_surface->GetContainer() == container)
       made = container->CreatePointOnSurface(_surface, _param);
     if (!made)
-      made = container->CreateCartesianPoint(_position.GetX(), _position.GetY(),
-                                             _position.GetZ());
+      made = container->CreateCartesianPoint(_position.GetX(), _position.GetY(), _position.GetZ());
     _made = made;
   }
   return _made.Ptr();

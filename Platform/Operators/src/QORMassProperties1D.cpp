@@ -34,14 +34,13 @@ double CurveLength(const QORCurve* curve, const QORCrvLimits& limits) {
 
 } // namespace
 
-QORMassProperties1D::QORMassProperties1D(QORSoftwareConfiguration* configuration,
-                                         QORCurve* curve)
+QORMassProperties1D::QORMassProperties1D(QORSoftwareConfiguration* configuration, QORCurve* curve)
     : QOROperator(nullptr, configuration), _object(curve), _length(kNaN) {}
 
-QORMassProperties1D::QORMassProperties1D(QORSoftwareConfiguration* configuration,
-                                         QORCurve* curve, const QORCrvLimits& limits)
-    : QOROperator(nullptr, configuration), _object(curve), _limits(limits), _hasLimits(true),
-      _length(kNaN) {}
+QORMassProperties1D::QORMassProperties1D(QORSoftwareConfiguration* configuration, QORCurve* curve,
+                                         const QORCrvLimits& limits)
+    : QOROperator(nullptr, configuration), _object(curve), _limits(limits),
+      _hasLimits(!limits.IsEmpty()), _length(kNaN) {}
 
 QORMassProperties1D::QORMassProperties1D(QORSoftwareConfiguration* configuration,
                                          QORIHRXObject* wire)

@@ -57,7 +57,7 @@ bool IsIdentityMap(const QORSurfaceKernel& surface) {
 // conversion to a B-spline would change a conic's).
 class AffineCurve2d : public Adaptor2d_Curve2d {
 public:
-  AffineCurve2d(const Handle(Adaptor2d_Curve2d)& base, const gp_GTrsf2d& map)
+  AffineCurve2d(const Handle(Adaptor2d_Curve2d) & base, const gp_GTrsf2d& map)
       : _base(base), _map(map) {
     const gp_Mat2d& m = map.VectorialPart();
     _norm = std::max(std::abs(m.Value(1, 1)) + std::abs(m.Value(1, 2)),
@@ -246,16 +246,15 @@ double ShiftOf(const QORCurve* curve) {
   return kernel ? kernel->parameterShift : 0.0;
 }
 
-Handle(Adaptor2d_Curve2d) ModelerTraceAdaptorOf(const QORPCurve* curve, double first,
-                                                double last) {
+Handle(Adaptor2d_Curve2d) ModelerTraceAdaptorOf(const QORPCurve* curve, double first, double last) {
   const QORPCurveKernel* kernel = QORKernelOf(curve);
   if (!kernel || kernel->curve2d.IsNull())
     return Handle(Adaptor2d_Curve2d)();
   return new Geom2dAdaptor_Curve(kernel->curve2d, first, last);
 }
 
-Handle(Adaptor3d_Curve) OnSurfaceAdaptor(const Handle(Adaptor2d_Curve2d)& modelerTrace,
-                                         const QORSurface* surface) {
+Handle(Adaptor3d_Curve)
+    OnSurfaceAdaptor(const Handle(Adaptor2d_Curve2d) & modelerTrace, const QORSurface* surface) {
   const QORSurfaceKernel* kernel = SurfaceKernelOf(surface);
   if (modelerTrace.IsNull() || !kernel)
     return Handle(Adaptor3d_Curve)();
@@ -312,8 +311,8 @@ TopoDS_Edge MakeEdge(const CurvePiece& piece, const TopoDS_Vertex& atLow,
   return make.IsDone() ? make.Edge() : TopoDS_Edge();
 }
 
-double DistanceToCurve(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first,
-                       double last, double& parameter) {
+double DistanceToCurve(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first, double last,
+                       double& parameter) {
   double best = std::numeric_limits<double>::infinity();
   for (double end : {first, last}) {
     const double d = point.Distance(curve.Value(end));

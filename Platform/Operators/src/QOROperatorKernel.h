@@ -93,8 +93,8 @@ Handle(Adaptor3d_Curve) AdaptorOf(const CurvePiece& piece);
 Handle(Adaptor2d_Curve2d) ModelerTraceAdaptorOf(const QORPCurve* curve, double first, double last);
 /// A 3D view of 2D geometry given in the modeler (u, v) of surface (any parameter): the surface's
 /// points there. Null for null inputs or a surface without geometry.
-Handle(Adaptor3d_Curve) OnSurfaceAdaptor(const Handle(Adaptor2d_Curve2d)& modelerTrace,
-                                         const QORSurface* surface);
+Handle(Adaptor3d_Curve)
+    OnSurfaceAdaptor(const Handle(Adaptor2d_Curve2d) & modelerTrace, const QORSurface* surface);
 
 /// A forward edge along the piece's curve from its low to its high parameter, with the given
 /// vertices at those ends (null vertices are made). A null edge on failure.
@@ -104,8 +104,8 @@ TopoDS_Edge MakeEdge(const CurvePiece& piece, const TopoDS_Vertex& atLow,
 /// Smallest distance from point to the 3D curve on [first, last] (ends included); the kernel
 /// parameter of the closest point, in [first, last], in parameter. +infinity when nothing could
 /// be measured.
-double DistanceToCurve(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first,
-                       double last, double& parameter);
+double DistanceToCurve(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first, double last,
+                       double& parameter);
 
 /// The closest point to point of the surface piece over the modeler box limits (its boundary
 /// included): its distance, position and modeler (u, v). QORRunOk, QORRunInvalidInput for a

@@ -44,7 +44,7 @@ GeomAbs_Shape ShapeOfOrder(int order) {
   return order <= 0 ? GeomAbs_C0 : order == 1 ? GeomAbs_C1 : GeomAbs_C2;
 }
 
-bool MayConvertExactly(const Handle(Geom_Surface)& surface) {
+bool MayConvertExactly(const Handle(Geom_Surface) & surface) {
   return surface->IsKind(STANDARD_TYPE(Geom_ElementarySurface)) ||
          surface->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
          surface->IsKind(STANDARD_TYPE(Geom_BezierSurface)) ||
@@ -52,15 +52,15 @@ bool MayConvertExactly(const Handle(Geom_Surface)& surface) {
          surface->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion));
 }
 
-int ArcsU(const Handle(Geom_BSplineSurface)& s) { return s->NbUKnots() - 1; }
-int ArcsV(const Handle(Geom_BSplineSurface)& s) { return s->NbVKnots() - 1; }
+int ArcsU(const Handle(Geom_BSplineSurface) & s) { return s->NbUKnots() - 1; }
+int ArcsV(const Handle(Geom_BSplineSurface) & s) { return s->NbVKnots() - 1; }
 
 // The largest distance from a grid of points of one surface box to the other surface (a
 // bounded one: its bounds are the piece searched). Each projection starts from the previous
 // one's solution and falls back to a global search when that lands farther than the tolerance,
 // so a close solution is never missed.
-double OneWay(const Handle(Geom_Surface)& from, double u1, double u2, double v1, double v2,
-              const Handle(Geom_Surface)& to, int grid, double tolerance) {
+double OneWay(const Handle(Geom_Surface) & from, double u1, double u2, double v1, double v2,
+              const Handle(Geom_Surface) & to, int grid, double tolerance) {
   ShapeAnalysis_Surface projector(to);
   double worst = 0.0;
   gp_Pnt2d previous;
@@ -139,7 +139,8 @@ int QORSurFittingToNurbsSur::RunOperator() {
   double u1, u2, v1, v2;
   if (!KernelBoxOf(*kernel, limits, u1, u2, v1, v2))
     return QORRunInvalidInput;
-  Handle(Geom_Surface) trimmed = new Geom_RectangularTrimmedSurface(kernel->surface, u1, u2, v1, v2);
+  Handle(Geom_Surface) trimmed =
+      new Geom_RectangularTrimmedSurface(kernel->surface, u1, u2, v1, v2);
 
   const int maxDegree = _cubic ? kCubicDegree : kDefaultMaxDegree;
   // Continuity 2 needs degree 5 in an approximation.
@@ -153,10 +154,9 @@ int QORSurFittingToNurbsSur::RunOperator() {
     } catch (const Standard_Failure&) {
       exact.Nullify(); // no exact form: approximated below
     }
-    if (!exact.IsNull() &&
-        (((exact->IsURational() || exact->IsVRational()) && !_rational) ||
-         std::max(exact->UDegree(), exact->VDegree()) > maxDegree || ArcsU(exact) > _maxArcsU ||
-         ArcsV(exact) > _maxArcsV))
+    if (!exact.IsNull() && (((exact->IsURational() || exact->IsVRational()) && !_rational) ||
+                            std::max(exact->UDegree(), exact->VDegree()) > maxDegree ||
+                            ArcsU(exact) > _maxArcsU || ArcsV(exact) > _maxArcsV))
       exact.Nullify();
   }
 
@@ -173,8 +173,8 @@ int QORSurFittingToNurbsSur::RunOperator() {
       if (ArcsU(fitted) > _maxArcsU || ArcsV(fitted) > _maxArcsV)
         break;
     }
-    const int grid =
-        std::min(kMaxGrid, std::max(kMinGrid, kGridPerArc * std::max(ArcsU(fitted), ArcsV(fitted))));
+    const int grid = std::min(
+        kMaxGrid, std::max(kMinGrid, kGridPerArc * std::max(ArcsU(fitted), ArcsV(fitted))));
     double fu1, fu2, fv1, fv2;
     fitted->Bounds(fu1, fu2, fv1, fv2);
     const double deviation =
@@ -210,11 +210,10 @@ int QORSurFittingToNurbsSur::RunOperator() {
 QORSurFittingToNurbsSur* QORCreateSurFittingToNurbsSur(QORGeoFactory* container,
                                                        QORSoftwareConfiguration* configuration,
                                                        QORSurface* surface,
-                                                       const QORSurLimits& limits,
-                                                       double tolerance, int rational,
-                                                       int skill) {
+                                                       const QORSurLimits& limits, double tolerance,
+                                                       int rational, int skill) {
   if (!container || !surface || !IsUsableTolerance(tolerance))
     return nullptr;
-  return new QORSurFittingToNurbsSur(container, configuration, surface, limits, tolerance,
-                                     rational, skill);
+  return new QORSurFittingToNurbsSur(container, configuration, surface, limits, tolerance, rational,
+                                     skill);
 }

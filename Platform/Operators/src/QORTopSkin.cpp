@@ -29,7 +29,8 @@ void QORTopSkin::ClearResults() { _result = nullptr; }
 int QORTopSkin::RunOperator() {
   const QORSurfaceKernel* kernel = SurfaceKernelOf(_surface);
   double u1, u2, v1, v2;
-  if (!kernel || !KernelBoxOf(*kernel, _hasLimits ? _limits : _surface->GetLimits(), u1, u2, v1, v2))
+  if (!kernel ||
+      !KernelBoxOf(*kernel, _hasLimits ? _limits : _surface->GetLimits(), u1, u2, v1, v2))
     return QORRunInvalidInput;
   BRepBuilderAPI_MakeFace make(kernel->surface, u1, u2, v1, v2, ResolutionOf(GetContainer()));
   if (!make.IsDone())

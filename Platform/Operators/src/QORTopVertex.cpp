@@ -27,9 +27,8 @@ int QORTopVertex::RunOperator() {
   return _result ? QORRunOk : QORRunKernelFailure;
 }
 
-QORTopVertex* QORCreateTopVertex(QORGeoFactory* container,
-                                 QORSoftwareConfiguration* configuration, QORTopData* data,
-                                 QORPoint* point) {
+QORTopVertex* QORCreateTopVertex(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
+                                 QORTopData* data, QORPoint* point) {
   if (!container || !point)
     return nullptr;
   return new QORTopVertex(container, configuration, data, point);

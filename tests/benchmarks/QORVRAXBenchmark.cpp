@@ -1,0 +1,65 @@
+// Writing and reading a container of about 10,000 faces as a VRAX image, next to the kernel's own
+// binary write and read of the same shapes, measured in the same run.
+#include "QORBody.h"
+#include "QORGeoFactory.h"
+#include "QORTopologyKernel.h"
+#include "QORVRAXFile.h"
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <BinTools.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <sstream>
+
+namespace {
+constexpr int kBoxes = 1667; // six faces each: 10,002 faces
+
+TopoDS_Compound ManyFaces() {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (int i = 0; i < kBoxes; ++i)
+    builder.Add(compound,
+                BRepPrimAPI_MakeBox(gp_Pnt(3.0 * (i % 41), 3.0 * (i / 41), 0), 1, 1, 1).Shape());
+  return compound;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_VRAXWriteRead(benchmark::State& state) {
+  TopoDS_Compound shape = ManyFaces();
+  QORGeoFactory_var container = QORGeoFactory_var::Adopt(new QORGeoFactory);
+  QORBody* body = QORMakeBodyFromShape(container, shape);
+  QORListPtrQORCell faces;
+  body->GetCells(2, faces); // the face cells exist, so their tags are written too
+  double vrax = 0, kernel = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    std::string image = QORVRAXFile::Encode(*container, 999);
+    QORGeoFactory_var loaded = QORGeoFactory_var::Adopt(QORVRAXFile::Decode(image));
+    double elapsed = Seconds(start);
+    vrax += elapsed;
+    state.SetIterationTime(elapsed);
+
+    start = std::chrono::steady_clock::now();
+    std::ostringstream out(std::ios::binary);
+    BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_VERSION_4);
+    std::istringstream in(out.str(), std::ios::binary);
+    TopoDS_Shape read;
+    BinTools::Read(read, in);
+    kernel += Seconds(start);
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["faces"] = faces.Size();
+  state.counters["ratio_to_kernel"] = kernel > 0 ? vrax / kernel : 0;
+}
+BENCHMARK(BM_VRAXWriteRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
+
+BENCHMARK_MAIN();
