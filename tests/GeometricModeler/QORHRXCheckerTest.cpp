@@ -1,5 +1,6 @@
 // The checker: valid bodies pass, an invalid face is reported to the behaviour, which may cancel.
 #include "QORHRXChecker.h"
+#include "QORHRXDebug.h"
 #include "QORBody.h"
 #include "QORGeoFactory.h"
 #include "QORTopologyKernel.h"
@@ -121,4 +122,20 @@ TEST(QORHRXCheckerTest, InstalledBehaviour_IsUsedAndUninstalledOnDeletion) {
     EXPECT_FALSE(installed.calls.empty());
   }
   EXPECT_EQ(QORHRXCheckBehavior::GetInstalled(), nullptr);
+}
+
+TEST(QORHRXCheckerTest, CheckLevel_FollowsTheInstalledDefinition) {
+  QORGeoFactory container;
+  QORHRXDebug* debug = QORHRXDebug::GetHRXImplement();
+  ASSERT_NE(debug, nullptr);
+  EXPECT_FALSE(debug->CheckLevel(&container, 1)) << "no behaviour installed";
+  QORHRXCheckBehavior standard(QORHRXCheckStandard);
+  QORHRXCheckBehavior::Install(&standard);
+  EXPECT_FALSE(debug->CheckLevel(&container, 1));
+  QORHRXCheckBehavior geometric(QORHRXCheckGeometric);
+  QORHRXCheckBehavior::Install(&geometric);
+  EXPECT_TRUE(debug->CheckLevel(&container, 1));
+  EXPECT_FALSE(debug->CheckLevel(&container, 2));
+  EXPECT_FALSE(debug->CheckLevel(nullptr, 1));
+  QORHRXCheckBehavior::Install(nullptr);
 }

@@ -29,6 +29,11 @@ public:
   /// Returns 0 on success; raises a QORError when the file cannot be written.
   int Save(const QORGeoFactory* container, const char* fileName, int saveMode = 1,
            int version = 999) const;
+  /// Level 1 of the checks on container: whether the modeler checks the continuity of the curves
+  /// and surfaces of its cells, which it does when the installed checker behaviour has the
+  /// geometric definition (QORHRXCheckGeometric). False for a null container, for any other
+  /// level, or without a behaviour.
+  bool CheckLevel(const QORGeoFactory* container, int level) const;
   /// Bytes that saving object and what it uses takes in a payload; 0 for null or unsavable.
   std::size_t GetCumulatedStreamSize(const QORIHRXObject* object) const;
 };

@@ -1,6 +1,7 @@
 // Debug services of the modeler.
 #include "QORHRXDebug.h"
 
+#include "QORHRXCheckBehavior.h"
 #include "QORError.h"
 #include "QORGeoFactory.h"
 #include "QORHRXRootContainer.h"
@@ -57,6 +58,14 @@ int QORHRXDebug::Save(const QORGeoFactory* container, const char* fileName, int,
         ->Throw("QORHRXDebug", __LINE__);
   QORVRAXFile::Write(*container, fileName, version);
   return 0;
+}
+
+bool QORHRXDebug::CheckLevel(const QORGeoFactory* container, int level) const {
+  constexpr int kContinuityLevel = 1;
+  if (!container || level != kContinuityLevel)
+    return false;
+  const QORHRXCheckBehavior* behavior = QORHRXCheckBehavior::GetInstalled();
+  return behavior && behavior->GetDefinition() == QORHRXCheckGeometric;
 }
 
 std::size_t QORHRXDebug::GetCumulatedStreamSize(const QORIHRXObject* object) const {
