@@ -4,6 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAXDREL_TESTS=OFF
-cmake --build "$root/build" -j"$jobs" --target paxdrel
-"$root/build/bin/paxdrel" info "$@"
+cmake -S "$root" -B "$root/build-main" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAXDREL_TESTS=OFF
+cmake --build "$root/build-main" -j"$jobs" --target paxdrel
+"$root/build-main/bin/paxdrel" info "$@"

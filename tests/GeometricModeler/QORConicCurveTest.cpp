@@ -4,6 +4,7 @@
 #include "QOREllipse.h"
 #include "QORError.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORLiveObjectCheck.h"
 #include "QORMathConstants.h"
 #include "QORMathPlane.h"
@@ -16,19 +17,6 @@
 namespace {
 constexpr double kTol = 1e-12;
 const double kNaN = std::nan("");
-
-::testing::AssertionResult Near(const QORMathVector& actual, const QORMathVector& expected,
-                                double tolerance) {
-  if ((actual - expected).Norm() <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
-::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                double tolerance) {
-  return Near(actual - QORMathPoint(), expected - QORMathPoint(), tolerance);
-}
 
 // The message identifier and text of the error the call raised; 0 and "" when it returned.
 struct Raised {
@@ -79,15 +67,7 @@ QORMathPlane DegeneratePlane() {
 }
 } // namespace
 
-class QORConicCurveTest : public ::testing::Test {
-protected:
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
-};
+class QORConicCurveTest : public QORGeoContainerFixture<> {};
 
 TEST_F(QORConicCurveTest, Circle_AngleTurnsAboutTheNormalFromFirstTowardsSecondDirection) {
   for (const PlaneCase& c : kPlanes) {

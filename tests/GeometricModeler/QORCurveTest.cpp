@@ -5,6 +5,7 @@
 #include "QOREdgeCurve.h"
 #include "QOREllipse.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORKnotVector.h"
 #include "QORLine.h"
 #include "QORLiveObjectCheck.h"
@@ -22,15 +23,6 @@
 
 namespace {
 constexpr double kTol = 1e-9;
-
-::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
 
 QORMathPoint Along(const QORMathPoint& origin, const QORMathVector& unit, double t) {
   return origin + unit * t;
@@ -150,18 +142,12 @@ const CurveCase kCases[] = {
 };
 } // namespace
 
-class QORCurveKindTest : public ::testing::TestWithParam<CurveCase> {
+class QORCurveKindTest : public QORGeoContainerFixture<::testing::TestWithParam<CurveCase>> {
 protected:
   void SetUp() override {
     _curve = GetParam().make(*_container);
     ASSERT_NE(_curve, nullptr);
   }
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
   QORCurve* _curve = nullptr;
 };
 

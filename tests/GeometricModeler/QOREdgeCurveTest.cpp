@@ -4,6 +4,7 @@
 #include "QORCircle.h"
 #include "QOREdgeCurveIterator.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORLine.h"
 #include "QORLiveObjectCheck.h"
 #include "QORMathConstants.h"
@@ -15,15 +16,6 @@
 
 namespace {
 constexpr double kTol = 1e-12;
-
-::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
 
 ::testing::AssertionResult Limits(const QORCrvLimits& actual, double start, double end) {
   if (!actual.IsEmpty() && std::fabs(actual.GetStart() - start) <= 1e-12 &&
@@ -40,7 +32,7 @@ const double kArcEnd = 2.0 + QORPIBY2;
 const double kTotal = kArcEnd + 3.0;
 } // namespace
 
-class QOREdgeCurveTest : public ::testing::Test {
+class QOREdgeCurveTest : public QORGeoContainerFixture<> {
 protected:
   void SetUp() override {
     // (0,0,0) -> (2,0,0) on a line; a quarter of the unit circle about (2,1,0) from (2,0,0) to
@@ -56,12 +48,6 @@ protected:
     _edge = _container->CreateEdgeCurve(3, curves, pieces, senses);
     ASSERT_NE(_edge, nullptr);
   }
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
   QORCurve *_first = nullptr, *_arc = nullptr, *_last = nullptr;
   QOREdgeCurve* _edge = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "QORNurbsCurve.h"
 #include "QORCircle.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORKnotVector.h"
 #include "QORLine.h"
 #include "QORLiveObjectCheck.h"
@@ -18,15 +19,6 @@
 namespace {
 const double kNaN = std::nan("");
 
-::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
-
 // The rational quadratic quarter of the unit circle in XY, on knots {0, 1}.
 const double kQuarterKnots[2] = {0, 1};
 const int kQuarterMults[2] = {3, 3};
@@ -34,18 +26,12 @@ const QORMathPoint kQuarterPoles[3] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 const double kQuarterWeights[3] = {1, std::sqrt(0.5), 1};
 } // namespace
 
-class QORNurbsCurveTest : public ::testing::Test {
+class QORNurbsCurveTest : public QORGeoContainerFixture<> {
 protected:
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
   QORNurbsCurve* Quarter() {
     return _container->CreateNurbsCurve(QORKnotVector(2, false, 2, kQuarterKnots, kQuarterMults),
                                         kQuarterPoles, kQuarterWeights, 3);
   }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
 };
 
 TEST_F(QORNurbsCurveTest, Accessors_DescribeTheRationalQuarterCircle) {

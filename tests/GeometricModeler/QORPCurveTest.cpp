@@ -5,6 +5,7 @@
 #include "QORCurveKinds.h"
 #include "QORCylinder.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORKnotVector.h"
 #include "QORLiveObjectCheck.h"
 #include "QORMathAxis.h"
@@ -31,24 +32,6 @@
 namespace {
 constexpr double kTol = 1e-9;
 const double kNaN = std::nan("");
-
-::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
-
-::testing::AssertionResult Near(const QORSurParam& actual, const QORSurParam& expected,
-                                double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetParamU() << ", " << actual.GetParamV() << ") vs ("
-         << expected.GetParamU() << ", " << expected.GetParamV() << ")";
-}
 
 // The support of the suite: P(u, v) = (1, 2, 3) + u (0, 1, 0) + v (0, 0, 1).
 const QORMathPlane kSupportPlane(QORMathPoint(1, 2, 3), QORMathVector(0, 1, 0),
@@ -155,7 +138,7 @@ const char* const kTypedViews[] = {"QORPLine",  "QORPCircle", "QORPEllipse",
                                    "QORPNurbs", "QORPSpline", "QORPCurveEquation"};
 } // namespace
 
-class QORPCurveKindTest : public ::testing::TestWithParam<PCurveCase> {
+class QORPCurveKindTest : public QORGeoContainerFixture<::testing::TestWithParam<PCurveCase>> {
 protected:
   void SetUp() override {
     _plane = _container->CreatePlane(kSupportPlane);
@@ -163,12 +146,6 @@ protected:
     _pcurve = GetParam().make(*_container, _plane);
     ASSERT_NE(_pcurve, nullptr);
   }
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
   QORSurface* _plane = nullptr;
   QORPCurve* _pcurve = nullptr;
 };
@@ -274,12 +251,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, QORPCurveKindTest, ::testing::ValuesIn(kCase
                            return std::string(info.param.name);
                          });
 
-class QORPCurveTest : public ::testing::Test {
+class QORPCurveTest : public QORGeoContainerFixture<> {
 protected:
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
   QORSurface* Plane() { return _container->CreatePlane(kSupportPlane); }
   // Radius 2 about Z through (0, 0, 1): u = 2 angle in [0, 4 pi], v in [0, 10].
   QORSurface* Cylinder() {
@@ -290,8 +263,6 @@ protected:
   static QORMathPoint OnCylinder(double u, double v) {
     return QORMathPoint(2 * std::cos(u / 2), 2 * std::sin(u / 2), 1 + v);
   }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
 };
 
 TEST_F(QORPCurveTest, OnCylinder_PointsAndLengthsFollowTheArcLengthU) {

@@ -4,6 +4,7 @@
 #include "QORCircle.h"
 #include "QORCurveKinds.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORLine.h"
 #include "QORLiveObjectCheck.h"
 #include "QORMathConstants.h"
@@ -15,15 +16,7 @@
 
 #include <cmath>
 
-class QORPointTest : public ::testing::Test {
-protected:
-  void TearDown() override {
-    _container = nullptr;
-    _live.ExpectBalanced();
-  }
-  QORLiveObjectCheck _live;
-  QORGeoFactory_var _container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
-};
+class QORPointTest : public QORGeoContainerFixture<> {};
 
 TEST_F(QORPointTest, Cartesian_CoordinatesGetAndSet) {
   QORCartesianPoint* point = _container->CreateCartesianPoint(1.5, -2, 3);

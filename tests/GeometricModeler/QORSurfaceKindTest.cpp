@@ -7,6 +7,7 @@
 #include "QORGenericRuledSurface.h"
 #include "QORGenericSurfaceKinds.h"
 #include "QORGeoFactory.h"
+#include "QORGeometryTestSupport.h"
 #include "QORKnotVector.h"
 #include "QORLine.h"
 #include "QORLiveObjectCheck.h"
@@ -32,24 +33,6 @@
 
 namespace {
 constexpr double kTol = 1e-9;
-
-::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
-
-::testing::AssertionResult Near(const QORMathVector& actual, const QORMathVector& expected,
-                                double tolerance) {
-  if ((actual - expected).Norm() <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
 
 ::testing::AssertionResult SameBox(const QORSurLimits& actual, const QORSurLimits& expected,
                                    double tolerance) {

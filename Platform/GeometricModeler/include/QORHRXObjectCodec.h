@@ -3,6 +3,7 @@
 
 #include "QORSystemTypes.h"
 
+#include <cstddef>
 #include <string>
 
 class QORGeoFactory;
@@ -30,6 +31,8 @@ class QORHRXObjectReader {
 public:
   QORHRXObjectReader(QORHRXStream& stream, QORGeoFactory& container, QORULONG32 recordTag = 0)
       : _stream(stream), _container(container), _recordTag(recordTag) {}
+  /// Bytes left in the object's record.
+  std::size_t Remaining() const;
   /// The tag the object being read had when it was saved.
   QORULONG32 GetRecordTag() const { return _recordTag; }
   long ReadLong(const char* what);

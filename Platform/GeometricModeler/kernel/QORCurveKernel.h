@@ -126,3 +126,8 @@ QORPointKernel* QORKernelOf(const QORPoint* point);
 /// curve trimmed (same parameter, shifted by parameterShift); otherwise it is a B-spline of the
 /// same trace whose parameter is the p-curve's for lines and B-splines but not for conics.
 Handle(Geom2d_Curve) QORKernelTraceOf(const QORPCurve* curve);
+/// The trace of a p-curve between two of its modeler parameters (low < high) in its support's
+/// kernel (u, v), with the same parametrisation rules as QORKernelTraceOf; null when it has no 2D
+/// curve or support surface, or when low is not below high. A kernel failure (Standard_Failure)
+/// reaches the caller.
+Handle(Geom2d_Curve) QORKernelTraceBetween(const QORPCurveKernel& kernel, double low, double high);

@@ -14,6 +14,8 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Ax22d.hxx>
 #include <gp_Pnt.hxx>
@@ -102,6 +104,93 @@ T Guard(T fallback, Body body) {
   } catch (const Standard_Failure&) {
     return fallback;
   }
+}
+
+// B-spline helpers shared by the 3D curves (Geom_BSplineCurve) and the p-curves
+// (Geom2d_BSplineCurve), whose kernel classes have the same interface.
+
+/// Degree of a B-spline; 0 for a null curve.
+template <class BSpline>
+int DegreeOf(const Handle(BSpline) & curve) {
+  return curve.IsNull() ? 0 : curve->Degree();
+}
+/// Whether a B-spline is rational; false for a null curve.
+template <class BSpline>
+bool IsRationalBSpline(const Handle(BSpline) & curve) {
+  return !curve.IsNull() && curve->IsRational();
+}
+/// Number of poles of a B-spline; 0 for a null curve.
+template <class BSpline>
+int NbPolesOf(const Handle(BSpline) & curve) {
+  return curve.IsNull() ? 0 : curve->NbPoles();
+}
+/// Whether i (from 1) numbers a pole of a B-spline; false for a null curve.
+template <class BSpline>
+bool HasPole(const Handle(BSpline) & curve, int i) {
+  return !curve.IsNull() && i >= 1 && i <= curve->NbPoles();
+}
+/// Weight of pole i (from 1) of a B-spline; NaN for a null curve or i out of range.
+template <class BSpline>
+double WeightOf(const Handle(BSpline) & curve, int i) {
+  return HasPole(curve, i) ? curve->Weight(i) : kNaN;
+}
+
+/// Copies points into kernelPoles (numbered from 1, one per point); false at the first point
+/// that is not finite.
+template <class Point, class KernelPoles>
+bool ToKernelPoles(const Point* points, KernelPoles& kernelPoles) {
+  for (int i = 0; i < kernelPoles.Length(); ++i) {
+    if (!IsFinite(points[i]))
+      return false;
+    kernelPoles.SetValue(i + 1, ToGp(points[i]));
+  }
+  return true;
+}
+
+/// The B-spline of class BSpline on knots through kernelPoles, rational when weights (one per
+/// pole, already checked) are given; null when the kernel refuses the data.
+template <class BSpline, class KernelPoles>
+Handle(BSpline)
+    MakeBSpline(const QORKnotVector& knots, const KernelPoles& kernelPoles, const double* weights) {
+  const int nbKnots = knots.GetNumberOfKnots();
+  TColStd_Array1OfReal kernelKnots(1, nbKnots);
+  TColStd_Array1OfInteger multiplicities(1, nbKnots);
+  for (int i = 1; i <= nbKnots; ++i) {
+    kernelKnots(i) = knots.GetKnotValue(i);
+    multiplicities(i) = knots.GetKnotMultiplicity(i);
+  }
+  return Guard(Handle(BSpline)(), [&] {
+    if (!weights)
+      return Handle(BSpline)(new BSpline(kernelPoles, kernelKnots, multiplicities,
+                                         knots.GetDegree(), knots.IsPeriodic()));
+    const int nbPoles = kernelPoles.Length();
+    TColStd_Array1OfReal kernelWeights(1, nbPoles);
+    for (int i = 0; i < nbPoles; ++i)
+      kernelWeights(i + 1) = weights[i];
+    return Handle(BSpline)(new BSpline(kernelPoles, kernelWeights, kernelKnots, multiplicities,
+                                       knots.GetDegree(), knots.IsPeriodic()));
+  });
+}
+
+/// The non-periodic B-spline of class BSpline interpolating points with Interpolate, after
+/// copying them into kernelPoints (one per point, numbered from 1). Null for a point that is not
+/// finite, two consecutive points not further apart than resolution, or a kernel failure.
+template <class Interpolate, class BSpline, class Point, class KernelPoints>
+Handle(BSpline) InterpolateThrough(const Point* points, double resolution,
+                                   const Handle(KernelPoints) & kernelPoints) {
+  for (int i = 0; i < kernelPoints->Length(); ++i) {
+    if (!IsFinite(points[i]))
+      return Handle(BSpline)();
+    // Two consecutive points closer than the resolution leave the tangent undefined there.
+    if (i > 0 && !(points[i].DistanceTo(points[i - 1]) > resolution))
+      return Handle(BSpline)();
+    kernelPoints->SetValue(i + 1, ToGp(points[i]));
+  }
+  return Guard(Handle(BSpline)(), [&] {
+    Interpolate interpolation(kernelPoints, Standard_False, resolution);
+    interpolation.Perform();
+    return interpolation.IsDone() ? interpolation.Curve() : Handle(BSpline)();
+  });
 }
 
 } // namespace QORCurveConversions

@@ -20,6 +20,10 @@ void QORHRXObjectWriter::WriteReference(const QORIHRXObject* object) {
   _stream.WriteLong(static_cast<long>(static_cast<std::int32_t>(tag)));
 }
 
+std::size_t QORHRXObjectReader::Remaining() const {
+  return _stream.GetLength() - _stream.GetReadPosition();
+}
+
 long QORHRXObjectReader::ReadLong(const char* what) {
   long value = 0;
   if (!_stream.ReadLong(value))

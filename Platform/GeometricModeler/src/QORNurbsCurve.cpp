@@ -6,8 +6,6 @@
 #include "QORCurveKinds.h"
 #include "QORGeoFactory.h"
 
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 
 #include <new>
@@ -29,34 +27,20 @@ QORNurbsCurve::~QORNurbsCurve() = default;
 
 QORKnotVector QORNurbsCurve::GetKnotVector() const { return KnotVectorOf(BSplineOf(this)); }
 
-int QORNurbsCurve::GetDegree() const {
-  Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  return curve.IsNull() ? 0 : curve->Degree();
-}
+int QORNurbsCurve::GetDegree() const { return DegreeOf(BSplineOf(this)); }
 
-bool QORNurbsCurve::IsRational() const {
-  Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  return !curve.IsNull() && curve->IsRational();
-}
+bool QORNurbsCurve::IsRational() const { return IsRationalBSpline(BSplineOf(this)); }
 
-int QORNurbsCurve::GetNumberOfControlPoints() const {
-  Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  return curve.IsNull() ? 0 : curve->NbPoles();
-}
+int QORNurbsCurve::GetNumberOfControlPoints() const { return NbPolesOf(BSplineOf(this)); }
 
 QORMathPoint QORNurbsCurve::GetControlPoint(int i) const {
   Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  if (curve.IsNull() || i < 1 || i > curve->NbPoles())
+  if (!HasPole(curve, i))
     return NaNPoint();
   return FromGp(curve->Pole(i));
 }
 
-double QORNurbsCurve::GetWeight(int i) const {
-  Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  if (curve.IsNull() || i < 1 || i > curve->NbPoles())
-    return kNaN;
-  return curve->Weight(i);
-}
+double QORNurbsCurve::GetWeight(int i) const { return WeightOf(BSplineOf(this), i); }
 
 QORNurbsCurveHRX::QORNurbsCurveHRX() = default;
 QORNurbsCurveHRX::~QORNurbsCurveHRX() = default;
@@ -68,29 +52,9 @@ QORNurbsCurve* QORGeoFactory::CreateNurbsCurve(const QORKnotVector& knots,
   if (!poles || !IsUsableBSplineData(knots, nbPoles, weights))
     return nullptr;
   TColgp_Array1OfPnt kernelPoles(1, nbPoles);
-  for (int i = 0; i < nbPoles; ++i) {
-    if (!IsFinite(poles[i]))
-      return nullptr;
-    kernelPoles(i + 1) = ToGp(poles[i]);
-  }
-  const int nbKnots = knots.GetNumberOfKnots();
-  TColStd_Array1OfReal kernelKnots(1, nbKnots);
-  TColStd_Array1OfInteger multiplicities(1, nbKnots);
-  for (int i = 1; i <= nbKnots; ++i) {
-    kernelKnots(i) = knots.GetKnotValue(i);
-    multiplicities(i) = knots.GetKnotMultiplicity(i);
-  }
-  Handle(Geom_BSplineCurve) curve = Guard(Handle(Geom_BSplineCurve)(), [&] {
-    if (!weights)
-      return Handle(Geom_BSplineCurve)(new Geom_BSplineCurve(
-          kernelPoles, kernelKnots, multiplicities, knots.GetDegree(), knots.IsPeriodic()));
-    TColStd_Array1OfReal kernelWeights(1, nbPoles);
-    for (int i = 0; i < nbPoles; ++i)
-      kernelWeights(i + 1) = weights[i];
-    return Handle(Geom_BSplineCurve)(new Geom_BSplineCurve(kernelPoles, kernelWeights, kernelKnots,
-                                                           multiplicities, knots.GetDegree(),
-                                                           knots.IsPeriodic()));
-  });
+  if (!ToKernelPoles(poles, kernelPoles))
+    return nullptr;
+  Handle(Geom_BSplineCurve) curve = MakeBSpline<Geom_BSplineCurve>(knots, kernelPoles, weights);
   if (curve.IsNull())
     return nullptr;
   QORNurbsCurveHRX* nurbs = new (std::nothrow) QORNurbsCurveHRX;

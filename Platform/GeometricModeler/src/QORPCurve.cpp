@@ -35,26 +35,9 @@ bool IsIdentityMap(const QORSurfaceKernel& surface) {
 }
 
 // The trace of the p-curve between two of its parameters (low < high) in the support kernel's
-// (u, v), or null.
+// (u, v), or null, also when the kernel fails.
 Handle(Geom2d_Curve) TraceBetween(const QORPCurveKernel& kernel, double low, double high) {
-  const QORSurfaceKernel* surface = QORKernelOf(kernel.GetSupport());
-  if (kernel.curve2d.IsNull() || !surface || surface->surface.IsNull() || !(low < high))
-    return Handle(Geom2d_Curve)();
-  return Guard(Handle(Geom2d_Curve)(), [&]() -> Handle(Geom2d_Curve) {
-    Handle(Geom2d_TrimmedCurve) trimmed =
-        new Geom2d_TrimmedCurve(kernel.curve2d, kernel.ToKernel(low), kernel.ToKernel(high));
-    if (IsIdentityMap(*surface))
-      return trimmed;
-    // An affine map of the poles is exact on a (rational) B-spline.
-    Handle(Geom2d_BSplineCurve) bspline = Geom2dConvert::CurveToBSplineCurve(trimmed);
-    const gp_GTrsf2d map = surface->ModelerToKernel();
-    for (int i = 1; i <= bspline->NbPoles(); ++i) {
-      gp_XY pole = bspline->Pole(i).XY();
-      map.Transforms(pole);
-      bspline->SetPole(i, gp_Pnt2d(pole));
-    }
-    return bspline;
-  });
+  return Guard(Handle(Geom2d_Curve)(), [&] { return QORKernelTraceBetween(kernel, low, high); });
 }
 } // namespace
 
@@ -71,6 +54,25 @@ void QORPCurveKernel::SetSupport(QORSurface* support) {
 
 QORPCurveKernel* QORKernelOf(const QORPCurve* curve) {
   return static_cast<QORPCurveKernel*>(QORKernelOf(static_cast<const QORCurve*>(curve)));
+}
+
+Handle(Geom2d_Curve) QORKernelTraceBetween(const QORPCurveKernel& kernel, double low, double high) {
+  const QORSurfaceKernel* surface = QORKernelOf(kernel.GetSupport());
+  if (kernel.curve2d.IsNull() || !surface || surface->surface.IsNull() || !(low < high))
+    return Handle(Geom2d_Curve)();
+  Handle(Geom2d_TrimmedCurve) trimmed =
+      new Geom2d_TrimmedCurve(kernel.curve2d, kernel.ToKernel(low), kernel.ToKernel(high));
+  if (IsIdentityMap(*surface))
+    return trimmed;
+  // An affine map of the poles is exact on a (rational) B-spline.
+  Handle(Geom2d_BSplineCurve) bspline = Geom2dConvert::CurveToBSplineCurve(trimmed);
+  const gp_GTrsf2d map = surface->ModelerToKernel();
+  for (int i = 1; i <= bspline->NbPoles(); ++i) {
+    gp_XY pole = bspline->Pole(i).XY();
+    map.Transforms(pole);
+    bspline->SetPole(i, gp_Pnt2d(pole));
+  }
+  return bspline;
 }
 
 Handle(Geom2d_Curve) QORKernelTraceOf(const QORPCurve* curve) {

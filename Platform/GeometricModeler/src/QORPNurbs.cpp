@@ -7,8 +7,6 @@
 #include "QORGeoFactory.h"
 #include "QORPCurveSupport.h"
 
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 
 #include <new>
@@ -29,34 +27,20 @@ QORPNurbs::~QORPNurbs() = default;
 
 QORKnotVector QORPNurbs::GetKnotVector() const { return KnotVectorOf(BSplineOf(this)); }
 
-int QORPNurbs::GetDegree() const {
-  Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  return curve.IsNull() ? 0 : curve->Degree();
-}
+int QORPNurbs::GetDegree() const { return DegreeOf(BSplineOf(this)); }
 
-bool QORPNurbs::IsRational() const {
-  Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  return !curve.IsNull() && curve->IsRational();
-}
+bool QORPNurbs::IsRational() const { return IsRationalBSpline(BSplineOf(this)); }
 
-int QORPNurbs::GetNumberOfControlPoints() const {
-  Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  return curve.IsNull() ? 0 : curve->NbPoles();
-}
+int QORPNurbs::GetNumberOfControlPoints() const { return NbPolesOf(BSplineOf(this)); }
 
 QORMathPoint2D QORPNurbs::GetControlPoint(int i) const {
   Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  if (curve.IsNull() || i < 1 || i > curve->NbPoles())
+  if (!HasPole(curve, i))
     return QORMathPoint2D(kNaN, kNaN);
   return FromGp(curve->Pole(i));
 }
 
-double QORPNurbs::GetWeight(int i) const {
-  Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  if (curve.IsNull() || i < 1 || i > curve->NbPoles())
-    return kNaN;
-  return curve->Weight(i);
-}
+double QORPNurbs::GetWeight(int i) const { return WeightOf(BSplineOf(this), i); }
 
 QORPNurbsHRX::QORPNurbsHRX() = default;
 QORPNurbsHRX::~QORPNurbsHRX() = default;
@@ -68,29 +52,9 @@ QORPNurbs* QORGeoFactory::CreatePNurbs(const QORKnotVector& knots, const QORMath
       !IsUsableBSplineData(knots, nbPoles, weights))
     return nullptr;
   TColgp_Array1OfPnt2d kernelPoles(1, nbPoles);
-  for (int i = 0; i < nbPoles; ++i) {
-    if (!IsFinite(poles[i]))
-      return nullptr;
-    kernelPoles(i + 1) = ToGp(poles[i]);
-  }
-  const int nbKnots = knots.GetNumberOfKnots();
-  TColStd_Array1OfReal kernelKnots(1, nbKnots);
-  TColStd_Array1OfInteger multiplicities(1, nbKnots);
-  for (int i = 1; i <= nbKnots; ++i) {
-    kernelKnots(i) = knots.GetKnotValue(i);
-    multiplicities(i) = knots.GetKnotMultiplicity(i);
-  }
-  Handle(Geom2d_BSplineCurve) curve = Guard(Handle(Geom2d_BSplineCurve)(), [&] {
-    if (!weights)
-      return Handle(Geom2d_BSplineCurve)(new Geom2d_BSplineCurve(
-          kernelPoles, kernelKnots, multiplicities, knots.GetDegree(), knots.IsPeriodic()));
-    TColStd_Array1OfReal kernelWeights(1, nbPoles);
-    for (int i = 0; i < nbPoles; ++i)
-      kernelWeights(i + 1) = weights[i];
-    return Handle(Geom2d_BSplineCurve)(
-        new Geom2d_BSplineCurve(kernelPoles, kernelWeights, kernelKnots, multiplicities,
-                                knots.GetDegree(), knots.IsPeriodic()));
-  });
+  if (!ToKernelPoles(poles, kernelPoles))
+    return nullptr;
+  Handle(Geom2d_BSplineCurve) curve = MakeBSpline<Geom2d_BSplineCurve>(knots, kernelPoles, weights);
   if (curve.IsNull())
     return nullptr;
   return static_cast<QORPNurbs*>(QORPCurveSupport::Finish(

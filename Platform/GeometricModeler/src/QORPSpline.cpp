@@ -41,14 +41,11 @@ QORMathPoint2D QORPSpline::GetPoint(int i) const {
 
 QORKnotVector QORPSpline::GetKnotVector() const { return KnotVectorOf(BSplineOf(this)); }
 
-int QORPSpline::GetNumberOfControlPoints() const {
-  Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  return curve.IsNull() ? 0 : curve->NbPoles();
-}
+int QORPSpline::GetNumberOfControlPoints() const { return NbPolesOf(BSplineOf(this)); }
 
 QORMathPoint2D QORPSpline::GetControlPoint(int i) const {
   Handle(Geom2d_BSplineCurve) curve = BSplineOf(this);
-  if (curve.IsNull() || i < 1 || i > curve->NbPoles())
+  if (!HasPole(curve, i))
     return QORMathPoint2D(kNaN, kNaN);
   return FromGp(curve->Pole(i));
 }
@@ -78,19 +75,9 @@ QORPSpline* QORGeoFactory::CreatePSpline(int nbPoints, const QORMathPoint2D* poi
   if (!QORPCurveSupport::IsUsableSupport(support, this) || !points || nbPoints < 2)
     return nullptr;
   Handle(TColgp_HArray1OfPnt2d) kernelPoints = new TColgp_HArray1OfPnt2d(1, nbPoints);
-  for (int i = 0; i < nbPoints; ++i) {
-    if (!IsFinite(points[i]))
-      return nullptr;
-    // Two consecutive points closer than the resolution leave the tangent undefined there.
-    if (i > 0 && !(points[i].DistanceTo(points[i - 1]) > GetResolution()))
-      return nullptr;
-    kernelPoints->SetValue(i + 1, ToGp(points[i]));
-  }
-  Handle(Geom2d_BSplineCurve) curve = Guard(Handle(Geom2d_BSplineCurve)(), [&] {
-    Geom2dAPI_Interpolate interpolation(kernelPoints, Standard_False, GetResolution());
-    interpolation.Perform();
-    return interpolation.IsDone() ? interpolation.Curve() : Handle(Geom2d_BSplineCurve)();
-  });
+  Handle(Geom2d_BSplineCurve) curve =
+      InterpolateThrough<Geom2dAPI_Interpolate, Geom2d_BSplineCurve>(points, GetResolution(),
+                                                                     kernelPoints);
   if (curve.IsNull())
     return nullptr;
   QORPCurve* made = QORPCurveSupport::Finish(

@@ -41,14 +41,11 @@ QORMathPoint QORSplineCurve::GetPoint(int i) const {
 
 QORKnotVector QORSplineCurve::GetKnotVector() const { return KnotVectorOf(BSplineOf(this)); }
 
-int QORSplineCurve::GetNumberOfControlPoints() const {
-  Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  return curve.IsNull() ? 0 : curve->NbPoles();
-}
+int QORSplineCurve::GetNumberOfControlPoints() const { return NbPolesOf(BSplineOf(this)); }
 
 QORMathPoint QORSplineCurve::GetControlPoint(int i) const {
   Handle(Geom_BSplineCurve) curve = BSplineOf(this);
-  if (curve.IsNull() || i < 1 || i > curve->NbPoles())
+  if (!HasPole(curve, i))
     return NaNPoint();
   return FromGp(curve->Pole(i));
 }
@@ -77,19 +74,8 @@ QORSplineCurve* QORGeoFactory::CreateSplineCurve(int nbPoints, const QORMathPoin
   if (!points || nbPoints < 2)
     return nullptr;
   Handle(TColgp_HArray1OfPnt) kernelPoints = new TColgp_HArray1OfPnt(1, nbPoints);
-  for (int i = 0; i < nbPoints; ++i) {
-    if (!IsFinite(points[i]))
-      return nullptr;
-    // Two consecutive points closer than the resolution leave the tangent undefined there.
-    if (i > 0 && !(points[i].DistanceTo(points[i - 1]) > GetResolution()))
-      return nullptr;
-    kernelPoints->SetValue(i + 1, ToGp(points[i]));
-  }
-  Handle(Geom_BSplineCurve) curve = Guard(Handle(Geom_BSplineCurve)(), [&] {
-    GeomAPI_Interpolate interpolation(kernelPoints, Standard_False, GetResolution());
-    interpolation.Perform();
-    return interpolation.IsDone() ? interpolation.Curve() : Handle(Geom_BSplineCurve)();
-  });
+  Handle(Geom_BSplineCurve) curve = InterpolateThrough<GeomAPI_Interpolate, Geom_BSplineCurve>(
+      points, GetResolution(), kernelPoints);
   if (curve.IsNull())
     return nullptr;
   QORSplineCurveHRX* spline = new (std::nothrow) QORSplineCurveHRX;

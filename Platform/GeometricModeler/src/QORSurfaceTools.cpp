@@ -25,23 +25,6 @@
 
 namespace QORSurfaceTools {
 
-namespace {
-// A free object answers as if it were in a container of the default resolution; the model size
-// is the same multiple of the resolution as a container's (see QORGeoFactory::GetModelSize).
-constexpr double kModelSizeInResolutions = 1e8;
-} // namespace
-
-double ResolutionOf(const QORIHRXObject* object) {
-  const QORGeoFactory* container = object ? object->GetContainer() : nullptr;
-  return container ? container->GetResolution() : QORGetDefaultTolerance().GetResolution();
-}
-
-double ModelSizeOf(const QORIHRXObject* object) {
-  const QORGeoFactory* container = object ? object->GetContainer() : nullptr;
-  return container ? container->GetModelSize()
-                   : kModelSizeInResolutions * QORGetDefaultTolerance().GetResolution();
-}
-
 bool IsUsableRadius(double radius, const QORGeoFactory& container) {
   return std::isfinite(radius) && radius > container.GetResolution() &&
          radius <= container.GetModelSize();

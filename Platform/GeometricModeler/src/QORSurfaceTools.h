@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QORCrvLimits.h"
+#include "QORCurveConversions.h"
 #include "QORGeoFactory.h"
 #include "QORKnotVector.h"
 #include "QORMathAxis.h"
@@ -13,7 +14,6 @@
 
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Curve.hxx>
-#include <Standard_Failure.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -53,10 +53,11 @@ inline bool AllFinite(std::initializer_list<double> values) {
   return true;
 }
 
-/// Resolution and model size of the object's container, or of a default container (resolution
-/// 0.001) for an object outside any container.
-double ResolutionOf(const QORIHRXObject* object);
-double ModelSizeOf(const QORIHRXObject* object);
+// The container's resolution and model size, and the kernel-failure guard, are the curve
+// family's (see QORCurveConversions.h).
+using QORCurveConversions::Guard;
+using QORCurveConversions::ModelSizeOf;
+using QORCurveConversions::ResolutionOf;
 
 /// Whether a length is usable as a radius in a container: finite, above the resolution, within
 /// the model size.
@@ -147,16 +148,6 @@ Leaf* MakeSurface(QORGeoFactory& container, const Handle(Geom_Surface) & surface
   fill(*kernel);
   container.AdoptRoot(made);
   return made;
-}
-
-/// Runs body; a kernel failure (Standard_Failure) gives fallback instead.
-template <class T, class Body>
-T Guard(T fallback, Body body) {
-  try {
-    return body();
-  } catch (const Standard_Failure&) {
-    return fallback;
-  }
 }
 
 } // namespace QORSurfaceTools

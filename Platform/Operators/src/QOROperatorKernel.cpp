@@ -25,9 +25,6 @@
 #include <Extrema_ExtPC.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
-#include <Geom2dConvert.hxx>
-#include <Geom2d_BSplineCurve.hxx>
-#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Precision.hxx>
@@ -134,22 +131,7 @@ private:
 // support kernel's (u, v) (any parameter; used where only the trace matters, as for an edge).
 Handle(Geom2d_Curve) KernelTraceBetween(const QORPCurve* curve, double low, double high) {
   const QORPCurveKernel* kernel = QORKernelOf(curve);
-  const QORSurfaceKernel* surface = SurfaceKernelOf(curve->GetSupport());
-  if (!kernel || kernel->curve2d.IsNull() || !surface || !(low < high))
-    return Handle(Geom2d_Curve)();
-  Handle(Geom2d_TrimmedCurve) trimmed =
-      new Geom2d_TrimmedCurve(kernel->curve2d, kernel->ToKernel(low), kernel->ToKernel(high));
-  if (IsIdentityMap(*surface))
-    return trimmed;
-  // An affine map of the poles is exact on a (rational) B-spline.
-  Handle(Geom2d_BSplineCurve) bspline = Geom2dConvert::CurveToBSplineCurve(trimmed);
-  const gp_GTrsf2d map = surface->ModelerToKernel();
-  for (int i = 1; i <= bspline->NbPoles(); ++i) {
-    gp_XY pole = bspline->Pole(i).XY();
-    map.Transforms(pole);
-    bspline->SetPole(i, gp_Pnt2d(pole));
-  }
-  return bspline;
+  return kernel ? QORKernelTraceBetween(*kernel, low, high) : Handle(Geom2d_Curve)();
 }
 
 void AppendPieces(const QORCurve* curve, double from, double to, double a, double b,

@@ -129,4 +129,15 @@ const QORSurfaceKernel* SurfaceKernelOf(const QORSurface* surface);
 bool KernelBoxOf(const QORSurfaceKernel& surface, const QORSurLimits& limits, double& u1,
                  double& u2, double& v1, double& v2);
 
+/// Whether a wire can be made in container on count curves: a container, at least one curve and
+/// no null curve.
+inline bool IsUsableWireInput(const QORGeoFactory* container, int count, QORCurve* const* curves) {
+  if (!container || count < 1 || !curves)
+    return false;
+  for (int i = 0; i < count; ++i)
+    if (!curves[i])
+      return false;
+  return true;
+}
+
 } // namespace QOROperatorKernel

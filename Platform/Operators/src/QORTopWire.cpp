@@ -152,10 +152,7 @@ int QORTopWire::RunOperator() {
 QORTopWire* QORCreateTopWire(QORGeoFactory* container, QORTopData* data, int count,
                              QORCurve* const* curves, const QORCrvLimits* limits,
                              const short* orientations) {
-  if (!container || count < 1 || !curves)
+  if (!IsUsableWireInput(container, count, curves))
     return nullptr;
-  for (int i = 0; i < count; ++i)
-    if (!curves[i])
-      return nullptr;
   return new QORTopWire(container, data, count, curves, limits, orientations);
 }

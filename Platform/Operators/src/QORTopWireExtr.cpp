@@ -1,6 +1,10 @@
 // A wire body on curves taken as they are.
 #include "QORTopWireExtr.h"
 
+#include "QOROperatorKernel.h"
+
+using QOROperatorKernel::IsUsableWireInput;
+
 QOR_IMPLEMENT_CLASS(QORTopWireExtr, QORClassPlain, QORTopWire, QORNullLateType, "Operators")
 
 QORTopWireExtr::QORTopWireExtr(QORGeoFactory* container, QORTopData* data, int count,
@@ -13,10 +17,7 @@ QORTopWireExtr::~QORTopWireExtr() = default;
 QORTopWireExtr* QORCreateTopOldWire(QORGeoFactory* container, QORTopData* data, int count,
                                     QORCurve* const* curves, const QORCrvLimits* limits,
                                     const short* orientations) {
-  if (!container || count < 1 || !curves)
+  if (!IsUsableWireInput(container, count, curves))
     return nullptr;
-  for (int i = 0; i < count; ++i)
-    if (!curves[i])
-      return nullptr;
   return new QORTopWireExtr(container, data, count, curves, limits, orientations);
 }
