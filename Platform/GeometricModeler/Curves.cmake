@@ -5,6 +5,7 @@ list(APPEND QOR_GM_CLASSES
   QORCircle
   QORCurve
   QORCurveConversions
+  QORCurveKindFactory
   QOREdgeCurve
   QOREdgeCurveIterator
   QOREllipse

@@ -2,6 +2,7 @@
 // per-object debug colour, show flag and attributes.
 #include "QORGeoFactory.h"
 #include "QORCldBody.h"
+#include "QORCurveKernel.h"
 #include "QORGeoFactoryProtected.h"
 #include "QORGeometry.h"
 #include "QORHRXStream.h"
@@ -225,4 +226,19 @@ TEST(QORGeoFactoryServicesTest, HiddenSeamQueryAndProtectedInterface) {
   EXPECT_EQ(body->GetContainer(), &factory);
   EXPECT_NE(protectedFactory->CreateCldPolygon(), nullptr);
   QORGeoFactoryProtected::GetFactoryProtectedInterface(&factory); // stays valid
+}
+
+TEST(QORGeoFactoryServicesTest, NewCurveOfKind_MakesEachKindOfTheFamily) {
+  QORLiveObjectCheck live;
+  for (int code :
+       {101, 102, 103, 104, 105, 106, 107, 201, 202, 203, 204, 205, 206, 301, 302, 303}) {
+    QORIHRXObject* made = QORNewCurveOfKind(code);
+    ASSERT_NE(made, nullptr) << code;
+    EXPECT_EQ(made->GetKindCode(), code);
+    EXPECT_EQ(made->GetContainer(), nullptr);
+    made->Release();
+  }
+  EXPECT_EQ(QORNewCurveOfKind(401), nullptr) << "surfaces are not of this family";
+  EXPECT_EQ(QORNewCurveOfKind(0), nullptr);
+  live.ExpectBalanced();
 }

@@ -1,8 +1,8 @@
 // The checker: valid bodies pass, an invalid face is reported to the behaviour, which may cancel.
 #include "QORHRXChecker.h"
-#include "QORHRXDebug.h"
 #include "QORBody.h"
 #include "QORGeoFactory.h"
+#include "QORHRXDebug.h"
 #include "QORTopologyKernel.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>

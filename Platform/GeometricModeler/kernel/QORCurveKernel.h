@@ -12,6 +12,7 @@
 #include <vector>
 
 class QORCurve;
+class QORIHRXObject;
 class QOREdgeCurve;
 class QORPCurve;
 class QORPoint;
@@ -131,3 +132,8 @@ Handle(Geom2d_Curve) QORKernelTraceOf(const QORPCurve* curve);
 /// curve or support surface, or when low is not below high. A kernel failure (Standard_Failure)
 /// reaches the caller.
 Handle(Geom2d_Curve) QORKernelTraceBetween(const QORPCurveKernel& kernel, double low, double high);
+
+/// A new curve, p-curve or point of the kind, without geometry (one creation reference, in no
+/// container), for a loader or a copier to fill through QORKernelOf; null for a code that is not
+/// a kind of this family (surfaces have QORNewSurfaceOfKind).
+QORIHRXObject* QORNewCurveOfKind(int kindCode);

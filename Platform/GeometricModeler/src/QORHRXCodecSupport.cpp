@@ -168,8 +168,8 @@ QORSurLimits QORReadSurLimits(QORHRXObjectReader& in) {
 
 long QORReadCount(QORHRXObjectReader& in, const char* what, long bytesPerItem) {
   long count = in.ReadBoundedLong(what, 0, kMaxItems);
-  if (bytesPerItem > 0 && static_cast<std::size_t>(count) * static_cast<std::size_t>(bytesPerItem) >
-                              in.Remaining())
+  if (bytesPerItem > 0 &&
+      static_cast<std::size_t>(count) * static_cast<std::size_t>(bytesPerItem) > in.Remaining())
     in.Fail("count does not fit the record", what);
   return count;
 }

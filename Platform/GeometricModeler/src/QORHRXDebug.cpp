@@ -1,9 +1,9 @@
 // Debug services of the modeler.
 #include "QORHRXDebug.h"
 
-#include "QORHRXCheckBehavior.h"
 #include "QORError.h"
 #include "QORGeoFactory.h"
+#include "QORHRXCheckBehavior.h"
 #include "QORHRXRootContainer.h"
 #include "QORHRXStream.h"
 #include "QORIHRXObjectsSave.h"

@@ -37,50 +37,11 @@ namespace QOROperatorKernel {
 
 namespace {
 
-// How the leaf class of each kind of curve and point is made empty, to be filled with a copy of
-// another's kernel state. Surfaces have their own (QORNewSurfaceOfKind).
-struct KindRow {
-  int kindCode;
-  QORBaseUnknown* (*create)();
-};
-const KindRow kKinds[] = {
-    {QORKindLine, &QORLineHRX::CreateItself},
-    {QORKindCircle, &QORCircleHRX::CreateItself},
-    {QORKindEllipse, &QOREllipseHRX::CreateItself},
-    {QORKindNurbsCurve, &QORNurbsCurveHRX::CreateItself},
-    {QORKindSplineCurve, &QORSplineCurveHRX::CreateItself},
-    {QORKindEdgeCurve, &QOREdgeCurveHRX::CreateItself},
-    {QORKindOffsetCurve, &QOROffsetCurveHRX::CreateItself},
-    {QORKindPLine, &QORPLineHRX::CreateItself},
-    {QORKindPCircle, &QORPCircleHRX::CreateItself},
-    {QORKindPEllipse, &QORPEllipseHRX::CreateItself},
-    {QORKindPNurbs, &QORPNurbsHRX::CreateItself},
-    {QORKindPSpline, &QORPSplineHRX::CreateItself},
-    {QORKindPCurveEquation, &QORPCurveEquationHRX::CreateItself},
-    {QORKindCartesianPoint, &QORCartesianPointHRX::CreateItself},
-    {QORKindPointOnCurve, &QORPointOnCurveHRX::CreateItself},
-    {QORKindPointOnSurface, &QORPointOnSurfaceHRX::CreateItself},
-};
-
-const KindRow* FindKind(int kindCode) {
-  for (const KindRow& row : kKinds)
-    if (row.kindCode == kindCode)
-      return &row;
-  return nullptr;
-}
-
 // A new empty object of the same kind (one creation reference), or null.
 QORIHRXObject* NewOfSameKind(const QORIHRXObject* object) {
   if (dynamic_cast<const QORSurface*>(object))
     return QORNewSurfaceOfKind(object->GetKindCode());
-  const KindRow* row = FindKind(object->GetKindCode());
-  if (!row)
-    return nullptr;
-  QORBaseUnknown* made = row->create();
-  QORIHRXObject* typed = dynamic_cast<QORIHRXObject*>(made);
-  if (!typed && made)
-    made->Release();
-  return typed;
+  return QORNewCurveOfKind(object->GetKindCode());
 }
 
 void CopyLooks(const QORIHRXObject* from, QORIHRXObject* to) {
@@ -130,7 +91,11 @@ bool IsCopiable(const QORIHRXObject* object) {
     probe->Release();
     return true;
   }
-  return FindKind(object->GetKindCode()) != nullptr;
+  QORIHRXObject* probe = QORNewCurveOfKind(object->GetKindCode());
+  if (!probe)
+    return false;
+  probe->Release();
+  return true;
 }
 
 Copier::Copier(QORGeoFactory* container, const gp_Trsf* trsf, bool deep)
