@@ -34,9 +34,8 @@ public:
   /// geometric definition (QORHRXCheckGeometric). False for a null container, for any other
   /// level, or without a behaviour.
   bool CheckLevel(const QORGeoFactory* container, int level) const;
+  /// Closes a root container (the same as the free function QORCloseHRXContainer).
+  static void QORCloseHRXContainer(QORGeoFactory* container);
   /// Bytes that saving object and what it uses takes in a payload; 0 for null or unsavable.
   std::size_t GetCumulatedStreamSize(const QORIHRXObject* object) const;
 };
-
-/// Closes a root container (see QORCloseHRXContainer).
-void QORHRXDebugCloseContainer(QORGeoFactory* container);

@@ -78,4 +78,6 @@ std::size_t QORHRXDebug::GetCumulatedStreamSize(const QORIHRXObject* object) con
   return saver.Save(stream, &list) == QORIHRXObjectsSave::kOk ? stream.GetLength() : 0;
 }
 
-void QORHRXDebugCloseContainer(QORGeoFactory* container) { QORCloseHRXContainer(container); }
+void QORHRXDebug::QORCloseHRXContainer(QORGeoFactory* container) {
+  ::QORCloseHRXContainer(container);
+}
