@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice: a plain build, then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader for a bounded number
-# of runs (PAXDREL_FUZZ_RUNS, 300000) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips it).
+# of runs (PAXDREL_FUZZ_RUNS, 300000 whole images; PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads) and
+# time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -31,13 +32,23 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz_dir="$root/build-fuzz"
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPAXDREL_FUZZ=ON -DPAXDREL_TESTS=ON
-  cmake --build "$fuzz_dir" -j"$jobs" --target QORVRAXLoadFuzzer QORVRAXSeedWriter
+  cmake --build "$fuzz_dir" -j"$jobs" --target QORVRAXLoadFuzzer QORVRAXPayloadFuzzer \
+    QORVRAXSeedWriter
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
   "$fuzz_dir/bin/QORVRAXSeedWriter" "$corpus"
   # A fixed seed and run count make the run the same on every machine; the time is only a cap.
+  # Whole images, then payloads framed with a valid checksum (the records and the kernel bytes
+  # inside them). A fixed seed and run count make each run the same on every machine; the time
+  # is only a cap.
   "$fuzz_dir/bin/QORVRAXLoadFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_RUNS:-300000}" \
     -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 "$corpus"
+  payloads=$(mktemp -d)
+  trap 'rm -rf "$corpus" "$payloads"' EXIT
+  "$fuzz_dir/bin/QORVRAXSeedWriter" "$payloads"
+  "$fuzz_dir/bin/QORVRAXPayloadFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_PAYLOAD_RUNS:-150000}" \
+    -max_total_time=$((fuzz_seconds * 2)) -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
+    "$payloads"
 fi
 
 echo "tests: $passed passed, 0 failed"

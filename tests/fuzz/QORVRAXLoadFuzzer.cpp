@@ -2,10 +2,7 @@
 // crash, hang or leak.
 //
 // Built with QOR_VRAX_FUZZ_PAYLOADS, odd-first-byte inputs are framed with a valid header and
-// checksum so that the object records themselves are mutated. That mode reaches the kernel's
-// binary geometry reader with arbitrary bytes, which trusts the counts it reads (it allocates
-// whatever a count says); it is for finding such cases, not for the bounded run of the test
-// command, which mutates whole images.
+// checksum so that the object records themselves, and the kernel bytes inside them, are mutated.
 #include "QORError.h"
 #include "QORGeoFactory.h"
 #include "QORHRXRootContainer.h"

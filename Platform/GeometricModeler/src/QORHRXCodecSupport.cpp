@@ -1,6 +1,8 @@
 // Helpers shared by the codecs of the modeler's kinds.
 #include "QORHRXCodecSupport.h"
 
+#include "QORBinaryShapeVerifier.h"
+
 #include <BinTools.hxx>
 #include <BinTools_Curve2dSet.hxx>
 #include <BinTools_CurveSet.hxx>
@@ -29,11 +31,15 @@ std::string Encode(Write&& write) {
   return bytes.str();
 }
 
+// The kernel's readers trust the counts and indices in the bytes; verify proves them first.
 template <class Result, class Read>
-Result Decode(QORHRXObjectReader& in, const std::string& bytes, const char* what, Read&& read) {
+Result Decode(QORHRXObjectReader& in, const std::string& bytes, const char* what,
+              bool (*verify)(const std::string&), Read&& read) {
   Result result;
   if (bytes.empty())
     return result;
+  if (!verify(bytes))
+    in.Fail("kernel geometry is malformed", what);
   try {
     std::istringstream stream(bytes, std::ios::binary);
     read(stream, result);
@@ -74,22 +80,22 @@ std::string QOREncodeShape(const TopoDS_Shape& shape) {
 
 Handle(Geom_Curve)
     QORDecodeCurve(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
-  return Decode<Handle(Geom_Curve)>(in, bytes, what, [](std::istream& s, Handle(Geom_Curve) & c) {
-    BinTools_CurveSet::ReadCurve(s, c);
-  });
+  return Decode<Handle(Geom_Curve)>(
+      in, bytes, what, QORVerifyBinaryCurve,
+      [](std::istream& s, Handle(Geom_Curve) & c) { BinTools_CurveSet::ReadCurve(s, c); });
 }
 
 Handle(Geom2d_Curve)
     QORDecodeCurve2d(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
   return Decode<Handle(Geom2d_Curve)>(
-      in, bytes, what,
+      in, bytes, what, QORVerifyBinaryCurve2d,
       [](std::istream& s, Handle(Geom2d_Curve) & c) { BinTools_Curve2dSet::ReadCurve2d(s, c); });
 }
 
 Handle(Geom_Surface)
     QORDecodeSurface(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
   return Decode<Handle(Geom_Surface)>(
-      in, bytes, what,
+      in, bytes, what, QORVerifyBinarySurface,
       [](std::istream& s, Handle(Geom_Surface) & c) { BinTools_SurfaceSet::ReadSurface(s, c); });
 }
 
@@ -129,8 +135,9 @@ bool IsWellFormedShape(const TopoDS_Shape& root) {
 } // namespace
 
 TopoDS_Shape QORDecodeShape(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
-  TopoDS_Shape shape = Decode<TopoDS_Shape>(
-      in, bytes, what, [](std::istream& s, TopoDS_Shape& read) { BinTools::Read(read, s); });
+  TopoDS_Shape shape =
+      Decode<TopoDS_Shape>(in, bytes, what, QORVerifyBinaryShape,
+                           [](std::istream& s, TopoDS_Shape& read) { BinTools::Read(read, s); });
   if (!shape.IsNull() && !IsWellFormedShape(shape))
     in.Fail("malformed shape", what);
   return shape;

@@ -14,6 +14,7 @@
 #include "QORCldScan.h"
 #include "QORCloudOfPoints.h"
 #include "QORGeoFactory.h"
+#include "QORGeometry.h"
 #include "QORHRXCodecSupport.h"
 #include "QORTopologyKernel.h"
 #include "QORTopologyKinds.h"
@@ -71,6 +72,10 @@ QORIHRXObject* ReadBody(QORHRXObjectReader& in) {
       in.Fail("missing or repeated tag", "body part");
     long location = in.ReadLong("part location");
     QORIHRXObject* geometry = in.ReadReference("part geometry", true);
+    // Only curves and surfaces are handed out by cells; anything else (a body, the body itself)
+    // would make the part keep its own body alive.
+    if (geometry && QOR_var<QORGeometry>(static_cast<QORBaseUnknown*>(geometry)).IsNull())
+      in.Fail("part geometry is not a curve or surface", "body part");
     QORIHRXObject* part = QORAttachSubShapeObject(body, static_cast<int>(index),
                                                   static_cast<QORSubShapeRole>(role), tag);
     if (!part || part->GetPersistentTag() != tag)
