@@ -5,6 +5,7 @@
 #include "QORGeoFactory.h"
 #include "QORHRXCodecSupport.h"
 #include "QORHRXStream.h"
+#include "QORVRAXSeeds.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -114,19 +115,6 @@ Handle(Geom_BSplineSurface) BilinearSurface() {
   return new Geom_BSplineSurface(poles, knots, knots, uMults, vMults, 1, 2);
 }
 
-// Five faces of a moved box, as the sample container's open shell.
-TopoDS_Shape OpenShell() {
-  TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 2, 2, 2).Shape();
-  BRep_Builder builder;
-  TopoDS_Shell shell;
-  builder.MakeShell(shell);
-  int index = 0;
-  for (TopExp_Explorer faces(box, TopAbs_FACE); faces.More(); faces.Next())
-    if (index++ < 5)
-      builder.Add(shell, faces.Current());
-  return shell;
-}
-
 // Shared sub-shapes under elementary and compound locations.
 TopoDS_Shape LocatedCompound() {
   TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
@@ -214,7 +202,7 @@ std::vector<Encoding> Encodings() {
               new Geom_RectangularTrimmedSurface(cylinder, 0.0, 4.0, 0.0, 6.0)),
       surface("offset surface", new Geom_OffsetSurface(plane, 0.5)),
       shape("box", BRepPrimAPI_MakeBox(1, 1, 1).Shape()),
-      shape("open shell", OpenShell()),
+      shape("open shell", QORSampleOpenShell()),
       shape("cylinder solid", BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()),
       shape("cone solid", BRepPrimAPI_MakeCone(1.0, 0.0, 2.0).Shape()),
       shape("sphere solid", BRepPrimAPI_MakeSphere(1.5).Shape()),

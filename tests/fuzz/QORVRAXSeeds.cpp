@@ -55,7 +55,17 @@ void RegisterAttribute() {
       [] { return static_cast<QORHRXStreamAttribute*>(new QORSampleAttribute); }, &def);
 }
 
-TopoDS_Shape OpenShell() {
+QORGeoFactory* CurvesOnly() {
+  QORGeoFactory* container = new QORGeoFactory(0.001);
+  container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(1, 2, 3));
+  container->CreateCircle(2.0, QORMathPlane(QORMathPoint(0, 0, 1), QORMathVector(0, 0, 1)), 0.0,
+                          1.5);
+  container->CreateCartesianPoint(1, 1, 1);
+  return container;
+}
+} // namespace
+
+TopoDS_Shape QORSampleOpenShell() {
   TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 2, 2, 2).Shape();
   BRep_Builder builder;
   TopoDS_Shell shell;
@@ -67,16 +77,6 @@ TopoDS_Shape OpenShell() {
   return shell;
 }
 
-QORGeoFactory* CurvesOnly() {
-  QORGeoFactory* container = new QORGeoFactory(0.001);
-  container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(1, 2, 3));
-  container->CreateCircle(2.0, QORMathPlane(QORMathPoint(0, 0, 1), QORMathVector(0, 0, 1)), 0.0,
-                          1.5);
-  container->CreateCartesianPoint(1, 1, 1);
-  return container;
-}
-} // namespace
-
 QORGeoFactory* QORMakeSampleContainer() {
   RegisterAttribute();
   auto* container = new QORGeoFactory(0.001);
@@ -86,7 +86,7 @@ QORGeoFactory* QORMakeSampleContainer() {
   solid->GetCells(2, faces); // makes the face cells, so their tags are saved
   solid->PutDebugColor(3, 7, 15);
   solid->AddAttribute(new QORSampleAttribute(110675));
-  QORBody* shell = QORMakeBodyFromShape(container, OpenShell());
+  QORBody* shell = QORMakeBodyFromShape(container, QORSampleOpenShell());
   shell->SetNoShow(true);
   shell->SetMode(8);
 

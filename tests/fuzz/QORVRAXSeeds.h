@@ -4,6 +4,8 @@
 
 #include "QORGeoFactory.h"
 
+#include <TopoDS_Shape.hxx>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 /// body with a cloud, debug colours, a no-show flag and an attribute. One reference for the
 /// caller.
 QORGeoFactory* QORMakeSampleContainer();
+
+/// Five faces of a moved box (2 x 2 x 2 at (5, 0, 0)): the sample container's open shell.
+TopoDS_Shape QORSampleOpenShell();
 
 /// Images of an empty container, of a curves-only container and of the sample container.
 std::vector<std::string> QORVRAXSeedImages();
