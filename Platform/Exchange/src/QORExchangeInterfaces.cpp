@@ -1,0 +1,2 @@
+// Class functions of the exchange interfaces.
+#include "QORExchangeInterfaceIds.h"
