@@ -12,7 +12,12 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_PointRepresentation.hxx>
+#include <BRep_TVertex.hxx>
+#include <BRep_Tool.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
 #include <Geom2d_Circle.hxx>
@@ -48,9 +53,11 @@
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <gp.hxx>
+#include <gp_Cylinder.hxx>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +134,36 @@ TopoDS_Shape LocatedCompound() {
   builder.Add(compound, box.Moved(TopLoc_Location(move)));
   builder.Add(compound, box.Moved(TopLoc_Location(turn) * TopLoc_Location(move)));
   builder.Add(compound, box.Moved(TopLoc_Location(move).Powered(2)));
+  return compound;
+}
+
+// A cylindrical face with a free vertex on one of its edges, carrying the three kinds of point
+// representation the binary format knows: a parameter on the 3D curve, a parameter on the curve
+// on the face, and (u, v) on the face.
+TopoDS_Shape VertexPointRepresentations() {
+  TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Cylinder(gp::XOY(), 1.0), 0.0, 3.0, 0.0, 1.0).Face();
+  TopExp_Explorer edges(face, TopAbs_EDGE);
+  const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+  double first = 0, last = 0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  const double middle = 0.5 * (first + last);
+  const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(curve->Value(middle)).Vertex();
+  BRep_Builder builder;
+  builder.UpdateVertex(vertex, middle, edge, 1e-7);     // on the curve and on the curve on the face
+  builder.UpdateVertex(vertex, 0.5, 0.5, face, 1e-7);  // on the face
+  int onCurve = 0, onCurveOnSurface = 0, onSurface = 0;
+  for (const auto& representation : Handle(BRep_TVertex)::DownCast(vertex.TShape())->Points()) {
+    onCurve += representation->IsPointOnCurve() ? 1 : 0;
+    onCurveOnSurface += representation->IsPointOnCurveOnSurface() ? 1 : 0;
+    onSurface += representation->IsPointOnSurface() ? 1 : 0;
+  }
+  EXPECT_EQ(1, onCurve);
+  EXPECT_EQ(1, onCurveOnSurface);
+  EXPECT_EQ(1, onSurface);
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  builder.Add(compound, face);
+  builder.Add(compound, vertex);
   return compound;
 }
 
@@ -208,6 +245,7 @@ std::vector<Encoding> Encodings() {
       shape("sphere solid", BRepPrimAPI_MakeSphere(1.5).Shape()),
       shape("torus solid", BRepPrimAPI_MakeTorus(3.0, 1.0).Shape()),
       shape("located compound", LocatedCompound()),
+      shape("vertex point representations", VertexPointRepresentations()),
   };
 }
 
