@@ -1,0 +1,36 @@
+// XGM tabulated cylinder.
+#include "QORXGMTabulatedCylinder.h"
+
+#include "QORXGMData.h"
+#include "QORXGMKinds.h"
+
+QOR_IMPLEMENT_CLASS(QORXGMTabulatedCylinder, QORClassPlain, QORXGMSurface, QORNullLateType,
+                    "XGMModel")
+
+QORXGMTabulatedCylinder::QORXGMTabulatedCylinder() = default;
+QORXGMTabulatedCylinder::~QORXGMTabulatedCylinder() = default;
+
+int QORXGMTabulatedCylinder::GetType() const { return QORXGMKindTabulatedCylinder; }
+
+HRESULT QORXGMTabulatedCylinder::SetData(QORXGMCurve* directrix, const QORMathVector& direction,
+                                         double start, double end) {
+  if (!directrix || !QORXGMIsFinite(direction) || direction.Norm() == 0.0 ||
+      !QORXGMIsUsableRange(start, end))
+    return E_INVALIDARG;
+  _directrix = directrix;
+  _direction = direction;
+  _range[0] = start;
+  _range[1] = end;
+  return S_OK;
+}
+
+HRESULT QORXGMTabulatedCylinder::GetData(QORXGMCurve_var& directrix, QORMathVector& direction,
+                                         double& start, double& end) const {
+  if (_directrix.IsNull())
+    return E_FAIL;
+  directrix = _directrix;
+  direction = _direction;
+  start = _range[0];
+  end = _range[1];
+  return S_OK;
+}
