@@ -9,6 +9,9 @@ list(APPEND QOR_GM_CLASSES
   QOREdgeCurve
   QOREdgeCurveIterator
   QOREllipse
+  QORFrFNurbsMultiForm
+  QORFrFNurbsServices
+  QORFrFNurbsTools
   QORKnotVector
   QORLine
   QORNurbsCurve

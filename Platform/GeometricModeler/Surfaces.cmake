@@ -2,6 +2,7 @@
 list(APPEND QOR_GM_CLASSES
   QORCone
   QORCylinder
+  QORFrFNurbsBipar
   QORGenericRuledSurface
   QORGenericSurfaceKinds
   QORMultiSurface

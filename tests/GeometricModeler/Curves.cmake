@@ -14,3 +14,11 @@ paxdrel_test(GeoPCurveTests
   SOURCES
     QORPCurveTest.cpp
   LINKS ${QOR_GM_TEST_LINKS})
+
+# Free-form NURBS definitions: curve and surface forms, and their makers from raw data.
+paxdrel_test(GeoFreeFormTests
+  SOURCES
+    QORFrFNurbsBiparTest.cpp
+    QORFrFNurbsMultiFormTest.cpp
+    QORFrFNurbsServicesTest.cpp
+  LINKS ${QOR_GM_TEST_LINKS})
