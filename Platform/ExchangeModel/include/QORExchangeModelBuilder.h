@@ -1,0 +1,79 @@
+// Builders of typical exchange-model inputs: edges, planar and cylindrical faces, a cube shell,
+// bodies and input documents, each in one call.
+#pragma once
+
+#include "QORExchangeModel.h"
+#include "QORExchangeModelBody.h"
+#include "QORExchangeModelEdge.h"
+#include "QORExchangeModelEdgeUse.h"
+#include "QORExchangeModelFace.h"
+#include "QORExchangeModelInputDocument.h"
+#include "QORExchangeModelPlane.h"
+#include "QORExchangeModelShell.h"
+#include "QORExchangeModelVertex.h"
+#include "QORMathConstants.h"
+#include "QORUnicodeString.h"
+#include "QORVar.h"
+
+#include <utility>
+#include <vector>
+
+/// Makes elements the way a translator fills the model: every element through the model (so with
+/// a unique identifier), p-curves parametrised like their edges' curves (so an edge use's extents
+/// are its edge's parameters), outer loops counter-clockwise in (u, v) about the face's normal.
+/// Each builder answers a null handle, having made nothing the caller sees, for invalid input
+/// (null elements, sizes that are not positive and finite, degenerate directions) or when an
+/// allocation fails.
+class QORExchangeModelBuilder {
+public:
+  /// A vertex at point.
+  static QOR_var<QORExchangeModelVertex> MakeVertex(QORExchangeModel& model,
+                                                    const QORMathPoint& point);
+  /// An edge on the line from a to b, parameter [0, |b - a|], with new vertices at a and b.
+  static QOR_var<QORExchangeModelEdge> MakeLineEdge(QORExchangeModel& model, const QORMathPoint& a,
+                                                    const QORMathPoint& b);
+  /// An edge on the line between two vertices (shared, not copied).
+  static QOR_var<QORExchangeModelEdge>
+  MakeLineEdge(QORExchangeModel& model, QORExchangeModelVertex* start, QORExchangeModelVertex* end);
+  /// A use of a line edge lying in plane (reversed: against the edge), with the p-line that is
+  /// the edge's line in the plane's (u, v), parametrised like the line. Null when the edge is not
+  /// a line lying in the plane (1e-9 relative).
+  static QOR_var<QORExchangeModelEdgeUse> MakePlanarEdgeUse(QORExchangeModel& model,
+                                                            QORExchangeModelEdge* edge,
+                                                            bool reversed,
+                                                            QORExchangeModelPlane* plane);
+  /// A face on plane with one outer loop of the given line edges, each with its sense (true:
+  /// used against the edge). The uses must chain (each use's end vertex the next one's start)
+  /// and run counter-clockwise about the plane's normal.
+  static QOR_var<QORExchangeModelFace>
+  MakePlanarFace(QORExchangeModel& model, QORExchangeModelPlane* plane,
+                 const std::vector<std::pair<QORExchangeModelEdge*, bool>>& loop);
+  /// The rectangle [0, width] x [0, height] of the plane through origin with the given normal and
+  /// x direction (made normal to it): four line edges, four vertices, one outer loop.
+  static QOR_var<QORExchangeModelFace> MakeRectangularFace(QORExchangeModel& model,
+                                                           const QORMathPoint& origin,
+                                                           const QORMathVector& normal,
+                                                           const QORMathVector& xDirection,
+                                                           double width, double height);
+  /// The closed shell of the axis-aligned cube [corner, corner + size]^3: 8 vertices, 12 line
+  /// edges each used twice (once each way), 6 planar faces whose normals point outwards
+  /// (orientation 1 in the shell).
+  static QOR_var<QORExchangeModelShell> MakeCubeShell(QORExchangeModel& model,
+                                                      const QORMathPoint& corner, double size);
+  /// The region [startAngle, endAngle] x [0, height] of the cylinder about (origin, axis) with
+  /// u = 0 along reference: for a full turn (endAngle - startAngle = 2 pi) two closed circle
+  /// edges and the seam, a line edge used twice (once each way, on u = endAngle and
+  /// u = startAngle); else two arcs and two lines. The loop runs bottom, end side, top, start
+  /// side. endAngle - startAngle must lie in (0, 2 pi].
+  static QOR_var<QORExchangeModelFace>
+  MakeCylinderFace(QORExchangeModel& model, const QORMathPoint& origin, const QORMathVector& axis,
+                   const QORMathVector& reference, double radius, double height,
+                   double startAngle = 0.0, double endAngle = QOR2PI);
+  /// A body holding shell as a shell, or, with asVolume, a volume bounded by it.
+  static QOR_var<QORExchangeModelBody>
+  MakeBody(QORExchangeModel& model, QORExchangeModelShell* shell, bool asVolume = false);
+  /// A new input document holding bodies (null entries refused: null document) under fileName.
+  static QOR_var<QORExchangeModelInputDocument>
+  MakeInputDocument(const std::vector<QORExchangeModelBody*>& bodies,
+                    const QORUnicodeString& fileName);
+};

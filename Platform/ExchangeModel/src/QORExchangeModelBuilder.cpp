@@ -1,0 +1,346 @@
+// Builders of typical exchange-model inputs: edges, planar and cylindrical faces, a cube shell,
+// bodies and input documents, each in one call.
+#include "QORExchangeModelBuilder.h"
+
+#include "QORExchangeModelCircle.h"
+#include "QORExchangeModelCylinder.h"
+#include "QORExchangeModelLine.h"
+#include "QORExchangeModelLoop.h"
+#include "QORExchangeModelPLine.h"
+#include "QORExchangeModelVolume.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// A line lies in a plane when its direction and origin are off the plane by at most this,
+// relative to the line's extent.
+constexpr double kInPlane = 1.0e-9;
+// Angular span (radians) within which a cylinder face counts as a full turn.
+constexpr double kFullTurn = 1.0e-12;
+
+bool IsPositive(double value) { return value > 0.0 && std::isfinite(value); }
+
+QORMathPoint Add(const QORMathPoint& p, const QORMathVector& v) { return p + v; }
+
+// A p-line on support from uv with direction duv, parametrised over [low, high].
+QOR_var<QORExchangeModelPLine> MakePLine(QORExchangeModel& model, QORExchangeModelSurface* support,
+                                         const QORMathPoint2D& uv, const QORMathVector2D& duv,
+                                         double low, double high) {
+  auto pline = model.Make<QORExchangeModelPLine>();
+  if (!pline || !pline->SetLine(uv, duv) || !pline->SetRange(low, high))
+    return nullptr;
+  pline->SetSupport(support);
+  return pline;
+}
+
+QOR_var<QORExchangeModelEdgeUse> MakeUse(QORExchangeModel& model, QORExchangeModelEdge* edge,
+                                         bool reversed, QORExchangeModelPCurve* pcurve) {
+  auto use = model.Make<QORExchangeModelEdgeUse>();
+  if (!use)
+    return nullptr;
+  use->SetEdge(edge);
+  use->SetReversed(reversed);
+  use->SetPCurve(pcurve);
+  return use;
+}
+
+// An edge on curve between two vertices over [low, high].
+QOR_var<QORExchangeModelEdge> MakeEdge(QORExchangeModel& model, QORExchangeModelCurve* curve,
+                                       QORExchangeModelVertex* start, QORExchangeModelVertex* end,
+                                       double low, double high) {
+  auto edge = model.Make<QORExchangeModelEdge>();
+  if (!edge || !edge->SetLimits(low, high))
+    return nullptr;
+  edge->SetCurve(curve);
+  edge->SetVertices(start, end);
+  return edge;
+}
+
+} // namespace
+
+QOR_var<QORExchangeModelVertex> QORExchangeModelBuilder::MakeVertex(QORExchangeModel& model,
+                                                                    const QORMathPoint& point) {
+  auto vertex = model.Make<QORExchangeModelVertex>();
+  if (!vertex || !vertex->SetPoint(point))
+    return nullptr;
+  return vertex;
+}
+
+QOR_var<QORExchangeModelEdge> QORExchangeModelBuilder::MakeLineEdge(QORExchangeModel& model,
+                                                                    const QORMathPoint& a,
+                                                                    const QORMathPoint& b) {
+  auto start = MakeVertex(model, a);
+  auto end = MakeVertex(model, b);
+  if (!start || !end)
+    return nullptr;
+  return MakeLineEdge(model, start, end);
+}
+
+QOR_var<QORExchangeModelEdge> QORExchangeModelBuilder::MakeLineEdge(QORExchangeModel& model,
+                                                                    QORExchangeModelVertex* start,
+                                                                    QORExchangeModelVertex* end) {
+  if (!start || !end || !start->HasPoint() || !end->HasPoint())
+    return nullptr;
+  auto line = model.Make<QORExchangeModelLine>();
+  if (!line || !line->SetFromPoints(start->Point(), end->Point()))
+    return nullptr;
+  double low = 0.0, high = 0.0;
+  line->GetRange(low, high);
+  return MakeEdge(model, line, start, end, low, high);
+}
+
+QOR_var<QORExchangeModelEdgeUse>
+QORExchangeModelBuilder::MakePlanarEdgeUse(QORExchangeModel& model, QORExchangeModelEdge* edge,
+                                           bool reversed, QORExchangeModelPlane* plane) {
+  if (!edge || !plane || !plane->IsValid())
+    return nullptr;
+  auto* line = dynamic_cast<QORExchangeModelLine*>(edge->Curve());
+  double low = 0.0, high = 0.0;
+  if (!line || !line->IsValid() || !edge->Limits(low, high))
+    return nullptr;
+  const QORExchangeModelFrame& frame = plane->Frame();
+  const QORMathVector offset = line->Origin() - frame.origin;
+  const QORMathVector& d = line->Direction();
+  const double extent = std::fabs(low) + std::fabs(high) + offset.Norm() + 1.0;
+  if (std::fabs(d * frame.z) > kInPlane || std::fabs(offset * frame.z) > kInPlane * extent)
+    return nullptr;
+  // The plane is isometric, so the projected direction is a unit vector and the p-line keeps the
+  // line's parameter.
+  auto pline = MakePLine(model, plane, QORMathPoint2D(offset * frame.x, offset * frame.y),
+                         QORMathVector2D(d * frame.x, d * frame.y), low, high);
+  if (!pline)
+    return nullptr;
+  return MakeUse(model, edge, reversed, pline);
+}
+
+QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakePlanarFace(
+    QORExchangeModel& model, QORExchangeModelPlane* plane,
+    const std::vector<std::pair<QORExchangeModelEdge*, bool>>& loop) {
+  if (!plane || loop.empty())
+    return nullptr;
+  auto modelLoop = model.Make<QORExchangeModelLoop>();
+  auto face = model.Make<QORExchangeModelFace>();
+  if (!modelLoop || !face)
+    return nullptr;
+  modelLoop->SetOuter(true);
+  for (const auto& entry : loop) {
+    auto use = MakePlanarEdgeUse(model, entry.first, entry.second, plane);
+    if (!use)
+      return nullptr;
+    modelLoop->AddEdgeUse(use);
+  }
+  face->SetSurface(plane);
+  face->AddLoop(modelLoop);
+  return face;
+}
+
+QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakeRectangularFace(
+    QORExchangeModel& model, const QORMathPoint& origin, const QORMathVector& normal,
+    const QORMathVector& xDirection, double width, double height) {
+  if (!IsPositive(width) || !IsPositive(height))
+    return nullptr;
+  auto plane = model.Make<QORExchangeModelPlane>();
+  if (!plane || !plane->SetPlane(origin, normal, xDirection) ||
+      !plane->SetRange(0.0, 0.0, width, height))
+    return nullptr;
+  const QORExchangeModelFrame& f = plane->Frame();
+  const QORMathPoint corners[4] = {origin, Add(origin, f.x * width),
+                                   Add(origin, f.x * width + f.y * height),
+                                   Add(origin, f.y * height)};
+  QOR_var<QORExchangeModelVertex> vertices[4];
+  for (int i = 0; i < 4; ++i)
+    if (!(vertices[i] = MakeVertex(model, corners[i])))
+      return nullptr;
+  // The edges are held by the handles until the face's uses hold them.
+  QOR_var<QORExchangeModelEdge> edges[4];
+  std::vector<std::pair<QORExchangeModelEdge*, bool>> loop;
+  for (int i = 0; i < 4; ++i) {
+    if (!(edges[i] = MakeLineEdge(model, vertices[i], vertices[(i + 1) % 4])))
+      return nullptr;
+    loop.emplace_back(edges[i].Ptr(), false);
+  }
+  return MakePlanarFace(model, plane, loop);
+}
+
+QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeCubeShell(QORExchangeModel& model,
+                                                                      const QORMathPoint& corner,
+                                                                      double size) {
+  if (!IsPositive(size))
+    return nullptr;
+  const QORMathVector axes[3] = {QORMathVector(1, 0, 0), QORMathVector(0, 1, 0),
+                                 QORMathVector(0, 0, 1)};
+  // Vertex i sits at corner + size (bit0, bit1, bit2) of i.
+  QOR_var<QORExchangeModelVertex> vertices[8];
+  for (int i = 0; i < 8; ++i) {
+    QORMathVector offset = axes[0] * ((i & 1) * size) + axes[1] * (((i >> 1) & 1) * size) +
+                           axes[2] * (((i >> 2) & 1) * size);
+    if (!(vertices[i] = MakeVertex(model, Add(corner, offset))))
+      return nullptr;
+  }
+  // One edge per pair of vertices one bit apart, from the lower index to the higher.
+  std::map<std::pair<int, int>, QOR_var<QORExchangeModelEdge>> edges;
+  for (int i = 0; i < 8; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const int j = i | (1 << k);
+      if (j == i)
+        continue;
+      auto edge = MakeLineEdge(model, vertices[i], vertices[j]);
+      if (!edge)
+        return nullptr;
+      edges[{i, j}] = edge;
+    }
+  auto shell = model.Make<QORExchangeModelShell>();
+  if (!shell)
+    return nullptr;
+  for (int k = 0; k < 3; ++k)
+    for (int side = 0; side < 2; ++side) {
+      // In-plane axes a, b with a x b = e_k; the loop runs counter-clockwise about the outward
+      // normal: (0,0) (1,0) (1,1) (0,1) in (a, b) on the far side, the reverse on the near side.
+      const int ka = (k + 1) % 3, kb = (k + 2) % 3;
+      const int square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      int ring[4];
+      for (int c = 0; c < 4; ++c) {
+        const int* ab = square[side == 1 ? c : (4 - c) % 4];
+        ring[c] = (side << k) | (ab[0] << ka) | (ab[1] << kb);
+      }
+      const QORMathVector normal = axes[k] * (side == 1 ? 1.0 : -1.0);
+      auto plane = model.Make<QORExchangeModelPlane>();
+      if (!plane || !plane->SetPlane(vertices[ring[0]]->Point(), normal, axes[ka]))
+        return nullptr;
+      std::vector<std::pair<QORExchangeModelEdge*, bool>> loop;
+      for (int c = 0; c < 4; ++c) {
+        const int from = ring[c], to = ring[(c + 1) % 4];
+        const bool reversed = from > to;
+        loop.emplace_back(edges[{reversed ? to : from, reversed ? from : to}].Ptr(), reversed);
+      }
+      auto face = MakePlanarFace(model, plane, loop);
+      if (!face)
+        return nullptr;
+      // The plane's (u, v) box is the face's square.
+      double low[2], high[2];
+      if (face->ParamBox(low, high))
+        plane->SetRange(low[0], low[1], high[0], high[1]);
+      shell->AddFace(face, 1);
+    }
+  return shell;
+}
+
+QOR_var<QORExchangeModelFace>
+QORExchangeModelBuilder::MakeCylinderFace(QORExchangeModel& model, const QORMathPoint& origin,
+                                          const QORMathVector& axis, const QORMathVector& reference,
+                                          double radius, double height, double startAngle,
+                                          double endAngle) {
+  const double span = endAngle - startAngle;
+  if (!IsPositive(radius) || !IsPositive(height) || !std::isfinite(startAngle) ||
+      !IsPositive(span) || span > QOR2PI + kFullTurn)
+    return nullptr;
+  const bool full = span >= QOR2PI - kFullTurn;
+  auto cylinder = model.Make<QORExchangeModelCylinder>();
+  if (!cylinder || !cylinder->SetCylinder(origin, axis, reference, radius) ||
+      !cylinder->SetRange(startAngle, 0.0, endAngle, height))
+    return nullptr;
+  const QORExchangeModelFrame& f = cylinder->Frame();
+  QORMathPoint corner[2][2]; // [angle: start, end][height: 0, h]
+  for (int a = 0; a < 2; ++a)
+    for (int h = 0; h < 2; ++h)
+      if (!cylinder->PointAt(a == 0 ? startAngle : endAngle, h == 0 ? 0.0 : height, corner[a][h]))
+        return nullptr;
+  // Vertices: a full turn shares the start and end columns.
+  QOR_var<QORExchangeModelVertex> vertex[2][2];
+  for (int a = 0; a < 2; ++a)
+    for (int h = 0; h < 2; ++h) {
+      if (full && a == 1) {
+        vertex[1][h] = vertex[0][h];
+        continue;
+      }
+      if (!(vertex[a][h] = MakeVertex(model, corner[a][h])))
+        return nullptr;
+    }
+  // Bottom and top: circle arcs parametrised like the cylinder's u.
+  QOR_var<QORExchangeModelEdge> rim[2];
+  for (int h = 0; h < 2; ++h) {
+    auto circle = model.Make<QORExchangeModelCircle>();
+    const QORMathPoint centre = Add(f.origin, f.z * (h == 0 ? 0.0 : height));
+    if (!circle || !circle->SetCircle(centre, f.z, f.x, radius) ||
+        !circle->SetRange(startAngle, endAngle))
+      return nullptr;
+    if (!(rim[h] = MakeEdge(model, circle, vertex[0][h], vertex[1][h], startAngle, endAngle)))
+      return nullptr;
+  }
+  // Sides: lines along the axis, parametrised like the cylinder's v; one seam for a full turn.
+  QOR_var<QORExchangeModelEdge> side[2];
+  for (int a = 0; a < 2; ++a) {
+    if (full && a == 0)
+      continue;
+    if (!(side[a] = MakeLineEdge(model, vertex[a][0], vertex[a][1])))
+      return nullptr;
+  }
+  if (full)
+    side[0] = side[1];
+  auto loop = model.Make<QORExchangeModelLoop>();
+  auto face = model.Make<QORExchangeModelFace>();
+  if (!loop || !face)
+    return nullptr;
+  loop->SetOuter(true);
+  struct Step {
+    QORExchangeModelEdge* edge;
+    bool reversed;
+    QORMathPoint2D uv;
+    QORMathVector2D duv;
+    double low, high;
+  };
+  const Step steps[4] = {
+      {rim[0], false, {0.0, 0.0}, {1.0, 0.0}, startAngle, endAngle},
+      {side[1], false, {endAngle, 0.0}, {0.0, 1.0}, 0.0, height},
+      {rim[1], true, {0.0, height}, {1.0, 0.0}, startAngle, endAngle},
+      {side[0], true, {startAngle, 0.0}, {0.0, 1.0}, 0.0, height},
+  };
+  for (const Step& step : steps) {
+    auto pline = MakePLine(model, cylinder, step.uv, step.duv, step.low, step.high);
+    auto use = pline ? MakeUse(model, step.edge, step.reversed, pline) : nullptr;
+    if (!use)
+      return nullptr;
+    loop->AddEdgeUse(use);
+  }
+  face->SetSurface(cylinder);
+  face->AddLoop(loop);
+  return face;
+}
+
+QOR_var<QORExchangeModelBody> QORExchangeModelBuilder::MakeBody(QORExchangeModel& model,
+                                                                QORExchangeModelShell* shell,
+                                                                bool asVolume) {
+  if (!shell)
+    return nullptr;
+  auto body = model.Make<QORExchangeModelBody>();
+  if (!body)
+    return nullptr;
+  if (!asVolume) {
+    body->AddShell(shell);
+    return body;
+  }
+  auto volume = model.Make<QORExchangeModelVolume>();
+  if (!volume)
+    return nullptr;
+  volume->AddShell(shell);
+  body->AddVolume(volume);
+  return body;
+}
+
+QOR_var<QORExchangeModelInputDocument>
+QORExchangeModelBuilder::MakeInputDocument(const std::vector<QORExchangeModelBody*>& bodies,
+                                           const QORUnicodeString& fileName) {
+  for (QORExchangeModelBody* body : bodies)
+    if (!body)
+      return nullptr;
+  auto* document = new (std::nothrow) QORExchangeModelInputDocument;
+  if (!document)
+    return nullptr;
+  auto handle = QOR_var<QORExchangeModelInputDocument>::Adopt(document);
+  document->SetFileName(fileName);
+  for (QORExchangeModelBody* body : bodies)
+    document->AddBody(body);
+  return handle;
+}

@@ -1,0 +1,669 @@
+// Topology of the exchange model as importers walk it: the builders' cube shell, rectangular and
+// cylindrical faces, edges, loops, shells, volumes, bodies, wires, groups; lists the caller owns
+// and reference counts that return to zero.
+#include "QORExchangeModelTestSupport.h"
+
+#include "QORExchangeInterfaces.h"
+#include "QORExchangeModel.h"
+#include "QORExchangeModelBuilder.h"
+#include "QORExchangeModelCloudPolygon.h"
+#include "QORExchangeModelCoordinateSystem.h"
+#include "QORExchangeModelCylinder.h"
+#include "QORExchangeModelDitto.h"
+#include "QORExchangeModelGroup.h"
+#include "QORExchangeModelJoinedShell.h"
+#include "QORExchangeModelLine.h"
+#include "QORExchangeModelPCircle.h"
+#include "QORExchangeModelPLine.h"
+#include "QORExchangeModelSphere.h"
+#include "QORExchangeModelTrimmedSurface.h"
+#include "QORExchangeModelVolume.h"
+#include "QORExchangeModelWire.h"
+#include "QORLiveObjectCheck.h"
+#include "QORMathConstants.h"
+#include "QORRawCollint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+using Vec = QORMathVector;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class QORExchangeModelTopologyTest : public ::testing::Test {
+protected:
+  void TearDown() override { _live.ExpectBalanced(); }
+  QORLiveObjectCheck _live;
+  QORExchangeModel _model;
+};
+
+int IdOf(QORBaseUnknown* element) {
+  int id = -1;
+  QORIExchangeProperty_var property(element);
+  EXPECT_FALSE(property.IsNull());
+  if (property) {
+    EXPECT_EQ(property->GetId(&id), S_OK);
+  }
+  return id;
+}
+
+// The 3D point of an edge use's start (its edge's start or end vertex, by orientation), read
+// through the interfaces.
+QORMathPoint UseStart(const QORIExchangeEdgeUse_var& use) {
+  QORIExchangeEdge_var edge = use->GetEdge();
+  QORIExchangeVertex_var vertex =
+      use->GetOrientation() == 0 ? edge->GetStartVertex() : edge->GetEndVertex();
+  double p[3] = {kNaN, kNaN, kNaN};
+  EXPECT_EQ(vertex->GetPoint(p), S_OK);
+  return QORMathPoint(p[0], p[1], p[2]);
+}
+
+} // namespace
+
+TEST_F(QORExchangeModelTopologyTest, Cube_SixFacesTwelveSharedEdgesUsedTwiceEachWay) {
+  auto element = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(1, 2, 3), 2.0);
+  ASSERT_TRUE(element);
+  QORIExchangeShell_var shell(element.Ptr());
+  QORRawCollint* orientations = nullptr;
+  EXPECT_EQ(shell->GetFacesOrientations(orientations), S_FALSE) << "before EnumFaces";
+  EXPECT_EQ(orientations, nullptr);
+  std::unique_ptr<QORListValQORIExchangeFace_var> faces(shell->EnumFaces());
+  ASSERT_TRUE(faces);
+  ASSERT_EQ(faces->Size(), 6);
+  ASSERT_EQ(shell->GetFacesOrientations(orientations), S_OK);
+  ASSERT_NE(orientations, nullptr);
+  ASSERT_EQ(orientations->Size(), 6);
+  EXPECT_EQ(shell->IsClosed(), S_OK);
+  EXPECT_EQ(shell->IsReversed(), E_FAIL);
+
+  std::set<int> ids;
+  std::map<int, std::vector<int>> usesByEdge; // edge id -> orientations of its uses
+  std::set<int> vertexIds;
+  for (int f = 1; f <= 6; ++f) {
+    SCOPED_TRACE(testing::Message() << "face " << f);
+    QORIExchangeFace_var face = (*faces)[f];
+    EXPECT_EQ((*orientations)[f], 1);
+    EXPECT_EQ(face->IsParamReversed(), 0);
+    EXPECT_TRUE(ids.insert(IdOf(face)).second);
+    QORIExchangeSurface_var surface = face->GetSurface();
+    QORIExchangePlane_var plane(surface);
+    ASSERT_FALSE(plane.IsNull());
+    EXPECT_TRUE(ids.insert(IdOf(surface)).second);
+    double origin[3], normal[3];
+    ASSERT_EQ(plane->GetPlaneData(origin, normal, nullptr), S_OK);
+    // Outward: the normal points from the cube's centre towards the face's plane.
+    const Vec toFace(origin[0] - 2, origin[1] - 3, origin[2] - 4);
+    EXPECT_GT(toFace * Vec(normal[0], normal[1], normal[2]), 0.9);
+    double area = 0;
+    ASSERT_EQ(face->GetGeometricProperties(area), S_OK);
+    EXPECT_NEAR(area, 4.0, 1e-12);
+
+    std::unique_ptr<QORListValQORIExchangeLoop_var> loops(face->EnumLoops());
+    ASSERT_TRUE(loops);
+    ASSERT_EQ(loops->Size(), 1);
+    QORIExchangeLoop_var loop = (*loops)[1];
+    short outer = 0;
+    ASSERT_EQ(loop->IsOuterLoop(&outer), S_OK);
+    EXPECT_EQ(outer, 1);
+    EXPECT_TRUE(ids.insert(IdOf(loop)).second);
+    std::unique_ptr<QORListValQORIExchangeEdgeUse_var> uses(loop->EnumEdgesUses());
+    std::unique_ptr<QORListValQORIExchangeEdge_var> edges(loop->EnumEdges());
+    ASSERT_TRUE(uses);
+    ASSERT_TRUE(edges);
+    ASSERT_EQ(uses->Size(), 4);
+    ASSERT_EQ(edges->Size(), 4);
+    // The outer loop runs counter-clockwise in (u, v): positive shoelace area of its corners.
+    double shoelace = 0;
+    for (int i = 1; i <= 4; ++i) {
+      double a[2], b[2];
+      ASSERT_EQ((*uses)[i]->GetEndPoints(a, b), S_OK);
+      shoelace += a[0] * b[1] - b[0] * a[1];
+    }
+    EXPECT_NEAR(0.5 * shoelace, 4.0, 1e-12);
+    for (int i = 1; i <= 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "use " << i);
+      QORIExchangeEdgeUse_var use = (*uses)[i];
+      QORIExchangeEdgeUse_var next = (*uses)[i % 4 + 1];
+      EXPECT_TRUE(ids.insert(IdOf(use)).second);
+      QORIExchangeEdge_var edge = use->GetEdge();
+      EXPECT_EQ(edge.GetImpl(), (*edges)[i].GetImpl()) << "EnumEdges follows the uses";
+      usesByEdge[IdOf(edge)].push_back(use->GetOrientation());
+      vertexIds.insert(IdOf(edge->GetStartVertex()));
+      vertexIds.insert(IdOf(edge->GetEndVertex()));
+
+      // Closed in 3D: this use ends where the next starts.
+      const QORMathPoint end = UseStart(next);
+      QORIExchangeVertex_var endVertex =
+          use->GetOrientation() == 0 ? edge->GetEndVertex() : edge->GetStartVertex();
+      double p[3];
+      ASSERT_EQ(endVertex->GetPoint(p), S_OK);
+      QORExpectNear(end, p);
+
+      // Closed in (u, v), and the p-curve's ends map onto the vertices through the plane.
+      double a[2], b[2], nextStart[2], nextEnd[2];
+      ASSERT_EQ(use->GetEndPoints(a, b), S_OK);
+      ASSERT_EQ(next->GetEndPoints(nextStart, nextEnd), S_OK);
+      EXPECT_NEAR(b[0], nextStart[0], 1e-12);
+      EXPECT_NEAR(b[1], nextStart[1], 1e-12);
+      double uvs[4] = {a[0], a[1], b[0], b[1]}, points[6];
+      ASSERT_EQ(surface->GetPointAtParam(2, uvs, points), S_OK);
+      QORExpectNear(UseStart(use), points);
+      QORExpectNear(end, points + 3);
+
+      // The p-curve lies on the face's plane and follows the use's extents.
+      QORIExchangePCurve_var pcurve = use->GetPCurve();
+      ASSERT_FALSE(pcurve.IsNull());
+      EXPECT_EQ(pcurve->GetSupport().GetImpl(), surface.GetImpl());
+      double start = 0, stop = 0, limits[2];
+      ASSERT_EQ(use->GetParamExtents(&start, &stop), S_OK);
+      ASSERT_EQ(edge->GetLimitsOnCv(limits), S_OK);
+      EXPECT_EQ(start, use->GetOrientation() == 0 ? limits[0] : limits[1]);
+      EXPECT_EQ(stop, use->GetOrientation() == 0 ? limits[1] : limits[0]);
+      double length = 0;
+      ASSERT_EQ(edge->GetGeometricProperties(length), S_OK);
+      EXPECT_NEAR(length, 2.0, 1e-12);
+    }
+  }
+  ASSERT_EQ(usesByEdge.size(), 12u) << "twelve distinct edges";
+  for (const auto& entry : usesByEdge) {
+    ASSERT_EQ(entry.second.size(), 2u) << "edge " << entry.first;
+    EXPECT_NE(entry.second[0], entry.second[1]) << "edge " << entry.first << " used once each way";
+  }
+  EXPECT_EQ(vertexIds.size(), 8u);
+  for (int id : vertexIds)
+    EXPECT_TRUE(ids.insert(id).second) << "vertex ids are unique among all";
+  for (const auto& entry : usesByEdge)
+    EXPECT_TRUE(ids.insert(entry.first).second) << "edge ids are unique among all";
+
+  double centre[3], area = 0;
+  ASSERT_EQ(shell->GetGeometricProperties(centre, area), S_OK);
+  EXPECT_NEAR(area, 24.0, 1e-10);
+  QORExpectNear(QORMathPoint(2, 3, 4), centre);
+}
+
+TEST_F(QORExchangeModelTopologyTest, SolidCube_HasVolumeCentreAndArea) {
+  auto shell = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(-1, 0, 2), 3.0);
+  auto body = QORExchangeModelBuilder::MakeBody(_model, shell, true);
+  ASSERT_TRUE(body);
+  QORIExchangeBody_var bodyView(body.Ptr());
+  std::unique_ptr<QORListValQORIExchangeVolume_var> volumes(bodyView->EnumVolumes());
+  std::unique_ptr<QORListValQORIExchangeShell_var> shells(bodyView->EnumShells());
+  ASSERT_TRUE(volumes && shells);
+  ASSERT_EQ(volumes->Size(), 1);
+  EXPECT_EQ(shells->Size(), 0) << "the shell bounds the volume";
+  double centre[3], volume = 0, area = 0;
+  ASSERT_EQ((*volumes)[1]->GetGeometricProperties(centre, volume, area), S_OK);
+  EXPECT_NEAR(volume, 27.0, 1e-9);
+  EXPECT_NEAR(area, 54.0, 1e-9);
+  QORExpectNear(QORMathPoint(0.5, 1.5, 3.5), centre);
+  std::unique_ptr<QORListValQORIExchangeShell_var> bounding((*volumes)[1]->EnumShells());
+  ASSERT_TRUE(bounding);
+  EXPECT_EQ((*bounding)[1].GetImpl(), shell.Ptr());
+  ASSERT_EQ(bodyView->GetGeometricProperties(centre, volume, area), S_OK);
+  EXPECT_NEAR(volume, 27.0, 1e-9);
+
+  // Turning every face inwards makes the volume negative: no properties.
+  auto inside = _model.Make<QORExchangeModelShell>();
+  for (int i = 1; i <= shell->FaceCount(); ++i)
+    inside->AddFace(shell->Face(i), -1);
+  auto hollow = _model.Make<QORExchangeModelVolume>();
+  hollow->AddShell(inside);
+  EXPECT_EQ(QORIExchangeVolume_var(hollow.Ptr())->GetGeometricProperties(centre, volume, area),
+            E_FAIL);
+  auto empty = _model.Make<QORExchangeModelVolume>();
+  EXPECT_EQ(QORIExchangeVolume_var(empty.Ptr())->EnumShells(), nullptr) << "no shell to give";
+}
+
+TEST_F(QORExchangeModelTopologyTest, RectangularFace_LoopAndArea) {
+  auto face = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 5),
+                                                           Vec(0, 1, 1), Vec(1, 0, 0), 3.0, 2.0);
+  ASSERT_TRUE(face);
+  double area = 0;
+  ASSERT_EQ(QORIExchangeFace_var(face.Ptr())->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, 6.0, 1e-12);
+  auto* loop = face->Loop(1);
+  ASSERT_EQ(loop->Count(), 4);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(loop->Use(i)->Edge()->EndVertex(), loop->Use(i % 4 + 1)->Edge()->StartVertex())
+        << "edges chain head to tail";
+  for (double bad : {0.0, -1.0, kNaN})
+    EXPECT_FALSE(QORExchangeModelBuilder::MakeRectangularFace(
+        _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), bad, 1.0));
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                            Vec(0, 0, 1), Vec(0, 0, 1), 1.0, 1.0))
+      << "an x direction along the normal";
+}
+
+TEST_F(QORExchangeModelTopologyTest, CylinderFace_FullTurnWithSeamAndPartialTurn) {
+  const double r = 2.0, h = 3.0;
+  auto full = QORExchangeModelBuilder::MakeCylinderFace(_model, QORMathPoint(1, 0, 0), Vec(0, 0, 1),
+                                                        Vec(1, 0, 0), r, h);
+  ASSERT_TRUE(full);
+  QORIExchangeFace_var face(full.Ptr());
+  double area = 0;
+  ASSERT_EQ(face->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, QOR2PI * r * h, 1e-9);
+  std::unique_ptr<QORListValQORIExchangeLoop_var> loops(face->EnumLoops());
+  std::unique_ptr<QORListValQORIExchangeEdgeUse_var> uses((*loops)[1]->EnumEdgesUses());
+  ASSERT_EQ(uses->Size(), 4);
+  // Bottom circle, seam up, top circle back, seam down: the seam is one edge used both ways.
+  QORIExchangeEdge_var up = (*uses)[2]->GetEdge(), down = (*uses)[4]->GetEdge();
+  EXPECT_EQ(up.GetImpl(), down.GetImpl());
+  EXPECT_NE((*uses)[2]->GetOrientation(), (*uses)[4]->GetOrientation());
+  QORIExchangeEdge_var bottom = (*uses)[1]->GetEdge();
+  EXPECT_EQ(bottom->GetStartVertex().GetImpl(), bottom->GetEndVertex().GetImpl())
+      << "a closed circle edge";
+  IID type = QORNullGuid;
+  bottom->GetCurve()->GetCurveType(&type);
+  EXPECT_EQ(type, IID_QORIExchangeCircle);
+  double length = 0;
+  ASSERT_EQ(bottom->GetGeometricProperties(length), S_OK);
+  EXPECT_NEAR(length, QOR2PI * r, 1e-10);
+  double a[2], b[2];
+  ASSERT_EQ((*uses)[2]->GetEndPoints(a, b), S_OK);
+  EXPECT_NEAR(a[0], QOR2PI, 1e-12) << "the seam's first use runs on u = 2 pi";
+  ASSERT_EQ((*uses)[4]->GetEndPoints(a, b), S_OK);
+  EXPECT_NEAR(a[0], 0.0, 1e-12) << "its second use on u = 0";
+  EXPECT_NEAR(a[1], h, 1e-12);
+  for (int i = 1; i <= 4; ++i) {
+    double s[2], e[2], next[2], nextEnd[2];
+    ASSERT_EQ((*uses)[i]->GetEndPoints(s, e), S_OK);
+    ASSERT_EQ((*uses)[i % 4 + 1]->GetEndPoints(next, nextEnd), S_OK);
+    EXPECT_NEAR(e[0], next[0], 1e-12);
+    EXPECT_NEAR(e[1], next[1], 1e-12);
+  }
+
+  auto partial = QORExchangeModelBuilder::MakeCylinderFace(
+      _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), r, h, -QORPIBY2, QORPI / 3);
+  ASSERT_TRUE(partial);
+  QORIExchangeFace_var partialFace(partial.Ptr());
+  ASSERT_EQ(partialFace->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, (QORPI / 3 + QORPIBY2) * r * h, 1e-9);
+  std::unique_ptr<QORListValQORIExchangeLoop_var> partialLoops(partialFace->EnumLoops());
+  std::unique_ptr<QORListValQORIExchangeEdge_var> edges((*partialLoops)[1]->EnumEdges());
+  std::set<QORBaseUnknown*> distinct;
+  for (int i = 1; i <= edges->Size(); ++i)
+    distinct.insert((*edges)[i].GetImpl());
+  EXPECT_EQ(distinct.size(), 4u) << "two arcs and two lines";
+  double low[2], high[2];
+  ASSERT_EQ(partialFace->GetSurface()->GetParamRangeRect(low, high, partialFace), S_OK);
+  EXPECT_NEAR(low[0], -QORPIBY2, 1e-12);
+  EXPECT_NEAR(high[0], QORPI / 3, 1e-12);
+  EXPECT_NEAR(high[1], h, 1e-12);
+
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeCylinderFace(
+      _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), r, h, 1.0, 1.0));
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeCylinderFace(
+      _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), r, h, 0.0, 7.0))
+      << "more than a turn";
+}
+
+namespace {
+
+// A loop of p-line uses (without edges) through the (u, v) corners, on support.
+QOR_var<QORExchangeModelLoop> PolygonLoop(QORExchangeModel& model, QORExchangeModelSurface* support,
+                                          const std::vector<QORMathPoint2D>& corners) {
+  auto loop = model.Make<QORExchangeModelLoop>();
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    auto pline = model.Make<QORExchangeModelPLine>();
+    EXPECT_TRUE(pline->SetFromPoints(corners[i], corners[(i + 1) % corners.size()]));
+    pline->SetSupport(support);
+    auto use = model.Make<QORExchangeModelEdgeUse>();
+    use->SetPCurve(pline);
+    loop->AddEdgeUse(use);
+  }
+  return loop;
+}
+
+} // namespace
+
+TEST_F(QORExchangeModelTopologyTest, FaceArea_IntegratesCurvedAreaElementsAndCurvedLoops) {
+  // A latitude-longitude rectangle of a sphere: area r^2 (u1 - u0)(sin v1 - sin v0).
+  auto sphere = _model.Make<QORExchangeModelSphere>();
+  ASSERT_TRUE(sphere->SetSphere(QORMathPoint(1, 2, 3), Vec(0, 0, 1), Vec(1, 0, 0), 2.0));
+  auto patch = _model.Make<QORExchangeModelFace>();
+  patch->SetSurface(sphere);
+  patch->AddLoop(PolygonLoop(_model, sphere,
+                             {QORMathPoint2D(0.2, -0.3), QORMathPoint2D(1.4, -0.3),
+                              QORMathPoint2D(1.4, 0.9), QORMathPoint2D(0.2, 0.9)}));
+  double area = 0;
+  ASSERT_EQ(QORIExchangeFace_var(patch.Ptr())->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, 4.0 * 1.2 * (std::sin(0.9) - std::sin(-0.3)), 1e-10);
+
+  // A square of a plane with a round hole, the hole running clockwise.
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0)));
+  auto face = _model.Make<QORExchangeModelFace>();
+  face->SetSurface(plane);
+  face->AddLoop(PolygonLoop(_model, plane,
+                            {QORMathPoint2D(0, 0), QORMathPoint2D(4, 0), QORMathPoint2D(4, 4),
+                             QORMathPoint2D(0, 4)}));
+  auto circle = _model.Make<QORExchangeModelPCircle>();
+  ASSERT_TRUE(circle->SetCircle(QORMathPoint2D(2, 2), 1.0));
+  circle->SetSupport(plane);
+  auto use = _model.Make<QORExchangeModelEdgeUse>();
+  use->SetPCurve(circle);
+  use->SetReversed(true);
+  auto hole = _model.Make<QORExchangeModelLoop>();
+  hole->AddEdgeUse(use);
+  face->AddLoop(hole);
+  ASSERT_EQ(QORIExchangeFace_var(face.Ptr())->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, 16.0 - QORPI, 1e-10);
+  double low[2], high[2];
+  ASSERT_TRUE(face->ParamBox(low, high));
+  EXPECT_EQ(high[0], 4.0);
+}
+
+TEST_F(QORExchangeModelTopologyTest, Edge_CurveVerticesLimitsSenseAndOptionalViews) {
+  auto edge =
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(0, 0, 0), QORMathPoint(3, 4, 0));
+  ASSERT_TRUE(edge);
+  QORIExchangeEdge_var view(edge.Ptr());
+  double limits[2] = {kNaN, kNaN};
+  ASSERT_EQ(view->GetLimitsOnCv(limits), S_OK);
+  EXPECT_EQ(limits[0], 0.0);
+  EXPECT_EQ(limits[1], 5.0);
+  EXPECT_EQ(view->GetLimitsOnCv(nullptr), E_INVALIDARG);
+  EXPECT_EQ(view->IsParamReversed(), 0);
+  double length = 0;
+  ASSERT_EQ(view->GetGeometricProperties(length), S_OK);
+  EXPECT_NEAR(length, 5.0, 1e-12);
+  edge->SetParamReversed(1);
+  double start = 0, end = 0;
+  ASSERT_TRUE(edge->StartEndParameters(start, end));
+  EXPECT_EQ(start, 5.0) << "a reversed edge starts at the high limit";
+
+  edge->SetTolerances(0.001, -1.0);
+  QORIExchangeEdgeLimitsTolerance_var tolerances(edge.Ptr());
+  double tolerance = -1.0;
+  EXPECT_EQ(tolerances->GetStartTolerance(tolerance), S_OK);
+  EXPECT_EQ(tolerance, 0.001);
+  tolerance = -1.0;
+  EXPECT_EQ(tolerances->GetEndTolerance(tolerance), E_FAIL);
+  EXPECT_EQ(tolerance, -1.0) << "the caller's preset stays";
+
+  auto pline = _model.Make<QORExchangeModelPLine>();
+  ASSERT_TRUE(edge->AddPCurve(pline, 1));
+  EXPECT_FALSE(edge->AddPCurve(nullptr, 0));
+  QORIExchangeEdgeWithPCurves_var withPCurves(edge.Ptr());
+  QORListValQORIExchangePCurve_var pcurves;
+  QORListValint senses;
+  senses.Append(9);
+  ASSERT_EQ(withPCurves->GetPCurves(pcurves), S_OK);
+  ASSERT_EQ(withPCurves->GetPCurveSenses(senses), S_OK);
+  ASSERT_EQ(pcurves.Size(), senses.Size()) << "the counts match";
+  EXPECT_EQ(pcurves[1].GetImpl(), pline.Ptr());
+  EXPECT_EQ(senses[1], 1);
+
+  auto bare = _model.Make<QORExchangeModelEdge>();
+  QORIExchangeEdge_var bareView(bare.Ptr());
+  EXPECT_TRUE(bareView->GetCurve().IsNull());
+  EXPECT_TRUE(bareView->GetStartVertex().IsNull());
+  EXPECT_EQ(bareView->GetLimitsOnCv(limits), E_FAIL);
+  length = -1.0;
+  EXPECT_EQ(bareView->GetGeometricProperties(length), E_FAIL);
+  EXPECT_EQ(length, -1.0);
+  EXPECT_FALSE(bare->SetLimits(1.0, 1.0));
+
+  auto vertex = _model.Make<QORExchangeModelVertex>();
+  double p[3];
+  EXPECT_EQ(QORIExchangeVertex_var(vertex.Ptr())->GetPoint(p), E_FAIL) << "a vertex without point";
+  EXPECT_FALSE(vertex->SetPoint(QORMathPoint(kNaN, 0, 0)));
+  EXPECT_FALSE(
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(1, 1, 1), QORMathPoint(1, 1, 1)));
+}
+
+TEST_F(QORExchangeModelTopologyTest, EdgeUseAndLoop_AnswerWithoutPCurvesAndFlags) {
+  auto edge =
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(0, 0, 0), QORMathPoint(2, 0, 0));
+  auto use = _model.Make<QORExchangeModelEdgeUse>();
+  use->SetEdge(edge);
+  use->SetReversed(true);
+  QORIExchangeEdgeUse_var view(use.Ptr());
+  EXPECT_TRUE(view->GetPCurve().IsNull()) << "a wire's edge use";
+  double a[2] = {7, 7}, b[2] = {7, 7};
+  EXPECT_EQ(view->GetEndPoints(a, b), E_FAIL);
+  EXPECT_EQ(a[0], 7.0);
+  double start = 0, end = 0;
+  ASSERT_EQ(view->GetParamExtents(&start, &end), S_OK);
+  EXPECT_EQ(start, 2.0) << "a reversed use starts at its edge's end";
+  EXPECT_EQ(end, 0.0);
+  ASSERT_TRUE(use->SetParamExtents(1.5, 0.5));
+  ASSERT_EQ(view->GetParamExtents(&start, &end), S_OK);
+  EXPECT_EQ(start, 1.5);
+  EXPECT_EQ(view->GetParamExtents(nullptr, &end), E_INVALIDARG);
+
+  auto loop = _model.Make<QORExchangeModelLoop>();
+  QORIExchangeLoop_var loopView(loop.Ptr());
+  short outer = 5;
+  ASSERT_EQ(loopView->IsOuterLoop(&outer), S_OK);
+  EXPECT_EQ(outer, 0);
+  EXPECT_EQ(loopView->IsOuterLoop(nullptr), E_FAIL);
+  int representation = -1;
+  ASSERT_EQ(loopView->GetPreferredLoopRepresentation(&representation), S_OK);
+  EXPECT_EQ(representation, 0);
+  EXPECT_FALSE(loop->SetPreferredRepresentation(3));
+  ASSERT_TRUE(loop->SetPreferredRepresentation(2));
+  loopView->GetPreferredLoopRepresentation(&representation);
+  EXPECT_EQ(representation, 2);
+  unsigned char flag = 0;
+  ASSERT_EQ(loopView->GetLoopFlag(&flag), S_OK);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(loopView->GetLoopFlag(nullptr), E_FAIL);
+  std::unique_ptr<QORListValQORIExchangeEdgeUse_var> none(loopView->EnumEdgesUses());
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->Size(), 0);
+
+  // A face whose loop has a use without p-curve cannot be integrated: area -1, still S_OK.
+  ASSERT_TRUE(loop->AddEdgeUse(use));
+  auto face = _model.Make<QORExchangeModelFace>();
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0)));
+  face->SetSurface(plane);
+  face->AddLoop(loop);
+  double area = 0;
+  EXPECT_EQ(QORIExchangeFace_var(face.Ptr())->GetGeometricProperties(area), S_OK);
+  EXPECT_EQ(area, -1.0);
+}
+
+TEST_F(QORExchangeModelTopologyTest, Face_HoleAndCharacteristicPoints) {
+  // A 4 x 4 square with a 1 x 1 hole running the other way.
+  auto outer = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                            Vec(0, 0, 1), Vec(1, 0, 0), 4.0, 4.0);
+  ASSERT_TRUE(outer);
+  auto* plane = static_cast<QORExchangeModelPlane*>(outer->Surface());
+  QOR_var<QORExchangeModelVertex> v[4];
+  const double corners[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+  for (int i = 0; i < 4; ++i)
+    v[i] =
+        QORExchangeModelBuilder::MakeVertex(_model, QORMathPoint(corners[i][0], corners[i][1], 0));
+  std::vector<std::pair<QORExchangeModelEdge*, bool>> ring;
+  std::vector<QOR_var<QORExchangeModelEdge>> edges;
+  for (int i = 0; i < 4; ++i) {
+    edges.push_back(QORExchangeModelBuilder::MakeLineEdge(_model, v[i], v[(i + 1) % 4]));
+    ring.emplace_back(edges.back().Ptr(), false);
+  }
+  auto holeFace = QORExchangeModelBuilder::MakePlanarFace(_model, plane, ring);
+  ASSERT_TRUE(holeFace);
+  auto* hole = holeFace->Loop(1);
+  hole->SetOuter(false);
+  ASSERT_TRUE(outer->AddLoop(hole));
+  double area = 0;
+  ASSERT_EQ(QORIExchangeFace_var(outer.Ptr())->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, 15.0, 1e-12);
+
+  QORIExchangeFaceCOPS_var none(outer.Ptr());
+  EXPECT_TRUE(none.IsNull()) << "no characteristic points given";
+  outer->AddSmoothPoint(4, QORMathPoint(1, 2, 3));
+  outer->AddSharpPoint(QORMathPoint(4, 5, 6));
+  QORIExchangeFaceCOPS_var cops(outer.Ptr());
+  ASSERT_FALSE(cops.IsNull());
+  int index = -1;
+  double p[3];
+  EXPECT_EQ(cops->GetSmoothPoints(1, index, p), E_FAIL) << "before GetNbVertices";
+  int smooth = 0, sharp = 0;
+  ASSERT_EQ(cops->GetNbVertices(smooth, sharp), S_OK);
+  EXPECT_EQ(smooth, 1);
+  EXPECT_EQ(sharp, 1);
+  ASSERT_EQ(cops->GetSmoothPoints(1, index, p), S_OK);
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(p[2], 3.0);
+  ASSERT_EQ(cops->GetSharpPoints(1, index, p), S_OK);
+  EXPECT_EQ(p[0], 4.0);
+  EXPECT_EQ(cops->GetSharpPoints(2, index, p), E_FAIL);
+  EXPECT_EQ(cops->GetSmoothPoints(0, index, p), E_FAIL);
+  EXPECT_EQ(cops->GetSmoothPoints(1, index, nullptr), E_FAIL);
+}
+
+TEST_F(QORExchangeModelTopologyTest, OpenShell_IsNotClosedUnlessSaid) {
+  auto cube = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  auto open = _model.Make<QORExchangeModelShell>();
+  for (int i = 1; i <= 5; ++i)
+    ASSERT_TRUE(open->AddFace(cube->Face(i), 1));
+  EXPECT_FALSE(open->AddFace(cube->Face(6), 0)) << "orientation 1 or -1";
+  EXPECT_FALSE(open->AddFace(nullptr));
+  QORIExchangeShell_var view(open.Ptr());
+  EXPECT_EQ(view->IsClosed(), E_FAIL);
+  open->SetClosed(true);
+  EXPECT_EQ(view->IsClosed(), S_OK);
+  open->SetReversed(true);
+  EXPECT_EQ(view->IsReversed(), S_OK);
+  auto empty = _model.Make<QORExchangeModelShell>();
+  double centre[3] = {7, 7, 7}, area = -1;
+  EXPECT_EQ(QORIExchangeShell_var(empty.Ptr())->GetGeometricProperties(centre, area), S_FALSE);
+  EXPECT_EQ(centre[0], 7.0);
+  EXPECT_EQ(area, -1.0);
+  EXPECT_EQ(QORIExchangeShell_var(empty.Ptr())->GetGeometricProperties(nullptr, area),
+            E_INVALIDARG);
+}
+
+TEST_F(QORExchangeModelTopologyTest, BodyWireGroupDittoAndOthers_ListTheirMembers) {
+  auto edge =
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0));
+  auto use = _model.Make<QORExchangeModelEdgeUse>();
+  use->SetEdge(edge);
+  auto wire = _model.Make<QORExchangeModelWire>();
+  ASSERT_TRUE(wire->AddEdgeUse(use));
+  QORIExchangeWire_var wireView(wire.Ptr());
+  std::unique_ptr<QORListValQORIExchangeEdge_var> wireEdges(wireView->GetListOfEdge());
+  std::unique_ptr<QORListValQORIExchangeEdgeUse_var> wireUses(wireView->GetListOfEdgeUse());
+  ASSERT_EQ(wireEdges->Size(), 1);
+  EXPECT_EQ((*wireEdges)[1].GetImpl(), edge.Ptr());
+  EXPECT_EQ((*wireUses)[1].GetImpl(), use.Ptr());
+
+  auto body = _model.Make<QORExchangeModelBody>();
+  QORIExchangeBody_var bodyView(body.Ptr());
+  double centre[3], volume = 0, area = 0;
+  EXPECT_EQ(bodyView->GetGeometricProperties(centre, volume, area), E_NOTIMPL)
+      << "nothing to measure";
+  ASSERT_TRUE(body->AddWire(wire));
+  ASSERT_TRUE(body->AddEdge(edge));
+  ASSERT_TRUE(body->AddVertex(edge->StartVertex()));
+  auto face = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                           Vec(0, 0, 1), Vec(1, 0, 0), 2.0, 3.0);
+  ASSERT_TRUE(body->AddFace(face));
+  EXPECT_FALSE(body->AddShell(nullptr));
+  std::unique_ptr<QORListValQORIExchangeWire_var> wires(bodyView->EnumWires());
+  std::unique_ptr<QORListValQORIExchangeEdge_var> edges(bodyView->EnumEdges());
+  std::unique_ptr<QORListValQORIExchangeVertex_var> vertices(bodyView->EnumVertices());
+  std::unique_ptr<QORListValQORIExchangeFace_var> faces(bodyView->EnumFaces());
+  std::unique_ptr<QORListValQORIExchangeVolume_var> volumes(bodyView->EnumVolumes());
+  EXPECT_EQ(wires->Size(), 1);
+  EXPECT_EQ(edges->Size(), 1);
+  EXPECT_EQ(vertices->Size(), 1);
+  EXPECT_EQ(faces->Size(), 1);
+  EXPECT_EQ(volumes->Size(), 0) << "empty, not null";
+  ASSERT_EQ(bodyView->GetGeometricProperties(centre, volume, area), S_OK);
+  EXPECT_NEAR(area, 6.0, 1e-12);
+  EXPECT_EQ(volume, 0.0);
+  QORExpectNear(QORMathPoint(1, 1.5, 0), centre);
+
+  auto group = _model.Make<QORExchangeModelGroup>();
+  ASSERT_TRUE(group->AddMember(edge));
+  ASSERT_TRUE(group->AddMember(QORIExchangeFace_var(face.Ptr())));
+  EXPECT_FALSE(group->AddMember(group)) << "a group in itself";
+  EXPECT_FALSE(group->AddMember(QORIExchangeGroup_var(group.Ptr()))) << "also through a TIE";
+  std::unique_ptr<QORListValQORBaseUnknown_var> members(
+      QORIExchangeGroup_var(group.Ptr())->EnumElements());
+  ASSERT_EQ(members->Size(), 2);
+  EXPECT_EQ((*members)[2].GetImpl(), face.Ptr());
+
+  auto ditto = _model.Make<QORExchangeModelDitto>();
+  ASSERT_TRUE(ditto->AddMember(group));
+  std::unique_ptr<QORListValQORBaseUnknown_var> instanced(
+      QORIExchangeDitto_var(ditto.Ptr())->EnumElements());
+  ASSERT_EQ(instanced->Size(), 1);
+
+  auto axes = _model.Make<QORExchangeModelCoordinateSystem>();
+  ASSERT_TRUE(axes->SetAxes(QORMathPoint(1, 2, 3), Vec(0, 0, 2), Vec(0, 1, 0)));
+  double m[3][3] = {}, origin[3] = {};
+  QORIExchangeCoordinateSystem_var(axes.Ptr())->GetElementOfUCS(m, origin);
+  EXPECT_EQ(m[1][0], 1.0) << "X, the first column, is the reference (0, 1, 0)";
+  EXPECT_EQ(m[0][1], -1.0) << "Y = Z x X";
+  EXPECT_EQ(m[2][2], 1.0);
+  EXPECT_EQ(origin[2], 3.0);
+
+  auto cloud = _model.Make<QORExchangeModelCloudPolygon>();
+  ASSERT_TRUE(cloud->SetPoints({QORMathPoint(0, 0, 0), QORMathPoint(1, 1, 1)}));
+  QORIExchangeCloudPolygon_var cloudView(cloud.Ptr());
+  int count = 0;
+  ASSERT_EQ(cloudView->GetCloudPolygonInfo(&count, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(count, 2);
+  double points[6];
+  EXPECT_EQ(cloudView->GetCloudPolygonData(1, points), E_INVALIDARG);
+  ASSERT_EQ(cloudView->GetCloudPolygonData(2, points), S_OK);
+  EXPECT_EQ(points[5], 1.0);
+
+  auto joined = _model.Make<QORExchangeModelJoinedShell>();
+  ASSERT_TRUE(joined->AddSurface(face->Surface()));
+  ASSERT_TRUE(joined->SetTolerance(0.02f));
+  EXPECT_FALSE(joined->SetTolerance(-1.0f));
+  QORIExchangeJoinedShell_var joinedView(joined.Ptr());
+  std::unique_ptr<QORListValQORIExchangeSurface_var> surfaces(joinedView->EnumElements());
+  ASSERT_EQ(surfaces->Size(), 1);
+  EXPECT_EQ(joinedView->GetTolerance(), 0.02f);
+
+  auto trimmed = _model.Make<QORExchangeModelTrimmedSurface>();
+  trimmed->SetSurface(face->Surface());
+  ASSERT_TRUE(trimmed->AddLoop(face->Loop(1)));
+  QORIExchangeTrimmedSurface_var trimmedView(trimmed.Ptr());
+  EXPECT_EQ(trimmedView->GetSurface().GetImpl(), face->Surface());
+  std::unique_ptr<QORListValQORIExchangeLoop_var> trimmedLoops(trimmedView->EnumLoops());
+  EXPECT_EQ(trimmedLoops->Size(), 1);
+  double rotation[9], translation[3];
+  EXPECT_EQ(trimmedView->GetTransformation(rotation, translation), E_FAIL) << "not placed";
+  const double quarter[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1}, shift[3] = {5, 0, 0};
+  ASSERT_TRUE(trimmed->SetTransformation(quarter, shift));
+  ASSERT_EQ(trimmedView->GetTransformation(rotation, translation), S_OK);
+  EXPECT_EQ(rotation[1], -1.0);
+  EXPECT_EQ(translation[0], 5.0);
+  double low[2], high[2];
+  ASSERT_EQ(trimmedView->GetSurface()->GetParamRangeRect(low, high, trimmedView), S_OK);
+  EXPECT_NEAR(high[1], 3.0, 1e-12) << "the box of the trimmed surface's loops";
+}
+
+TEST_F(QORExchangeModelTopologyTest, HandingOutLists_KeepsTheModelAliveUntilTheLastHandle) {
+  QORIExchangeEdge_var kept;
+  {
+    QORExchangeModel model;
+    auto shell = QORExchangeModelBuilder::MakeCubeShell(model, QORMathPoint(0, 0, 0), 1.0);
+    std::unique_ptr<QORListValQORIExchangeFace_var> faces(
+        QORIExchangeShell_var(shell.Ptr())->EnumFaces());
+    std::unique_ptr<QORListValQORIExchangeLoop_var> loops((*faces)[1]->EnumLoops());
+    std::unique_ptr<QORListValQORIExchangeEdge_var> edges((*loops)[1]->EnumEdges());
+    kept = (*edges)[1];
+  }
+  ASSERT_FALSE(kept.IsNull()) << "the edge outlives the shell, the lists and the model";
+  QORIExchangeVertex_var vertex = kept->GetStartVertex();
+  double p[3];
+  EXPECT_EQ(vertex->GetPoint(p), S_OK);
+  double length = 0;
+  EXPECT_EQ(kept->GetGeometricProperties(length), S_OK);
+  EXPECT_NEAR(length, 1.0, 1e-12);
+}
