@@ -1,0 +1,55 @@
+// Private to the transfer: the vertices shared by the ends of M2 edges, and small services on
+// kernel shapes.
+#pragma once
+
+#include "QORM2FacePrep.h"
+
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pnt.hxx>
+
+#include <vector>
+
+/// Shape types asked of a transfer's results.
+constexpr int QORM2TypeFace = TopAbs_FACE;
+constexpr int QORM2TypeEdge = TopAbs_EDGE;
+
+/// The vertices of the edge ends of one transfer: slot 2 e is the start of edge e, 2 e + 1 its
+/// end. Slots are one vertex when they name the same exchange vertex, when a loop joins them
+/// (Union), when an edge is closed, or when they lie within the tolerance of each other.
+class QORM2VertexPool {
+public:
+  /// The slots of the used edges, joined by exchange vertex, closed edge and position.
+  QORM2VertexPool(const QORM2EdgeTable& edges, const std::vector<bool>& used, double tolerance);
+
+  /// Makes two slots one vertex (before the first VertexOf).
+  void Union(int a, int b);
+  /// The vertex of a slot, made on first request: at the mean of its slots' points, with a
+  /// tolerance that covers them and the tolerances the edges gave.
+  TopoDS_Vertex VertexOf(int slot);
+
+  static int StartSlot(const QORM2Use& use) { return 2 * use.edge + (use.dir > 0 ? 0 : 1); }
+  static int EndSlot(const QORM2Use& use) { return 2 * use.edge + (use.dir > 0 ? 1 : 0); }
+
+private:
+  int Find(int a);
+  gp_Pnt PointOf(int slot) const;
+  void UnionByPosition();
+
+  const QORM2EdgeTable& _edges;
+  const std::vector<bool>& _used;
+  double _tolerance;
+  std::vector<int> _parent;
+  std::vector<std::vector<int>> _members;
+  std::vector<TopoDS_Vertex> _vertices;
+};
+
+/// A compound of the shapes.
+TopoDS_Compound QORM2CompoundOf(const std::vector<TopoDS_Shape>& shapes);
+/// The sub-shapes of one type of shape (itself when it is of that type), each once.
+std::vector<TopoDS_Shape> QORM2SubShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum type);
+/// shape (a shell or a compound of shells and faces) with the faces of each shell oriented to
+/// agree with one another.
+TopoDS_Shape QORM2WithConsistentShells(const TopoDS_Shape& shape);

@@ -1,0 +1,81 @@
+// Private to the engine: one transfer of an M2 object into a modeler body.
+#pragma once
+
+#include "QORGeometry.h"
+#include "QORListPtr.h"
+#include "QORM2FacePrep.h"
+#include "QORMMMError.h"
+
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QORBody;
+class QORDXM2Curve;
+class QORDXM2Surface;
+class QORMMMEdge;
+class QORMMMEngine;
+class QORMMMFace;
+class QORMMMObject;
+
+/// Runs one QORMMMEngine::Transfer: prepares the faces (QORM2PrepareFace), shares vertices and
+/// edges, builds the kernel faces, drops the thin ones, splits closed faces in the split-surface
+/// mode, sews, makes the body, and gives every object reached its resulting cells. Failures are
+/// recorded on the engine; kernel failures outside one face's work raise a QORMMMError.
+class QORM2Transfer {
+public:
+  explicit QORM2Transfer(QORMMMEngine& engine);
+  ~QORM2Transfer();
+  QORM2Transfer(const QORM2Transfer&) = delete;
+  QORM2Transfer& operator=(const QORM2Transfer&) = delete;
+
+  QORBody* Run(QORMMMObject* object);
+
+  /// Appends the modeler geometry of object (see QORMMMEngine::GetUnsuccessfullObjects).
+  static void CollectGeometry(const QORMMMObject* object, QORListPtr<QORGeometry>& geometries);
+
+private:
+  struct FaceJob {
+    QORMMMFace* face = nullptr;
+    int sense = 1;
+  };
+  struct EdgeJob {
+    QORMMMEdge* edge = nullptr;
+    int dir = 1;
+  };
+  /// How a built shape became shapes of the result: through the split of closed faces, then the
+  /// sewing (each step may be absent).
+  using FinalMap = std::function<std::vector<TopoDS_Shape>(const TopoDS_Shape&, int type)>;
+
+  QORBody* TransferFaces(const std::vector<FaceJob>& jobs, QORMMMObject* owner);
+  QORBody* TransferSurface(QORDXM2Surface* surface);
+  QORBody* TransferEdges(const std::vector<EdgeJob>& jobs, QORMMMObject* owner, bool closed);
+  QORBody* TransferCurve(QORDXM2Curve* curve);
+
+  std::shared_ptr<const QORM2Support> SupportOf(QORDXM2Surface* surface, std::string& why);
+  /// The vertices of the used edges' ends, shared as QORM2VertexPool decides; then the edges.
+  void BuildEdges(const std::vector<bool>& used, const std::vector<std::pair<int, int>>& joints);
+  TopoDS_Face BuildFace(const QORM2FacePrep& prep, std::string& why);
+  TopoDS_Shape SplitClosedFaces(const TopoDS_Shape& shape, FinalMap& split);
+  QORBody* MakeBody(const TopoDS_Shape& shape);
+  void SetCells(QORMMMObject* object, QORBody* body, const std::vector<TopoDS_Shape>& shapes,
+                const FinalMap& final, int type);
+  void Fail(QORMMMObject* object, QORMMMErrorCode code, const std::string& text);
+  [[noreturn]] void Raise(QORMMMErrorCode code, const std::string& text);
+
+  QORMMMEngine& _engine;
+  double _geometric;
+  double _confusion;
+  QORM2EdgeTable _edges;
+  std::vector<TopoDS_Edge> _built;
+  /// The parameter range of each built edge (its p-curves are put on it).
+  std::vector<std::pair<double, double>> _ranges;
+  std::map<const QORDXM2Surface*, std::shared_ptr<const QORM2Support>> _supports;
+  std::map<const QORDXM2Surface*, std::string> _supportErrors;
+};
