@@ -13,6 +13,7 @@
 #include "QORM2EngineTestSupport.h"
 #include "QORPLine.h"
 #include "QORPlane.h"
+#include "QORRawCollint.h"
 #include "QORSurParam.h"
 
 #include <gtest/gtest.h>
