@@ -1,14 +1,16 @@
 // The paxdrel command: the stand-in host's driver of the module.
 #include "QORHostInfo.h"
 #include "QORHostModule.h"
+#include "QORHostVRAXInfo.h"
 
 #include <cstring>
 #include <iostream>
 
 namespace {
 int Usage() {
-  std::cerr << "usage: paxdrel info [--module PATH]\n"
-               "  info    load the module and list what it registered\n";
+  std::cerr << "usage: paxdrel info [--module PATH] [FILE.VRAX]\n"
+               "  info            load the module and list what it registered\n"
+               "  info FILE.VRAX  load the module and list what the VRAX file holds\n";
   return 2;
 }
 } // namespace
@@ -18,9 +20,12 @@ int main(int argc, char** argv) {
     return Usage();
   std::string command = argv[1];
   std::string modulePath = QORHostModule::DefaultPath(argv[0]);
+  const char* vraxFile = nullptr;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--module") == 0 && i + 1 < argc)
       modulePath = argv[++i];
+    else if (!vraxFile && argv[i][0] != '-')
+      vraxFile = argv[i];
     else
       return Usage();
   }
@@ -32,6 +37,8 @@ int main(int argc, char** argv) {
     std::cerr << "paxdrel: " << module.Error() << '\n';
     return 1;
   }
+  if (vraxFile)
+    return QORHostPrintVRAXFile(vraxFile, std::cout, std::cerr);
   QORHostPrintInfo(module, "Dravonel", std::cout);
   return 0;
 }

@@ -1,7 +1,10 @@
 // The module's registration table: every class, its kind, base, late types and interfaces.
 #include "QORPartRegistry.h"
 #include "QORDictionary.h"
+#include "QORExchangeInterfaceIds.h"
+#include "QORIExchangeInterface.h"
 #include "QORIExportSetProperty.h"
+#include "QORIHRXDomainBinder.h"
 #include "QORMetaClass.h"
 
 #include <gtest/gtest.h>
@@ -380,8 +383,6 @@ const std::vector<ExpectedRow>& ExpectedTable() {
 // Classes the module does not have yet. This list only shrinks: a class leaves it in the change
 // that adds its row to the registration table.
 const std::set<std::string> kPending = {
-    "QORAttrForFarlixVisuAppliExt",
-    "QORVRAXInterface",
     "QORPartExportedBody",
     "QORPartExportedBodyStructure",
     "QORPartExportedCartesianPoint",
@@ -449,7 +450,25 @@ const QORPartRegistrationRow* FindRegistered(const std::string& className) {
 
 // A new object of the row's late type (or of the class itself for a plain class), whose
 // interfaces the test asks for. Each row that leaves the pending list adds its case here.
-QORBaseUnknown* MakeServedObject(const ExpectedRow&) { return nullptr; }
+QORBaseUnknown* MakeServedObject(const ExpectedRow& row) {
+  const std::string name = row.className;
+  if (name == "QORAttrForFarlixVisuAppliExt") {
+    // The code extension is made for the application's late type.
+    void* binder = nullptr;
+    if (FAILED(QORCreateLateTypeObject("QORAttrForFarlixVisuAppli", IID_QORIHRXDomainBinder,
+                                       &binder)))
+      return nullptr;
+    return static_cast<QORBaseUnknown*>(static_cast<QORIHRXDomainBinder*>(binder));
+  }
+  if (name == "QORVRAXInterface") {
+    // The document is made by the object modeler for its late type, as the host makes it.
+    void* document = nullptr;
+    if (FAILED(QORCreateLateTypeObject("VRAX", IID_QORIExchangeInterface, &document)))
+      return nullptr;
+    return static_cast<QORBaseUnknown*>(static_cast<QORIExchangeInterface*>(document));
+  }
+  return nullptr;
+}
 } // namespace
 
 TEST(QORPartRegistryTest, Table_HasEveryClassOnceInOrder) {

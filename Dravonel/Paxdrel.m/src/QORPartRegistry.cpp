@@ -1,9 +1,15 @@
 // The module's registration table and its one static initialiser.
 #include "QORPartRegistry.h"
 
+#include "QORAttrForFarlixVisu.h"
+#include "QORAttrForFarlixVisuAppliExt.h"
 #include "QORIExportSetProperty.h"
+#include "QORIHRXDomainBinder.h"
 #include "QORMetaClass.h"
 #include "QORPartSettings.h"
+#include "QORVRAXInterface.h"
+
+#include <string>
 
 namespace {
 bool gLoadTimeWorkDone = false;
@@ -11,7 +17,23 @@ bool gLoadTimeWorkDone = false;
 
 // Rows in alphabetical order of the class names; each class adds its row here when it exists.
 const std::vector<QORPartRegistrationRow>& QORPartRegistry::Rows() {
-  static const std::vector<QORPartRegistrationRow> rows = {};
+  static const std::vector<QORPartRegistrationRow> rows = {
+      {"QORAttrForFarlixVisuAppliExt",
+       &QORAttrForFarlixVisuAppliExt::MetaObject,
+       {{&QORIHRXDomainBinder::MetaObject,
+         &CreateTIEQORIHRXDomainBinderQORAttrForFarlixVisuAppliExt}}},
+      {"QORVRAXInterface",
+       &QORVRAXInterface::MetaObject,
+       {{&QORIExchangeBoundaryRepresentation::MetaObject,
+         &CreateTIEQORIExchangeBoundaryRepresentationQORVRAXInterface},
+        {&QORIExchangeInputDocument::MetaObject,
+         &CreateTIEQORIExchangeInputDocumentQORVRAXInterface},
+        {&QORIExchangeInterface::MetaObject, &CreateTIEQORIExchangeInterfaceQORVRAXInterface},
+        {&QORIExchangeOutputDocument::MetaObject,
+         &CreateTIEQORIExchangeOutputDocumentQORVRAXInterface},
+        {&QORIExchangeRepresentation::MetaObject,
+         &CreateTIEQORIExchangeRepresentationQORVRAXInterface}}},
+  };
   return rows;
 }
 
@@ -22,14 +44,23 @@ void QORPartRegistry::RunLoadTimeWork() {
   // The standard library's locale facets need no clean-up registration when a shared object is
   // unloaded on this platform.
 
-  // The module's own interface identifier, with its record.
-  QORIExportSetProperty::MetaObject();
+  // The visualisation attribute is registered with the modeler once, after its base attribute.
+  QORAttrForFarlixVisu::QORHRXAttrIdSecureInit();
 
+  // The domain binder's row comes first; the module's own interface identifier, with its record,
+  // is entered right after it and before the other classes' rows.
+  bool ownInterfaceEntered = false;
   for (const QORPartRegistrationRow& row : Rows()) {
+    if (!ownInterfaceEntered && std::string(row.className) != "QORAttrForFarlixVisuAppliExt") {
+      QORIExportSetProperty::MetaObject();
+      ownInterfaceEntered = true;
+    }
     QORMetaClass* classMeta = row.classMeta();
     for (const QORPartRegisteredInterface& entry : row.interfaces)
       QORFillDictionary(classMeta, entry.interfaceMeta(), entry.creator, nullptr, 1);
   }
+  if (!ownInterfaceEntered)
+    QORIExportSetProperty::MetaObject();
 
   // The settings read nothing the registration made; they come last so that a class's row and
   // its settings are both in place before any of its code runs.
