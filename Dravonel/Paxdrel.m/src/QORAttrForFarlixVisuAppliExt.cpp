@@ -3,22 +3,6 @@
 
 #include "QORAttrForFarlixVisu.h"
 #include "QORIHRXDomainBinder.h"
-#include "QORTie.h"
-
-namespace {
-/// TIE of QORIHRXDomainBinder for implementation class Impl: its one operation forwarded.
-template <class Impl>
-class TIE_QORIHRXDomainBinder : public QORTieBase<QORIHRXDomainBinder, Impl> {
-  using Base = QORTieBase<QORIHRXDomainBinder, Impl>;
-
-public:
-  explicit TIE_QORIHRXDomainBinder(int tieKind) : Base(tieKind) {}
-
-  QORUnicodeString GetApplicationName() override {
-    return this->Forward([](Impl& impl) { return impl.GetApplicationName(); });
-  }
-};
-} // namespace
 
 QOR_IMPLEMENT_CLASS(QORAttrForFarlixVisuAppliExt, QORClassCodeExtension, QORBaseUnknown,
                     QORAttrForFarlixVisu::kApplicationName, "Dravonel")

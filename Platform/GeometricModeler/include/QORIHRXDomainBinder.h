@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QORBaseUnknown.h"
+#include "QORTie.h"
 #include "QORUnicodeString.h"
 #include "QORVar.h"
 
@@ -17,3 +18,16 @@ using QORIHRXDomainBinder_var = QOR_var<QORIHRXDomainBinder>;
 
 /// Identifier of QORIHRXDomainBinder.
 extern const IID IID_QORIHRXDomainBinder;
+
+/// TIE of QORIHRXDomainBinder for implementation class Impl: its one operation forwarded.
+template <class Impl>
+class TIE_QORIHRXDomainBinder : public QORTieBase<QORIHRXDomainBinder, Impl> {
+  using Base = QORTieBase<QORIHRXDomainBinder, Impl>;
+
+public:
+  explicit TIE_QORIHRXDomainBinder(int tieKind) : Base(tieKind) {}
+
+  QORUnicodeString GetApplicationName() override {
+    return this->Forward([](Impl& impl) { return impl.GetApplicationName(); });
+  }
+};
