@@ -13,39 +13,11 @@
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
 #include <cmath>
-
-QORM2Counts QORM2CountBody(const QORBody* body) {
-  QORM2Counts counts;
-  const QORBodyKernel* kernel = body ? QORKernelOf(body) : nullptr;
-  if (!kernel)
-    return counts;
-  TopTools_IndexedMapOfShape shells, faces, edges, vertices;
-  TopExp::MapShapes(kernel->shape, TopAbs_SHELL, shells);
-  TopExp::MapShapes(kernel->shape, TopAbs_FACE, faces);
-  TopExp::MapShapes(kernel->shape, TopAbs_EDGE, edges);
-  TopExp::MapShapes(kernel->shape, TopAbs_VERTEX, vertices);
-  counts.shells = shells.Extent();
-  counts.faces = faces.Extent();
-  counts.edges = edges.Extent();
-  counts.vertices = vertices.Extent();
-  return counts;
-}
-
-void QORM2ExpectBody(const QORBody* body, const QORM2Counts& expected) {
-  ASSERT_NE(body, nullptr);
-  const QORM2Counts counts = QORM2CountBody(body);
-  EXPECT_EQ(counts.shells, expected.shells) << "shells";
-  EXPECT_EQ(counts.faces, expected.faces) << "faces";
-  EXPECT_EQ(counts.edges, expected.edges) << "edges";
-  EXPECT_EQ(counts.vertices, expected.vertices) << "vertices";
-}
 
 double QORM2Area(const QORBody* body) {
   if (!body)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QORBody.h"
+#include "QORBodyCounts.h"
 #include "QORDXM2Edge.h"
 #include "QORDXM2Engine.h"
 #include "QORDXM2Face.h"
@@ -25,15 +26,6 @@
 
 class QORPlane;
 
-/// Numbers of shells, faces, edges and vertices of a body (distinct sub-shapes).
-struct QORM2Counts {
-  int shells = 0;
-  int faces = 0;
-  int edges = 0;
-  int vertices = 0;
-};
-QORM2Counts QORM2CountBody(const QORBody* body);
-void QORM2ExpectBody(const QORBody* body, const QORM2Counts& expected);
 /// Area of the body's faces.
 double QORM2Area(const QORBody* body);
 /// Whether the modeler's checker finds nothing wrong with the body.

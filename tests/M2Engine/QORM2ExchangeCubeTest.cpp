@@ -143,7 +143,7 @@ TEST_F(QORM2ExchangeCubeTest, ExchangeCube_TransfersToOneClosedValidShellOfAreaS
 
   QORBody* body = Engine()->Transfer(shell);
   ASSERT_NE(body, nullptr);
-  QORM2ExpectBody(body, {1, 6, 12, 8});
+  ExpectBody(body, {1, 6, 12, 8});
   EXPECT_TRUE(QORM2IsClosed(body));
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 6.0, Container()->GetResolution());

@@ -56,7 +56,7 @@ TEST_F(QORM2CubeTest, SixFaces_OneClosedValidShellOfAreaSix) {
   QORBody* body = Engine()->Transfer(shell);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetContainer(), Container());
-  QORM2ExpectBody(body, {1, 6, 12, 8});
+  ExpectBody(body, {1, 6, 12, 8});
   EXPECT_TRUE(QORM2IsClosed(body));
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 6.0, Container()->GetResolution());
@@ -101,7 +101,7 @@ TEST_F(QORM2CubeTest, ReversedAndMovedCube_SameTopologyAndArea) {
   for (int i = 1; i <= cube->GetNumberOfFaces(); ++i)
     reversed->AddFace(cube->GetFace(i), -1);
   QORBody* body = Engine()->Transfer(reversed);
-  QORM2ExpectBody(body, {1, 6, 12, 8});
+  ExpectBody(body, {1, 6, 12, 8});
   EXPECT_TRUE(QORM2IsClosed(body));
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 24.0, Container()->GetResolution());
@@ -127,7 +127,7 @@ TEST_P(QORM2CubeVariantTest, SameClosedShell) {
   model.options.shareEdges = GetParam().shareEdges;
   QORDXM2Shell* shell = QORM2MakeCube(model, Engine());
   QORBody* body = Engine()->Transfer(shell);
-  QORM2ExpectBody(body, {1, 6, 12, 8});
+  ExpectBody(body, {1, 6, 12, 8});
   EXPECT_TRUE(QORM2IsClosed(body));
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 6.0, Container()->GetResolution());
@@ -184,7 +184,7 @@ TEST_F(QORM2CubeTest, OneFaceAlone_BodyOfOneOpenShell) {
   QORM2PlanarModel model(*this, Container(), Engine());
   QORDXM2Shell* shell = QORM2MakeCube(model, Engine());
   QORBody* body = Engine()->Transfer(shell->GetFace(2));
-  QORM2ExpectBody(body, {1, 1, 4, 4});
+  ExpectBody(body, {1, 1, 4, 4});
   EXPECT_FALSE(QORM2IsClosed(body));
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 1.0, Container()->GetResolution());

@@ -143,7 +143,7 @@ TEST_F(QORM2EngineTest, WideEnoughStrip_IsNotThin) {
                                      model.AddVertex(10, 0.25, 0), model.AddVertex(0, 0.25, 0)}},
                                    5);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 4, 4});
+  ExpectBody(body, {1, 1, 4, 4});
   EXPECT_NEAR(QORM2Area(body), 2.5, 1e-9);
   EXPECT_TRUE(Failures().empty());
 }
@@ -157,7 +157,7 @@ TEST_F(QORM2EngineTest, HoleInside_FaceWithTwoWires) {
   // The hole is given counter-clockwise like the outer loop: the transfer turns it.
   QORMMMFace* face = model.AddFace({rectangle(0, 0, 4, 4), rectangle(1, 1, 2, 3)}, 5);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 8, 8});
+  ExpectBody(body, {1, 1, 8, 8});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 16.0 - 2.0, 1e-9);
   EXPECT_EQ(CellsOf(face->GetLoop(2)), 1);
@@ -177,7 +177,7 @@ TEST_F(QORM2EngineTest, RefusedFaceInShell_OtherFacesStillSewn) {
   QORDXM2Face* sliver = model.AddFace({{d, e, f, h, g}}, 23);
   shell->AddFace(sliver, 1);
   QORBody* body = Engine()->Transfer(shell);
-  QORM2ExpectBody(body, {1, 2, 7, 6});
+  ExpectBody(body, {1, 2, 7, 6});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   const std::vector<QORM2Failure> failures = Failures();
   ASSERT_EQ(failures.size(), 1u);

@@ -175,7 +175,7 @@ TEST_F(QORM2GridTest, SinglePatch_FaceOnThePatch) {
   QORSurface* grid[4] = {patch, patch, patch, patch};
   QORDXM2Face* face = SquareOnGrid(Surface({patch}, 1, 1), grid, 0.2, 0.8);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 4, 4});
+  ExpectBody(body, {1, 1, 4, 4});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   const double expected = FaceArea(BRepBuilderAPI_MakeFace(bump, 0.2, 0.8, 0.2, 0.8, 1e-7).Face());
   EXPECT_NEAR(QORM2Area(body), expected, 1e-6 * expected);
@@ -191,7 +191,7 @@ TEST_F(QORM2GridTest, TwoByTwoBSplineGrid_OneC2FaceAcrossTheSeams) {
   QORDXM2Surface* surface = Surface({grid[0], grid[1], grid[2], grid[3]}, 2, 2);
   QORDXM2Face* face = SquareOnGrid(surface, grid, 0.2, 0.8);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 4, 4});
+  ExpectBody(body, {1, 1, 4, 4});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   const double expected = FaceArea(BRepBuilderAPI_MakeFace(bump, 0.2, 0.8, 0.2, 0.8, 1e-7).Face());
   EXPECT_NEAR(QORM2Area(body), expected, 1e-6 * expected);
@@ -217,7 +217,7 @@ TEST_F(QORM2GridTest, TwoByTwoGridOfOnePlane_OneFace) {
   QORDXM2Face* face =
       SquareOnGrid(Surface({grid[0], grid[1], grid[2], grid[3]}, 2, 2), grid, 0.1, 0.9);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 4, 4});
+  ExpectBody(body, {1, 1, 4, 4});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 0.64, 1e-9);
 }
@@ -227,7 +227,7 @@ TEST_F(QORM2GridTest, CylinderHalvesWithSeamEdge_OneClosedFace) {
   Halves(first, second);
   QORDXM2Face* face = BandWithSeam(first, second);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 3, 2});
+  ExpectBody(body, {1, 1, 3, 2});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_TRUE(HasSeam(body));
   EXPECT_NEAR(QORM2Area(body), 4 * kPi, 1e-6);
@@ -243,7 +243,7 @@ TEST_F(QORM2GridTest, SplitSurfaceMode_ClosedFaceBecomesTwo) {
   QORDXM2Face* face = BandWithSeam(first, second);
   QORBody* body = Engine()->Transfer(face);
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(QORM2CountBody(body).faces, 2);
+  EXPECT_EQ(QORCountBody(body).faces, 2);
   EXPECT_FALSE(HasSeam(body));
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 4 * kPi, 1e-6);
@@ -266,7 +266,7 @@ TEST_F(QORM2GridTest, TwoLoopsRoundTheCylinder_SeamAdded) {
   face->AddLoop(bottom);
   face->AddLoop(top);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 3, 2});
+  ExpectBody(body, {1, 1, 3, 2});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_TRUE(HasSeam(body));
   EXPECT_NEAR(QORM2Area(body), 4 * kPi, 1e-6);
@@ -281,7 +281,7 @@ TEST_F(QORM2GridTest, SurfaceAlone_SkinOverTheWholeGrid) {
   Halves(first, second);
   QORDXM2Surface* surface = Surface({first, second}, 2, 1, 80);
   QORBody* body = Engine()->Transfer(surface);
-  QORM2ExpectBody(body, {1, 1, 3, 2});
+  ExpectBody(body, {1, 1, 3, 2});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 4 * kPi, 1e-6);
   EXPECT_EQ(CellsOf(surface), 1);
@@ -343,7 +343,7 @@ TEST_F(QORM2GridTest, FaceWithoutLoop_WholeSurface) {
   QORDXM2Face* face = new QORDXM2Face(nullptr, Engine(), 95);
   face->SetSurface(Surface({grid[0], grid[1]}, 2, 1), -1);
   QORBody* body = Engine()->Transfer(face);
-  QORM2ExpectBody(body, {1, 1, 4, 4});
+  ExpectBody(body, {1, 1, 4, 4});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 6.0, 1e-9);
   EXPECT_EQ(CellsOf(face), 1);

@@ -50,7 +50,7 @@ TEST_F(QORM2WireTest, EdgeFromItsPCurve_WireOfOneEdge) {
   QORDXM2Edge* edge = new QORDXM2Edge(Engine(), 3);
   edge->AddPCurve(new QORDXM2PCurve(&pieces, Engine(), 0), 1);
   QORBody* body = Engine()->Transfer(edge);
-  QORM2ExpectBody(body, {0, 0, 1, 2});
+  ExpectBody(body, {0, 0, 1, 2});
   EXPECT_EQ(Wires(body), 1);
   EXPECT_EQ(CellsOf(edge), 1);
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
@@ -83,7 +83,7 @@ TEST_F(QORM2WireTest, LoopOfThreeLines_ClosedWire) {
     loop->AddEdge(edge, senses[k]);
   }
   QORBody* body = Engine()->Transfer(loop);
-  QORM2ExpectBody(body, {0, 0, 3, 3});
+  ExpectBody(body, {0, 0, 3, 3});
   ASSERT_EQ(body->GetNumberOfDomains(), 1);
   EXPECT_TRUE(body->GetDomain(1)->IsClosed());
   EXPECT_EQ(CellsOf(loop), 3);
@@ -98,7 +98,7 @@ TEST_F(QORM2WireTest, M2Curve_ChainedIntoWires) {
   CurveImporter importer({first, circle, second});
   QORDXM2Curve* curve = new QORDXM2Curve(&importer, Engine(), 5);
   QORBody* body = Engine()->Transfer(curve);
-  QORM2ExpectBody(body, {0, 0, 3, 4});
+  ExpectBody(body, {0, 0, 3, 4});
   EXPECT_EQ(Wires(body), 2);
   EXPECT_EQ(CellsOf(curve), 3);
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);

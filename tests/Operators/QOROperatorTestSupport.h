@@ -1,8 +1,9 @@
 // Test helpers of the operators: a fixture with a container and a live-object check, and builders
-// of bodies and counts of their topology.
+// of bodies (their topology counts come from QORBodyCounts.h).
 #pragma once
 
 #include "QORBody.h"
+#include "QORBodyCounts.h"
 #include "QORGeoFactory.h"
 #include "QORLiveObjectCheck.h"
 #include "QORSoftwareConfiguration.h"
@@ -11,19 +12,6 @@
 #include <TopoDS_Shape.hxx>
 
 #include <gtest/gtest.h>
-
-/// Numbers of shells, faces, edges and vertices of a body (distinct sub-shapes).
-struct QORBodyCounts {
-  int shells = 0;
-  int faces = 0;
-  int edges = 0;
-  int vertices = 0;
-};
-
-/// The counts of body's kernel shape; all 0 for null.
-QORBodyCounts QORCountBody(const QORBody* body);
-/// Expects body's counts to be expected (with the body's name in the message).
-void ExpectBody(const QORBody* body, const QORBodyCounts& expected);
 
 /// A unit cube [0, 1]^3 shifted by (dx, dy, dz).
 TopoDS_Shape QORMakeBoxShape(double dx = 0.0, double dy = 0.0, double dz = 0.0, double size = 1.0);

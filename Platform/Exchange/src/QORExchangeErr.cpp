@@ -17,6 +17,27 @@ std::atomic<QORExchangeErr*>& InstalledSink() {
 
 bool IsValidKey(const char* key) { return key && *key; }
 
+// The record a keyed sender starts from (the sender checked key and catalog).
+QORExchangeMessage KeyedMessage(QORExchangeMessageKind kind, const char* key, const char* catalog,
+                                int level = 0) {
+  QORExchangeMessage message;
+  message.kind = kind;
+  message.key = key;
+  message.catalog = catalog;
+  message.level = level;
+  return message;
+}
+
+// PutMsgPard's record, before its parameter: a keyed message about property and secondProperty.
+QORExchangeMessage PropertyMessage(QORBaseUnknown* property, const char* key, const char* catalog,
+                                   int level, QORBaseUnknown* secondProperty) {
+  QORExchangeMessage message =
+      KeyedMessage(QORExchangeMessageKind::KeyedWithProperty, key, catalog, level);
+  message.property = property;
+  message.secondProperty = secondProperty;
+  return message;
+}
+
 } // namespace
 
 QORExchangeMessageParameter QORExchangeMessageParameter::FromInteger(long long value) {
@@ -75,14 +96,7 @@ HRESULT QORExchangeErr::PutMsgPard(QORBaseUnknown* property, const char* key, co
                                    int level, QORBaseUnknown* secondProperty) {
   if (!IsValidKey(key) || !catalog)
     return E_INVALIDARG;
-  QORExchangeMessage message;
-  message.kind = QORExchangeMessageKind::KeyedWithProperty;
-  message.key = key;
-  message.catalog = catalog;
-  message.level = level;
-  message.property = property;
-  message.secondProperty = secondProperty;
-  return Keep(std::move(message));
+  return Keep(PropertyMessage(property, key, catalog, level, secondProperty));
 }
 
 HRESULT QORExchangeErr::PutMsgPard(QORBaseUnknown* property, const char* key, const char* catalog,
@@ -104,14 +118,8 @@ HRESULT QORExchangeErr::PutMsgPardParameter(QORBaseUnknown* property, const char
                                             QORBaseUnknown* secondProperty) {
   if (!IsValidKey(key) || !catalog)
     return E_INVALIDARG;
-  QORExchangeMessage message;
-  message.kind = QORExchangeMessageKind::KeyedWithProperty;
-  message.key = key;
-  message.catalog = catalog;
-  message.level = level;
+  QORExchangeMessage message = PropertyMessage(property, key, catalog, level, secondProperty);
   message.parameters.push_back(parameter);
-  message.property = property;
-  message.secondProperty = secondProperty;
   return Keep(std::move(message));
 }
 
@@ -119,10 +127,8 @@ HRESULT QORExchangeErr::PutMsgPars(const QORListValQORUnicodeString& parameters,
                                    const char* catalog) {
   if (!IsValidKey(key) || !catalog)
     return E_INVALIDARG;
-  QORExchangeMessage message;
-  message.kind = QORExchangeMessageKind::KeyedWithParameters;
-  message.key = key;
-  message.catalog = catalog;
+  QORExchangeMessage message =
+      KeyedMessage(QORExchangeMessageKind::KeyedWithParameters, key, catalog);
   for (int i = 1; i <= parameters.Size(); ++i)
     message.parameters.push_back(QORExchangeMessageParameter::FromText(parameters[i]));
   return Keep(std::move(message));
@@ -141,22 +147,15 @@ HRESULT QORExchangeErr::PutMsgPars(int count, const QORUnicodeString* parameters
 HRESULT QORExchangeErr::PutMsg(const char* key, const char* catalog) {
   if (!IsValidKey(key) || !catalog)
     return E_INVALIDARG;
-  QORExchangeMessage message;
-  message.kind = QORExchangeMessageKind::Keyed;
-  message.key = key;
-  message.catalog = catalog;
-  return Keep(std::move(message));
+  return Keep(KeyedMessage(QORExchangeMessageKind::Keyed, key, catalog));
 }
 
 HRESULT QORExchangeErr::PutMsgErr(QORBaseUnknown* property, const char* key, const char* catalog,
                                   int level, QORBaseUnknown* extra1, QORBaseUnknown* extra2) {
   if (!IsValidKey(key) || !catalog)
     return E_INVALIDARG;
-  QORExchangeMessage message;
-  message.kind = QORExchangeMessageKind::KeyedError;
-  message.key = key;
-  message.catalog = catalog;
-  message.level = level;
+  QORExchangeMessage message =
+      KeyedMessage(QORExchangeMessageKind::KeyedError, key, catalog, level);
   message.property = property;
   message.secondProperty = extra1;
   message.extra = extra2;

@@ -19,6 +19,35 @@ void CopyTriple(const double* from, bool& has, double (&to)[3]) {
     to[i] = from ? from[i] : 0.0;
 }
 
+// The entry of the long PutMsgGeometricProperties forms (form 12 or 14); the 12-argument form has
+// no independent-surface area or centre and passes 0 and null for them.
+QORReportEntry LongGeometricEntry(int form, int flag, const double* centre, double area,
+                                  double surfaceArea, double volume, double length,
+                                  const double* surfaceCentre, const double* point,
+                                  unsigned char validity, double areaAccuracy,
+                                  double volumeAccuracy, double furtherAccuracy,
+                                  const double* centreAccuracy, const double* boxExtents) {
+  QORReportEntry entry;
+  entry.kind = QORReportEntryKind::GeometricProperties;
+  QORReportGeometricProperties& g = entry.geometric;
+  g.form = form;
+  g.flag = flag;
+  CopyTriple(centre, g.hasCentre, g.centre);
+  g.area = area;
+  g.surfaceArea = surfaceArea;
+  g.volume = volume;
+  g.length = length;
+  CopyTriple(surfaceCentre, g.hasSurfaceCentre, g.surfaceCentre);
+  CopyTriple(point, g.hasPoint, g.point);
+  g.validity = validity;
+  g.areaAccuracy = areaAccuracy;
+  g.volumeAccuracy = volumeAccuracy;
+  g.furtherAccuracy = furtherAccuracy;
+  CopyTriple(centreAccuracy, g.hasCentreAccuracy, g.centreAccuracy);
+  CopyTriple(boxExtents, g.hasBoxExtents, g.boxExtents);
+  return entry;
+}
+
 std::string Number(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%g", value);
@@ -140,23 +169,9 @@ void QORReport::PutMsgGeometricProperties(int flag, const double* centre, double
                                           unsigned char validity, double areaAccuracy,
                                           double volumeAccuracy, double furtherAccuracy,
                                           const double* centreAccuracy, const double* boxExtents) {
-  QORReportEntry entry;
-  entry.kind = QORReportEntryKind::GeometricProperties;
-  QORReportGeometricProperties& g = entry.geometric;
-  g.form = 12;
-  g.flag = flag;
-  CopyTriple(centre, g.hasCentre, g.centre);
-  g.area = area;
-  g.volume = volume;
-  g.length = length;
-  CopyTriple(point, g.hasPoint, g.point);
-  g.validity = validity;
-  g.areaAccuracy = areaAccuracy;
-  g.volumeAccuracy = volumeAccuracy;
-  g.furtherAccuracy = furtherAccuracy;
-  CopyTriple(centreAccuracy, g.hasCentreAccuracy, g.centreAccuracy);
-  CopyTriple(boxExtents, g.hasBoxExtents, g.boxExtents);
-  Keep(std::move(entry));
+  Keep(LongGeometricEntry(12, flag, centre, area, 0.0, volume, length, nullptr, point, validity,
+                          areaAccuracy, volumeAccuracy, furtherAccuracy, centreAccuracy,
+                          boxExtents));
 }
 
 void QORReport::PutMsgGeometricProperties(int flag, const double* centre, double area,
@@ -165,25 +180,9 @@ void QORReport::PutMsgGeometricProperties(int flag, const double* centre, double
                                           unsigned char validity, double areaAccuracy,
                                           double volumeAccuracy, double furtherAccuracy,
                                           const double* centreAccuracy, const double* boxExtents) {
-  QORReportEntry entry;
-  entry.kind = QORReportEntryKind::GeometricProperties;
-  QORReportGeometricProperties& g = entry.geometric;
-  g.form = 14;
-  g.flag = flag;
-  CopyTriple(centre, g.hasCentre, g.centre);
-  g.area = area;
-  g.surfaceArea = surfaceArea;
-  g.volume = volume;
-  g.length = length;
-  CopyTriple(surfaceCentre, g.hasSurfaceCentre, g.surfaceCentre);
-  CopyTriple(point, g.hasPoint, g.point);
-  g.validity = validity;
-  g.areaAccuracy = areaAccuracy;
-  g.volumeAccuracy = volumeAccuracy;
-  g.furtherAccuracy = furtherAccuracy;
-  CopyTriple(centreAccuracy, g.hasCentreAccuracy, g.centreAccuracy);
-  CopyTriple(boxExtents, g.hasBoxExtents, g.boxExtents);
-  Keep(std::move(entry));
+  Keep(LongGeometricEntry(14, flag, centre, area, surfaceArea, volume, length, surfaceCentre, point,
+                          validity, areaAccuracy, volumeAccuracy, furtherAccuracy, centreAccuracy,
+                          boxExtents));
 }
 
 void QORReport::PutMsgGeometricPropertiesKO() {

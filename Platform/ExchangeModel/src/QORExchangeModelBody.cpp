@@ -65,22 +65,21 @@ HRESULT QORExchangeModelBody::GetGeometricProperties(double* centre, double& vol
     totalArea += a;
     volumeMoment += c * v;
   }
-  for (const auto& shell : _shells) {
-    double a = 0.0, flux = 0.0;
-    QORMathVector first, square;
-    if (!shell->Moments(a, first, flux, square))
-      return E_FAIL;
-    totalArea += a;
-    areaMoment += first;
-  }
-  for (const auto& face : _faces) {
-    double a = 0.0, flux = 0.0;
-    QORMathVector first, square;
-    if (!face->Moments(a, first, flux, square))
-      return E_FAIL;
-    totalArea += a;
-    areaMoment += first;
-  }
+  // Free shells and faces add their area and its first moment; false when one cannot be
+  // integrated.
+  auto addSurfaces = [&](const auto& members) {
+    for (const auto& member : members) {
+      double a = 0.0, flux = 0.0;
+      QORMathVector first, square;
+      if (!member->Moments(a, first, flux, square))
+        return false;
+      totalArea += a;
+      areaMoment += first;
+    }
+    return true;
+  };
+  if (!addSurfaces(_shells) || !addSurfaces(_faces))
+    return E_FAIL;
   const QORMathVector c = totalVolume > 0.0
                               ? volumeMoment / totalVolume
                               : (totalArea > 0.0 ? areaMoment / totalArea : QORMathVector());

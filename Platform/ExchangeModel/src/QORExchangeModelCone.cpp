@@ -2,6 +2,7 @@
 #include "QORExchangeModelCone.h"
 
 #include "QORExchangeInterfaceIds.h"
+#include "QORExchangeModelRevolvedSurface.h"
 #include "QORMathConstants.h"
 
 #include <cmath>
@@ -26,20 +27,11 @@ bool QORExchangeModelCone::SetCone(const QORMathPoint& origin, const QORMathVect
 bool QORExchangeModelCone::Evaluate(double u, double v, int order, QORMathVector* d) const {
   if (!IsValid() || !d || order < 0 || order > 2 || std::isnan(u) || std::isnan(v))
     return false;
-  const double c = std::cos(u), s = std::sin(u), k = std::tan(_halfAngle);
+  const double k = std::tan(_halfAngle);
   const double rho = _radius + v * k;
   if (order >= 1 && rho == 0.0)
     return false;
-  d[0] = _frame.At(rho * c, rho * s, v);
-  if (order >= 1) {
-    d[1] = _frame.x * (-rho * s) + _frame.y * (rho * c);
-    d[2] = _frame.x * (k * c) + _frame.y * (k * s) + _frame.z;
-  }
-  if (order >= 2) {
-    d[3] = _frame.x * (-rho * c) + _frame.y * (-rho * s);
-    d[4] = _frame.x * (-k * s) + _frame.y * (k * c);
-    d[5] = QORMathVector();
-  }
+  QORExchangeModelRevolvedSurface::EvaluateCone(_frame, rho, k, u, v, order, d);
   return true;
 }
 

@@ -12,15 +12,7 @@ namespace {
 // Newton steps that polish the nearest-parameter search on (C - P) . C' = 0.
 constexpr int kNewtonSteps = 6;
 
-double SquareDistanceAt(const QORExchangeModelCurve& curve, double t, const QORMathVector& p,
-                        bool& ok) {
-  QORMathVector d[1];
-  if (!curve.Evaluate(t, 0, d)) {
-    ok = false;
-    return 0.0;
-  }
-  return (d[0] - p).SquareNorm();
-}
+using QORExchangeModelNumerics::SquareDistanceAt;
 } // namespace
 
 bool QORExchangeModelCurve::NaturalRange(double&, double&) const { return false; }

@@ -2,6 +2,7 @@
 #include "QORExchangeModelCylinder.h"
 
 #include "QORExchangeInterfaceIds.h"
+#include "QORExchangeModelRevolvedSurface.h"
 #include "QORMathConstants.h"
 
 #include <cmath>
@@ -24,16 +25,8 @@ bool QORExchangeModelCylinder::SetCylinder(const QORMathPoint& origin, const QOR
 bool QORExchangeModelCylinder::Evaluate(double u, double v, int order, QORMathVector* d) const {
   if (!IsValid() || !d || order < 0 || order > 2 || std::isnan(u) || std::isnan(v))
     return false;
-  const double c = std::cos(u), s = std::sin(u);
-  d[0] = _frame.At(_radius * c, _radius * s, v);
-  if (order >= 1) {
-    d[1] = _frame.x * (-_radius * s) + _frame.y * (_radius * c);
-    d[2] = _frame.z;
-  }
-  if (order >= 2) {
-    d[3] = _frame.x * (-_radius * c) + _frame.y * (-_radius * s);
-    d[4] = d[5] = QORMathVector();
-  }
+  // The cone of slope 0.
+  QORExchangeModelRevolvedSurface::EvaluateCone(_frame, _radius, 0.0, u, v, order, d);
   return true;
 }
 

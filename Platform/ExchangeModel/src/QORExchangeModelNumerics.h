@@ -1,4 +1,5 @@
-// Numerical helpers of the exchange model: Gauss-Legendre quadrature and small vector sums.
+// Numerical helpers of the exchange model: Gauss-Legendre quadrature, the nearest-parameter search
+// and small vector sums.
 #pragma once
 
 #include "QORMathVector.h"
@@ -76,6 +77,19 @@ bool NearestParameter(const F& squareDistance, double start, double end, double&
     return false;
   t = 0.5 * (a + b);
   return true;
+}
+
+/// Square distance from p to the point of curve at t: a 3D curve with a QORMathVector p, or a
+/// p-curve with a QORMathVector2D (u, v) p. Where curve cannot be evaluated, sets ok to false and
+/// answers 0 (the squareDistance NearestParameter expects).
+template <class Curve, class Vector>
+double SquareDistanceAt(const Curve& curve, double t, const Vector& p, bool& ok) {
+  Vector d[1];
+  if (!curve.Evaluate(t, 0, d)) {
+    ok = false;
+    return 0.0;
+  }
+  return (d[0] - p).SquareNorm();
 }
 
 /// True when every coordinate is finite.

@@ -15,15 +15,7 @@ namespace {
 // Samples of the default parameter box (the ends are always included).
 constexpr int kBoxSamples = 64;
 
-double SquareDistanceAt(const QORExchangeModelPCurve& curve, double t, const QORMathVector2D& p,
-                        bool& ok) {
-  QORMathVector2D d[1];
-  if (!curve.Evaluate(t, 0, d)) {
-    ok = false;
-    return 0.0;
-  }
-  return (d[0] - p).SquareNorm();
-}
+using QORExchangeModelNumerics::SquareDistanceAt;
 } // namespace
 
 QORExchangeModelPCurve::QORExchangeModelPCurve() = default;

@@ -2,6 +2,7 @@
 #include "QORExchangeModelSphere.h"
 
 #include "QORExchangeInterfaceIds.h"
+#include "QORExchangeModelRevolvedSurface.h"
 #include "QORMathConstants.h"
 
 #include <cmath>
@@ -24,20 +25,8 @@ bool QORExchangeModelSphere::SetSphere(const QORMathPoint& centre, const QORMath
 bool QORExchangeModelSphere::Evaluate(double u, double v, int order, QORMathVector* d) const {
   if (!IsValid() || !d || order < 0 || order > 2 || std::isnan(u) || std::isnan(v))
     return false;
-  const double cu = std::cos(u), su = std::sin(u), cv = std::cos(v), sv = std::sin(v);
-  const double r = _radius;
-  const QORMathVector radial = _frame.x * cu + _frame.y * su; // unit, in the equator's plane
-  const QORMathVector turn = _frame.x * (-su) + _frame.y * cu;
-  d[0] = _frame.At(0.0, 0.0, 0.0) + radial * (r * cv) + _frame.z * (r * sv);
-  if (order >= 1) {
-    d[1] = turn * (r * cv);
-    d[2] = radial * (-r * sv) + _frame.z * (r * cv);
-  }
-  if (order >= 2) {
-    d[3] = radial * (-r * cv);
-    d[4] = turn * (-r * sv);
-    d[5] = radial * (-r * cv) + _frame.z * (-r * sv);
-  }
+  // The torus of major radius 0.
+  QORExchangeModelRevolvedSurface::EvaluateTorus(_frame, 0.0, _radius, u, v, order, d);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelBSplineCurve.h"
+#include "QORExchangeModelRevolvedSurface.h"
 #include "QORIExchangeBSplineCurve.h"
 #include "QORMathConstants.h"
 
@@ -31,20 +32,7 @@ bool QORExchangeModelTorus::SetTorus(const QORMathPoint& centre, const QORMathVe
 bool QORExchangeModelTorus::Evaluate(double u, double v, int order, QORMathVector* d) const {
   if (!IsValid() || !d || order < 0 || order > 2 || std::isnan(u) || std::isnan(v))
     return false;
-  const double cu = std::cos(u), su = std::sin(u), cv = std::cos(v), sv = std::sin(v);
-  const double rho = _major + _minor * cv;
-  const QORMathVector radial = _frame.x * cu + _frame.y * su;
-  const QORMathVector turn = _frame.x * (-su) + _frame.y * cu;
-  d[0] = _frame.At(0.0, 0.0, 0.0) + radial * rho + _frame.z * (_minor * sv);
-  if (order >= 1) {
-    d[1] = turn * rho;
-    d[2] = radial * (-_minor * sv) + _frame.z * (_minor * cv);
-  }
-  if (order >= 2) {
-    d[3] = radial * (-rho);
-    d[4] = turn * (-_minor * sv);
-    d[5] = radial * (-_minor * cv) + _frame.z * (-_minor * sv);
-  }
+  QORExchangeModelRevolvedSurface::EvaluateTorus(_frame, _major, _minor, u, v, order, d);
   return true;
 }
 
