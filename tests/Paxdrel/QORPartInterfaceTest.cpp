@@ -102,7 +102,7 @@ TEST_F(QORPartInterfaceTest, BaseOperations_AnswerTheirNeutralResults) {
        E_FAIL},
       {"9 InitializeAsOutput(name)", [&] { return doc.InitializeAsOutput(name); }, E_FAIL},
       {"10 InitializeMapping", [&] { return doc.InitializeMapping(&mapping); }, S_OK},
-      {"10 InitializeMapping fills nothing", [&] { return mapping.Size(); }, 0},
+      {"10 InitializeMapping adds the 35 import factories", [&] { return mapping.Size(); }, 35},
       {"11 GetListOfElements is null", [&] { return doc.GetListOfElements() != nullptr; }, 0},
       {"12 Close", [&] { return doc.Close(); }, E_FAIL},
       {"13 Clean", [&] { return doc.Clean(); }, S_OK},

@@ -6,6 +6,7 @@
 #include "QORIExportSetProperty.h"
 #include "QORIHRXDomainBinder.h"
 #include "QORMetaClass.h"
+#include "QORPartImportedElement.h"
 
 #include <gtest/gtest.h>
 
@@ -438,7 +439,6 @@ const std::set<std::string> kPending = {
     "QORPartExportedVertex",
     "QORPartExportedVolume",
     "QORPartExportedWire",
-    "QORPartImportedElement",
 };
 
 const QORPartRegistrationRow* FindRegistered(const std::string& className) {
@@ -460,6 +460,8 @@ QORBaseUnknown* MakeServedObject(const ExpectedRow& row) {
       return nullptr;
     return static_cast<QORBaseUnknown*>(static_cast<QORIHRXDomainBinder*>(binder));
   }
+  if (name == "QORPartImportedElement")
+    return new QORPartImportedElement;
   if (name == "QORVRAXInterface") {
     // The document is made by the object modeler for its late type, as the host makes it.
     void* document = nullptr;

@@ -465,7 +465,7 @@ TEST_F(QORVRAXInterfaceTest, OwnReservedOperations_AnswerNotImplemented) {
   // The document engine's own product name operations, through QORIExchangeInterface.
   EXPECT_EQ(ties.exchange->GetProductName(product), S_FALSE);
   EXPECT_EQ(ties.exchange->SetProductName("product"), S_FALSE);
-  EXPECT_EQ(ties.output->Import(nullptr), E_NOINTERFACE) << "no import loop yet";
+  EXPECT_EQ(ties.output->Import(nullptr), E_INVALIDARG) << "the import needs an input";
   EXPECT_EQ(ties.boundary->GetGeometricalElements(0), nullptr) << "no free geometry offered";
   EXPECT_EQ(ties.exchange->InitializeAsOutput(static_cast<QORDocument*>(nullptr)), E_NOINTERFACE);
   EXPECT_EQ(ties.exchange->InitializeAsInput(QORUnicodeString("part")), E_FAIL)

@@ -10,9 +10,12 @@
 #include "QORIExchangeInterface.h"
 #include "QORIExchangeOutputDocument.h"
 #include "QORIExchangeRepresentation.h"
+#include "QORBody.h"
+#include "QORIExchangeProperty.h"
 #include "QORIHRXObject.h"
 #include "QORPartInterface.h"
 
+class PLYXPropertiesFromY7;
 class QORHashTabPLYXPropertiesFromY7;
 
 /// One object answers the five document interfaces of the exchange framework for the late type
@@ -46,8 +49,15 @@ public:
   /// Installs a QORPartPLYXOptions (kept by the document, installed with QORDXSetOptions) when
   /// the framework has no options object. S_OK in every case.
   HRESULT Initialize() override;
-  /// The import loop belongs to the importers' side of the module and is not offered yet:
-  /// answers as the document engine does (E_NOINTERFACE).
+  /// Imports input into this output document: the output is initialised under the input's
+  /// base name (BaseName) unless it already has a root container (an output the host
+  /// initialised keeps its name), then the free elements of the input's boundary representation
+  /// (taken from the first product of its product structure when it has one) are imported as one
+  /// group, and the elements of each input body as a group of their own (GroupBodyElements).
+  /// E_INVALIDARG for a null input; E_FAIL without a boundary representation; S_OK as soon as one
+  /// body group created an element, otherwise the result of the free-element group, or of reading
+  /// the file name. Platform errors of a group are raised again from "QORVRAXInterface" line 3256
+  /// (3083 when the import mapping cannot be filled).
   HRESULT Import(QORIExchangeInputDocument* input) override;
   using QORPartInterface::InitializeAsInput;
   /// Keeps document (not referenced) and loads its storage name as the input file. E_FAIL for a
@@ -80,22 +90,40 @@ public:
   /// E_FAIL (count untouched) before the element list exists; otherwise the number of listed
   /// elements plus 12 per face of every listed body. S_OK.
   HRESULT GetNbOfAllElements(int& count) override;
-  /// The document's own importers come with the import loop; until then: a null handle.
+  /// A new importer for the exchange interface interfaceId, from the first row of
+  /// OutputElementTable with that identifier; the handle holds the only reference. A null handle
+  /// for an identifier not in the table, for a row whose importer is not offered, or when the
+  /// importer cannot be allocated.
   QORIExchangeElement_var CreateOutputElement(const _GUID& interfaceId) override;
-  /// The document's own importers come with the import loop; until then: a null handle.
+  /// The importer of OutputElementType(element); a null handle for a null element.
   QORIExchangeElement_var CreateOutputElement(const QORBaseUnknown_var& element) override;
-  /// Datum features of imported bodies come with the import loop; until then they answer as the
-  /// document engine does.
+  /// CreateDatumFeatureM2Y7 with the same arguments; its answer is dropped.
   void CreateDatumFeature(QORBaseUnknown_var& body, QORBaseUnknown_var& input,
                           QORListPtrQORCell* cells, QORRawCollint* red, QORRawCollint* green,
                           QORRawCollint* blue, QORRawCollint* alpha, QORBaseUnknown* importer,
                           int datumType, QORBaseUnknown_var extra, int count,
                           QORListValQORBaseUnknown_var* elements) override;
+  /// Takes body in as a datum feature of input: a solid or surface body of datum type 1 or 2 that
+  /// has an open shell is closed when it can be, the body, its domains and its cells get the
+  /// properties of their input elements in the PLYX table (AddBodyProperties), the body gets its
+  /// visibility, the visualisation attribute (value 110675) when shown and its debug colour (the
+  /// input's colour on the 0-15 scale, else a default for volumes and shells and one for the
+  /// rest); cells whose colour lists give another debug colour get it and an overloaded record.
+  /// The body is appended to the element list and the created-bodies list and replaces body.
+  /// A point or vertex input with a point as body becomes a vertex body first. Answers 1 when a
+  /// body was taken in, 0 for a null body (after "QORVRAXInterface.Msg.DatumFeature") and for an
+  /// object that is neither a body nor a point of a point or vertex input. Inconsistent colour
+  /// lists are read up to the shortest. A platform error is raised again from line 1447.
   int CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUnknown_var& input,
                              QORListPtrQORCell* cells, QORRawCollint* red, QORRawCollint* green,
                              QORRawCollint* blue, QORRawCollint* alpha, QORBaseUnknown* importer,
                              int datumType, QORBaseUnknown_var extra, int count,
                              QORListValQORBaseUnknown_var* elements) override;
+  /// Keeps the geometry of a failed element when the KO mode is on (CanCreateConstrGeomInBodyKO):
+  /// a body whose input answers QORIExchangeProperty gets the debug colour of koType
+  /// (KOColor; type 1 keeps its colour) and is appended to the element list; a point of a point
+  /// or vertex input becomes a vertex body appended there. Nothing for a null body or with the KO
+  /// mode off. Always null. A platform error is raised again from line 1604.
   QORBaseUnknown* CreateDatumFeatureGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var& input,
                                            int first, int second, int third, int fourth,
                                            KOElemType koType, QORBaseUnknown* importer,
@@ -149,6 +177,72 @@ public:
   /// 16. Null: the document offers no free geometry.
   virtual QORListValQORBaseUnknown_var* GetGeometricalElements(int mode = 0);
 
+  // --- Import ---------------------------------------------------------------------------------
+  /// One row of the table of the document's importers: the exchange interface an element is
+  /// dispatched on, the importer class made for it, and its factory (null while the importer
+  /// class is not offered; the row then answers a null handle).
+  struct OutputElementRow {
+    const IID* interfaceId;
+    const char* interfaceName;
+    const char* importerName;
+    QORIExchangeElement_var (*factory)();
+  };
+  static constexpr int kOutputElementRows = 40;
+  /// The kOutputElementRows rows in dispatch order (the first match wins).
+  static const OutputElementRow* OutputElementTable();
+  /// The identifier CreateOutputElement(element) dispatches on: the class identifier of the
+  /// element's meta-class, refined by GetCurveType for a QORIExchangeCurve and by GetSurfaceType
+  /// for a QORIExchangeSurface when they succeed. The zero identifier for a null element.
+  static IID OutputElementType(const QORBaseUnknown_var& element);
+
+  /// Group types of the import: the free elements, and for an input body its highest kind of
+  /// content.
+  enum GroupType {
+    kGroupFreeElements = 0,
+    kGroupVolumes = 1,
+    kGroupShells = 2,
+    kGroupFaces = 3,
+    kGroupEdges = 4,
+    kGroupVertices = 5,
+    kGroupWires = 6,
+    kGroupNone = 7
+  };
+  /// Appends the non-null vertices, edges, wires, faces, shells and volumes of body to group, in
+  /// this order, and returns the group type: that of the last non-empty kind in the same order
+  /// (so volumes win over shells, shells over faces, faces over wires, wires over edges, edges
+  /// over vertices), kGroupNone when body is null or has none.
+  static int GroupBodyElements(QORIExchangeBody* body, QORListValQORBaseUnknown_var& group);
+  /// fileName cut at the last "." that comes after the last '/' or '\\'; fileName itself when
+  /// there is no such dot.
+  static QORUnicodeString BaseName(const QORUnicodeString& fileName);
+  /// Moves the domains of every body of bodies into one new body of the root container, which
+  /// takes the debug colour and visibility of the first; the emptied bodies are removed from
+  /// the container and the element list, the new body is appended to the element list. E_FAIL
+  /// for fewer than two entries and when no domain could be moved (the new body is removed
+  /// again); E_HANDLE without container; E_OUTOFMEMORY when no body can be made; S_FALSE when
+  /// fewer domains were moved than there were entries; S_OK. A body whose domains could not all
+  /// be moved stays in the container with those left. The group type is not used.
+  HRESULT MergeBodies(const QORListValQORBaseUnknown_var& bodies, int groupType);
+
+  // --- Datum-feature properties ------------------------------------------------------------------
+  /// Records property for every cell of body (from the lowest dimension kept: the body's
+  /// dimension minus one, one lower with the options' edges-tracker mode 1, 0 with mode 2) with
+  /// the property stored for the cell's own identifier, then for every domain and the body with
+  /// property. Nothing for an object that is not a body.
+  void AddBodyProperties(QORIExchangeProperty_var& property, const QORBaseUnknown_var& body);
+  /// Fills the PLYX record of identifier from property (input identifier, name, show flag, layer,
+  /// colour on 0-255 with alpha 255, width). E_INVALIDARG for a null property; E_FAIL without
+  /// table or for identifier 0; S_OK.
+  HRESULT AddElementProperties(QORIExchangeProperty_var& property, const unsigned int& identifier);
+  /// Takes the record of identifier out of the table, or a new one when there is none; the
+  /// caller owns it and puts it back with Insert. E_FAIL (record null) without table; S_OK.
+  HRESULT TakePLYXProperties(const unsigned int& identifier, PLYXPropertiesFromY7*& record);
+  /// Gives the record of identifier the channels (0-255) and alpha 255. Nothing for identifier 0
+  /// or without table.
+  void AddOverloadedColors(const unsigned int& identifier, int red, int green, int blue);
+  /// Debug colour (0-15) of a KO body of type koType; false for type 1, which keeps its colour.
+  static bool KOColor(KOElemType koType, int& red, int& green, int& blue);
+
   // --- File writing -----------------------------------------------------------------------------
   /// Writes the final container (see GetVRAXRep) to fileName as a VRAX file (atomically) and
   /// puts the file size into the report when there is one. S_OK when written; the non-zero answer
@@ -169,7 +263,27 @@ public:
   /// The PLYX properties table (null when QORDXDisablePLYXPropertiesOnVRAX was defined at load).
   QORHashTabPLYXPropertiesFromY7* GetPLYXProperties() const { return _plyxProperties; }
 
+protected:
+  /// Imports one group of elements: each element's importer (CreateOutputElement, else the
+  /// import mapping filled by InitializeMapping) runs Create with this document; the bodies made
+  /// are merged afterwards as the multi-shell and multi-lump options ask (not for the free
+  /// elements). S_OK for a null input, and when an element was created or the group is empty;
+  /// E_FAIL when none was. total and index place the group in the progress of the import.
+  HRESULT TranscribeElements(QORIExchangeInputDocument* input,
+                             QORListValQORBaseUnknown_var* elements, int groupType, int total,
+                             int index);
+
 private:
+  /// Closes a body that has an open shell with the close operator (tolerance 0.01) and puts the
+  /// closed body into body; nothing for a closed body or when the operator fails.
+  void CloseOpenShellBody(QORBody_var& body);
+  /// The body made at point's position in the root container, or null.
+  QORBody_var MakeVertexBody(const QORBaseUnknown_var& point);
+  /// Appends object to the element list, which is made when missing.
+  void AppendToElements(const QORBaseUnknown_var& object);
+  /// Empties and deletes the created-bodies list.
+  void DeleteCreatedBodies();
+
   /// How the document was initialised: an input document never writes its file.
   enum class Road { None, Input, Output };
 

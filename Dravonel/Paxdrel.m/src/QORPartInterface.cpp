@@ -21,6 +21,7 @@
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeProperty.h"
 #include "QORMathBox.h"
+#include "QORPartImportFactoryTable.h"
 #include "QORPartSettings.h"
 #include "QORPartTrace.h"
 #include "QORShell.h"
@@ -233,14 +234,15 @@ HRESULT QORPartInterface::InitializeAsOutput(const QORUnicodeString&) { return E
 HRESULT QORPartInterface::InitializeMapping(QORExchangeMapping* mapping) {
   if (!mapping)
     return E_INVALIDARG;
+  HRESULT filled = S_OK;
   try {
-    // The import factories go here, one per exchange interface with an importer; the module has
-    // no importer class yet, so the mapping stays as it was given.
+    filled = QORPartImportFactoryTable::Fill(mapping);
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
     error->Throw("QORPartInterface", 513);
   }
-  return S_OK;
+  // Only a constructor that could not be allocated makes the fill fail.
+  return filled;
 }
 
 QORListValQORBaseUnknown_var* QORPartInterface::GetListOfElements() { return nullptr; }

@@ -6,6 +6,7 @@
 #include "QORIExportSetProperty.h"
 #include "QORIHRXDomainBinder.h"
 #include "QORMetaClass.h"
+#include "QORPartImportedElement.h"
 #include "QORPartSettings.h"
 #include "QORVRAXInterface.h"
 
@@ -15,7 +16,8 @@ namespace {
 bool gLoadTimeWorkDone = false;
 } // namespace
 
-// Rows in alphabetical order of the class names; each class adds its row here when it exists.
+// Rows in the order of the registration table (the domain binder, the VRAX document, the exported
+// classes, the importers); each class adds its row here when it exists.
 const std::vector<QORPartRegistrationRow>& QORPartRegistry::Rows() {
   static const std::vector<QORPartRegistrationRow> rows = {
       {"QORAttrForFarlixVisuAppliExt",
@@ -33,6 +35,11 @@ const std::vector<QORPartRegistrationRow>& QORPartRegistry::Rows() {
          &CreateTIEQORIExchangeOutputDocumentQORVRAXInterface},
         {&QORIExchangeRepresentation::MetaObject,
          &CreateTIEQORIExchangeRepresentationQORVRAXInterface}}},
+      {"QORPartImportedElement",
+       &QORPartImportedElement::MetaObject,
+       {{&QORIExchangeElement::MetaObject, &CreateTIEQORIExchangeElementQORPartImportedElement},
+        {&QORILinkToImportedXGMElement::MetaObject,
+         &CreateTIEQORILinkToImportedXGMElementQORPartImportedElement}}},
   };
   return rows;
 }

@@ -141,10 +141,6 @@ HRESULT QORVRAXInterface::Initialize() {
   return S_OK;
 }
 
-HRESULT QORVRAXInterface::Import(QORIExchangeInputDocument* input) {
-  return QORPartInterface::Import(input);
-}
-
 HRESULT QORVRAXInterface::InitializeAsInput(QORDocument* document) {
   _road = Road::Input;
   if (!document)
@@ -228,8 +224,16 @@ HRESULT QORVRAXInterface::Close() {
   HRESULT written = E_FAIL;
   try {
     // The document engine's cleaning only: the dump of imported faces stays until the document
-    // goes. The element list is made again from the container by the save.
+    // goes. The cleaning frees the element list, which holds the bodies the import kept (its
+    // datum features and KO bodies); they are what the file is for, so the list is kept through
+    // it. Without one, the save lists the container's objects.
+    QORListValQORBaseUnknown_var* kept = _elements;
+    _elements = nullptr;
     QORPartInterface::Clean();
+    if (kept) {
+      delete _elements;
+      _elements = kept;
+    }
     PartTracePrint(2, "Writing to VRAX File Named : %s \n", _name.ConvertToChar());
     try {
       written = SaveOutputFile(&_name);
@@ -267,43 +271,6 @@ HRESULT QORVRAXInterface::GetNbOfAllElements(int& count) {
   }
   count = total > INT_MAX ? INT_MAX : static_cast<int>(total);
   return S_OK;
-}
-
-QORIExchangeElement_var QORVRAXInterface::CreateOutputElement(const _GUID& interfaceId) {
-  return QORPartInterface::CreateOutputElement(interfaceId);
-}
-
-QORIExchangeElement_var QORVRAXInterface::CreateOutputElement(const QORBaseUnknown_var& element) {
-  return QORPartInterface::CreateOutputElement(element);
-}
-
-void QORVRAXInterface::CreateDatumFeature(QORBaseUnknown_var& body, QORBaseUnknown_var& input,
-                                          QORListPtrQORCell* cells, QORRawCollint* red,
-                                          QORRawCollint* green, QORRawCollint* blue,
-                                          QORRawCollint* alpha, QORBaseUnknown* importer,
-                                          int datumType, QORBaseUnknown_var extra, int count,
-                                          QORListValQORBaseUnknown_var* elements) {
-  QORPartInterface::CreateDatumFeature(body, input, cells, red, green, blue, alpha, importer,
-                                       datumType, std::move(extra), count, elements);
-}
-
-int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUnknown_var& input,
-                                             QORListPtrQORCell* cells, QORRawCollint* red,
-                                             QORRawCollint* green, QORRawCollint* blue,
-                                             QORRawCollint* alpha, QORBaseUnknown* importer,
-                                             int datumType, QORBaseUnknown_var extra, int count,
-                                             QORListValQORBaseUnknown_var* elements) {
-  return QORPartInterface::CreateDatumFeatureM2Y7(body, input, cells, red, green, blue, alpha,
-                                                  importer, datumType, std::move(extra), count,
-                                                  elements);
-}
-
-QORBaseUnknown* QORVRAXInterface::CreateDatumFeatureGeomKo(
-    QORBaseUnknown_var& body, QORBaseUnknown_var& input, int first, int second, int third,
-    int fourth, KOElemType koType, QORBaseUnknown* importer, QORUnicodeString* name,
-    unsigned char flag1, unsigned char flag2) {
-  return QORPartInterface::CreateDatumFeatureGeomKo(body, input, first, second, third, fourth,
-                                                    koType, importer, name, flag1, flag2);
 }
 
 HRESULT QORVRAXInterface::IsCreatedInBrastin(QORIExchangeElement* element) {

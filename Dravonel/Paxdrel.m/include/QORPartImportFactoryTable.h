@@ -1,0 +1,42 @@
+// The import mapping's table: one importer factory per exchange interface.
+#pragma once
+
+#include "PaxdrelExport.h"
+#include "QORExchangeForward.h"
+#include "QORSystemTypes.h"
+
+class QORExchangeMapping;
+
+/// One row of the table: the exchange interface whose identifier keys it, the importer class
+/// its factory makes, and the factory (null while that importer class is not in the module: the
+/// row's constructor then makes nothing).
+struct QORPartImportFactoryRow {
+  const IID* interfaceId;
+  const char* interfaceName;
+  const char* importerClass;
+  QORIExchangeElement_var (*factory)();
+};
+
+/// The 35 rows the document engine's InitializeMapping puts in an import mapping, in their fixed
+/// order. A loop is imported as a wire and a cloud polygon as a cloud; the blend surface, the
+/// intersection curve, the curve from a p-curve and the exchange wire have no row.
+class PAXDREL_EXPORT QORPartImportFactoryTable {
+public:
+  static constexpr int kRowCount = 35;
+
+  /// The rows, in the order they are added to a mapping.
+  static const QORPartImportFactoryRow* Rows();
+  /// Adds one constructor per row, in order, to mapping (which owns them from then on). A row
+  /// without factory still gets its constructor, which constructs nothing. E_INVALIDARG for a
+  /// null mapping; E_OUTOFMEMORY when a constructor cannot be allocated (the rows added before
+  /// stay); else S_OK.
+  static HRESULT Fill(QORExchangeMapping* mapping);
+};
+
+/// QORPartImportFactoryTable::Fill under the name the document engine calls it by.
+PAXDREL_EXPORT void FillPartImportMapping(QORExchangeMapping* mapping);
+
+/// Factory of the coordinate-system row: a new QORPartImportedCoordinateSystem seen as
+/// QORIExchangeElement, the handle holding the only reference; null when the importer cannot be
+/// allocated or does not answer QORIExchangeElement.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCoordinateSystemInstance();

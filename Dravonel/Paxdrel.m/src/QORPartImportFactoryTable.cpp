@@ -1,0 +1,97 @@
+// The import mapping's table: one importer factory per exchange interface.
+#include "QORPartImportFactoryTable.h"
+
+#include "QORExchangeInterfaceIds.h"
+#include "QORExchangeMapping.h"
+#include "QORIExchangeElement.h"
+#include "QORPartImportedCoordinateSystem.h"
+
+#include <new>
+
+namespace {
+
+// A new importer of class Importer, handed out as the only reference.
+template <class Importer>
+QORIExchangeElement_var MakeImporter() {
+  Importer* importer = new (std::nothrow) Importer;
+  if (!importer)
+    return QORIExchangeElement_var();
+  QORIExchangeElement_var handle(importer);
+  importer->Release();
+  return handle;
+}
+
+// The order is the order of the mapping, which Construct tries first to last: it must not change.
+// A row whose importer class is not in the module yet has no factory.
+const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
+    {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", nullptr},
+    {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface",
+     "QORPartImportedTrimmedSurface", nullptr},
+    {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", nullptr},
+    {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse", nullptr},
+    {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
+    {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell", nullptr},
+    {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto", nullptr},
+    {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup", nullptr},
+    {&IID_QORIExchangeBSplineCurve, "QORIExchangeBSplineCurve", "QORPartImportedBSplineCurve",
+     nullptr},
+    {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface",
+     "QORPartImportedBSplineSurface", nullptr},
+    {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle", nullptr},
+    {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve",
+     "QORPartImportedCompositeCurve", nullptr},
+    {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
+    {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
+    {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", nullptr},
+    {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", nullptr},
+    {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola", nullptr},
+    {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane", nullptr},
+    {&IID_QORIExchangeCylinder, "QORIExchangeCylinder", "QORPartImportedCylinder", nullptr},
+    {&IID_QORIExchangeCone, "QORIExchangeCone", "QORPartImportedCone", nullptr},
+    {&IID_QORIExchangeSphere, "QORIExchangeSphere", "QORPartImportedSphere", nullptr},
+    {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus", nullptr},
+    {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint", nullptr},
+    {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine", nullptr},
+    {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine", nullptr},
+    {&IID_QORIExchangeRuledSurface, "QORIExchangeRuledSurface", "QORPartImportedRuledSurface",
+     nullptr},
+    {&IID_QORIExchangeOffsetSurface, "QORIExchangeOffsetSurface", "QORPartImportedOffsetSurface",
+     nullptr},
+    {&IID_QORIExchangeOffsetCurve, "QORIExchangeOffsetCurve", "QORPartImportedOffsetCurve",
+     nullptr},
+    {&IID_QORIExchangeSurfaceOfRevolution, "QORIExchangeSurfaceOfRevolution",
+     "QORPartImportedSurfaceOfRevolution", nullptr},
+    {&IID_QORIExchangeTabulatedCylinder, "QORIExchangeTabulatedCylinder",
+     "QORPartImportedTabulatedCylinder", nullptr},
+    {&IID_QORIExchangePLine, "QORIExchangePLine", "QORPartImportedPLine", nullptr},
+    {&IID_QORIExchangeBSplinePCurve, "QORIExchangeBSplinePCurve", "QORPartImportedBSplinePCurve",
+     nullptr},
+    {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud", nullptr},
+    {&IID_QORIExchangeJoinedShell, "QORIExchangeJoinedShell", "QORPartImportedJoinedShell",
+     nullptr},
+    {&IID_QORIExchangeCoordinateSystem, "QORIExchangeCoordinateSystem",
+     "QORPartImportedCoordinateSystem", &CreateImportedCoordinateSystemInstance},
+};
+
+} // namespace
+
+QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
+  return MakeImporter<QORPartImportedCoordinateSystem>();
+}
+
+const QORPartImportFactoryRow* QORPartImportFactoryTable::Rows() { return kRows; }
+
+HRESULT QORPartImportFactoryTable::Fill(QORExchangeMapping* mapping) {
+  if (!mapping)
+    return E_INVALIDARG;
+  for (const QORPartImportFactoryRow& row : kRows) {
+    auto* constructor = new (std::nothrow) QORExchangeInstanceConstructor(*row.interfaceId,
+                                                                          row.factory);
+    if (!constructor)
+      return E_OUTOFMEMORY;
+    mapping->Add(constructor);
+  }
+  return S_OK;
+}
+
+void FillPartImportMapping(QORExchangeMapping* mapping) { QORPartImportFactoryTable::Fill(mapping); }

@@ -1,0 +1,388 @@
+// The importer base's road through the M2 engine: the M2 object of the element transferred into
+// a body, the engine's complaints read, the alternative attempt, and the datum feature.
+#include "QORPartImportedElement.h"
+
+#include "QORBody.h"
+#include "QORDXM2Engine.h"
+#include "QORDomain.h"
+#include "QORError.h"
+#include "QORExchangeResultTable.h"
+#include "QORGeometry.h"
+#include "QORIExchangeOptions.h"
+#include "QORIExchangeProperty.h"
+#include "QORMMMEngine.h"
+#include "QORMMMError.h"
+#include "QORMMMObject.h"
+#include "QORPartError.h"
+#include "QORPartError_UnusedEntity.h"
+#include "QORPartImportedElementSupport.h"
+#include "QORPartInterface.h"
+#include "QORPartSettings.h"
+#include "QORPartTrace.h"
+#include "QORReport.h"
+
+using namespace QORPartImportedElementSupport;
+
+namespace {
+
+const char* const kSourceFile = "QORPartImportedElement";
+
+// Bodies discarded by the QORDXFaceKO rule since the module was loaded. The rule discards the
+// first kFaceKOLimit - 1 of them; the road runs on the host's one calling thread.
+int gFaceKOCount = 0;
+constexpr int kFaceKOLimit = 50;
+constexpr int kFaceKODiscard = 1;
+
+// QORDXInvalidM2Y7 levels from which engine errors make the element invalid.
+constexpr int kInvalidDomainLevel = 1;
+constexpr int kIntersectingLoopsLevel = 2;
+
+// Property type text of a join element.
+constexpr const char* kJoinType = "300";
+
+bool IsUnusedEntity(const ThrowSmartPtr<QORError>& error) {
+  return error && error->IsAKindOf(QORPartError_UnusedEntity::ClassName());
+}
+
+// Where the road goes after the first attempt.
+enum class Next { Feature, Alternate, Failure };
+
+} // namespace
+
+int QORPartImportedElement::FaceKOCount() { return gFaceKOCount; }
+
+int QORPartImportedElement::DatumTypeFromBody(QORBody* body) {
+  if (!body)
+    return 0;
+  int highest = -1;
+  for (int i = 1; i <= body->GetNumberOfDomains(); ++i)
+    if (QORDomain* domain = body->GetDomain(i))
+      if (domain->GetDimension() > highest)
+        highest = domain->GetDimension();
+  switch (highest) {
+  case 3:
+    return 3; // open shell or solid made from a single element
+  case 2:
+    return 4; // surface body
+  case 1:
+    return 5; // wire body
+  case 0:
+    return 6; // point body
+  default:
+    return 0;
+  }
+}
+
+HRESULT QORPartImportedElement::AnalyseResultTrsfM2Y7(QORDXM2Engine* engine, QORBody*& body,
+                                                      QORBaseUnknown_var& input,
+                                                      QORIExchangeInterface_var& document) {
+  if (!engine)
+    return 1;
+  QORListPtr<QORMMMObject> objects;
+  QORListPtr<QORMMMError> errors;
+  QORListPtr<QORGeometry> geometries;
+  const int count = engine->GetUnsuccessfullObjects(objects, errors, geometries);
+  QORIExchangeProperty_var property(input);
+  const int invalidLevel = QORPartSettings::Loaded()._ImportedElement.QORDXInvalidM2Y7;
+
+  if (count != 0 && errors.Size() > 0) {
+    for (int i = 1; i <= count && i <= errors.Size(); ++i) {
+      QORMMMError* error = errors[i];
+      if (!error)
+        continue;
+      if (LevelReached(_ExchangeErr, kLevelErrors))
+        Send(_ExchangeErr, property, "QORPartImportedElement.Warning.ErreurTrsfM2Y7",
+             kSeverityLevel2, error->GetNLSDiagnostic());
+      const QORUnicodeString& catalog = error->GetMsgCatalog();
+      if (catalog != QORMMMCatalogGeometry && catalog != QORMMMCatalogEngine)
+        continue;
+      const QORUnicodeString& id = error->GetMsgId();
+      int status = 0;
+      if (id == "ThinFaceERR_414")
+        status = StatusDegenerate;
+      else if (id == "InvalidDomainERR_410" && invalidLevel >= kInvalidDomainLevel)
+        status = StatusInvalid;
+      else if (id == "IntersectingLoopsERR_412" && invalidLevel >= kIntersectingLoopsLevel)
+        status = StatusInvalid;
+      if (status != 0)
+        PutResult(input.Ptr(), document.Ptr(), status);
+    }
+  }
+
+  if (body && count != 0 && objects.Size() > 0) {
+    for (int i = 1; i <= objects.Size(); ++i) {
+      QORMMMObject* object = objects[i];
+      if (!object || object->GetType() != QORMMMTypeFace || object != _M2Y7Object)
+        continue;
+      // The element's own face did not transfer: what came out is not the element.
+      if (LevelReached(_ExchangeErr, kLevelErrors))
+        Send(_ExchangeErr, property, "QORPartImportedElement.Warning.M2Y7TrsfEchec",
+             kSeverityLevel2, object->GetId());
+      PartTracePrint(4, "Face incomplete par M2Y7 No %u\n", object->GetId());
+      body = nullptr;
+    }
+  }
+
+  for (int i = 1; i <= errors.Size(); ++i)
+    if (errors[i])
+      errors[i]->Release();
+  errors.RemoveAll();
+  objects.RemoveAll();
+  geometries.RemoveAll();
+  return 0;
+}
+
+QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& input,
+                                                          QORIExchangeInterface_var& document) {
+  if (!document)
+    return QORBaseUnknown_var();
+  QORPartInterface* engine = DocumentEngineOf(document);
+  if (!engine)
+    return QORBaseUnknown_var();
+
+  ScopedMeasure createMemory(ScopedMeasure::Kind::Memory, kMemoryCreate);
+  IntermediateCleaner();
+  engine->NewDXM2Engine();
+  if (!engine->GetDXM2Engine())
+    return QORBaseUnknown_var();
+
+  QORIExchangeProperty_var property(input);
+  QORGeoFactory_var container = engine->GetGeometricContainer();
+  const int faceKO = QORPartSettings::Loaded()._ImportedElement.QORDXFaceKO;
+  // The body made so far, held by the container; a handle keeps it while the road runs.
+  QORBody_var made;
+  QORBody* body = nullptr;
+
+  // The object of a fresh M2 creation: the engine the field pointed into is gone.
+  auto createM2 = [&](bool alternate) {
+    _M2Y7Object = nullptr;
+    QORMMMObject* object =
+        alternate ? AlternateCreateM2Y7(input, engine) : CreateM2Y7(input, engine);
+    if (object && !_M2Y7Object)
+      _M2Y7Object = object;
+  };
+  auto transfer = [&]() {
+    ScopedMeasure timer(ScopedMeasure::Kind::Timer, kTimerTransfer);
+    ScopedMeasure memory(ScopedMeasure::Kind::Memory, kMemoryTransfer);
+    body = engine->GetDXM2Engine()->Transfer(_M2Y7Object);
+    made = body;
+  };
+  auto handleError = [&]() {
+    return ErrorHandling(GetSpecialStatus(input.Ptr()), input, document, engine->GetDXM2Engine());
+  };
+  auto sendKey = [&](const QORUnicodeString& key) {
+    Send(_ExchangeErr, property, key.ConvertToChar(), kSeverityAlways);
+  };
+  auto sendM2Y7KO = [&]() {
+    if (LevelReached(_ExchangeErr, kLevelErrors))
+      Send(_ExchangeErr, property, "QORPartImportedElement.Error.M2Y7KO", kSeverityLevel2);
+  };
+
+  try {
+    PartTracePut(4, "QORPartImportedElement::Create\n");
+    if (_ExchangeErr) {
+      const char* key = "QORPartImportedElement.Info.NewElemProcessing";
+      if (property) {
+        QORUnicodeString type;
+        property->GetType(&type);
+        key = type == kJoinType ? "QORPartImportedElement.Info.JoinProcessing"
+                                : "QORPartImportedElement.Info.ElemProcessing";
+      }
+      Send(_ExchangeErr, property, key, kSeverityAlways);
+    }
+
+    try {
+      if (MustStopImport())
+        (new QORPartError)->Throw(kSourceFile, __LINE__);
+      createM2(false);
+
+      Next next = Next::Feature;
+      if (!_M2Y7Object) {
+        PartTracePut(4, "<E> QORPartImportedElement::Create:  CreateM2Y7 a echoue \n");
+        const int status = GetSpecialStatus(input.Ptr());
+        if (ErrorHandling(status, input, document, engine->GetDXM2Engine()) != kTryAlternate) {
+          QORUnicodeString key;
+          ResultForErr(status, key);
+          sendKey(key);
+          // A not-supported element has no geometry to keep.
+          if (status != StatusNotSupported)
+            RetrieveGeometry(engine, input);
+          return QORBaseUnknown_var();
+        }
+      } else {
+        try {
+          if (LevelReached(_ExchangeErr, kLevelErrors))
+            Send(_ExchangeErr, property, "QORPartImportedElement.Info.R2I7Duduvo", kSeverityLevel2);
+          transfer();
+          AnalyseResultTrsfM2Y7(engine->GetDXM2Engine(), body, input, document);
+        } catch (...) {
+          ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+          // A stopped import stops here too; any other failure of the transfer is a missing body.
+          if (IsUnusedEntity(error))
+            throw;
+          body = nullptr;
+        }
+      }
+
+      // A transferred body goes on as the engine made it: the face-join reduction of its
+      // topology belongs to the curve cleaner, which the module does not have.
+
+      if (faceKO == kFaceKODiscard && body) {
+        ++gFaceKOCount;
+        if (gFaceKOCount < kFaceKOLimit) {
+          if (LevelReached(_ExchangeErr, kLevelErrors))
+            Send(_ExchangeErr, property, "QORPartImportedElement.Warning.DebugFaceKO",
+                 kSeverityLevel2);
+          body = nullptr;
+        }
+      }
+      if (_IsKOForced)
+        body = nullptr;
+
+      if (!body) {
+        if (LevelReached(_ExchangeErr, kLevelDetails))
+          Send(_ExchangeErr, property, "QORPartImportedElement.Warning.TransfKO", kSeverityLevel3);
+        const int answer = handleError();
+        next =
+            faceKO != kFaceKODiscard && answer == kTryAlternate ? Next::Alternate : Next::Failure;
+      }
+
+      if (next == Next::Alternate) {
+        IntermediateCleaner();
+        engine->NewDXM2Engine();
+        if (!engine->GetDXM2Engine())
+          return QORBaseUnknown_var();
+        createM2(true);
+        if (!_M2Y7Object) {
+          PartTracePut(4, "<E> QORPartImportedElement::Create:  CreateM2Y7 a echoue dans la "
+                          "rattrap\n");
+          handleError();
+          RetrieveGeometry(engine, input);
+          if (_ExchangeErr) {
+            sendM2Y7KO();
+            Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create", kSeverityAlways);
+          }
+          return QORBaseUnknown_var();
+        }
+        try {
+          QORDXStats* stats = QORDXStats::QORDXStatsCurrent();
+          if (stats)
+            stats->SetRattrapMode();
+          try {
+            transfer();
+          } catch (...) {
+            if (stats)
+              stats->UnsetRattrapMode();
+            throw;
+          }
+          if (stats)
+            stats->UnsetRattrapMode();
+          if (LevelReached(_ExchangeErr, kLevelDetails))
+            Send(_ExchangeErr, property, "QORPartImportedElement.Info.R2I7Duduvo", kSeverityLevel3);
+          AnalyseResultTrsfM2Y7(engine->GetDXM2Engine(), body, input, document);
+        } catch (...) {
+          ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+          if (IsUnusedEntity(error))
+            throw;
+          body = nullptr;
+          PartTracePut(4, "<E> QORPartImportedElement::Create:  body invalide au check \n");
+          handleError();
+          RetrieveGeometry(engine, input);
+          IntermediateCleaner();
+          engine->NewDXM2Engine();
+          sendM2Y7KO();
+          return QORBaseUnknown_var();
+        }
+        if (body) {
+          next = Next::Feature;
+        } else {
+          const int status = GetSpecialStatus(input.Ptr());
+          QORUnicodeString key;
+          ResultForErr(status, key);
+          if (status == StatusDegenerate) {
+            PartTracePut(4, "<E> QORPartImportedElement::Create:  M2Engine->Transfer a echouee \n");
+            handleError();
+            next = Next::Failure;
+          } else {
+            handleError();
+            PartTracePut(4, "<E> QORPartImportedElement::Create:  M2Engine->Transfer a echoue \n");
+            RetrieveGeometry(engine, input);
+            if (_ExchangeErr) {
+              sendM2Y7KO();
+              sendKey(key);
+            }
+            return QORBaseUnknown_var();
+          }
+        }
+      }
+
+      bool transferFailure = true;
+      if (next == Next::Feature) {
+        QORBaseUnknown_var feature(body);
+        if (_Transfo) {
+          QORListValQORBaseUnknown_var* moved = new QORListValQORBaseUnknown_var;
+          ListOwner movedOwner(moved);
+          moved->Append(feature);
+          ApplyTransformation(moved, document, _Transfo);
+          // A body whose move fails is kept where it was transferred.
+          if (moved && moved->Size() > 0 && (*moved)[1])
+            feature = (*moved)[1];
+        }
+        const int type = DatumTypeFromBody(body);
+        const int created =
+            engine->CreateDatumFeatureM2Y7(feature, input, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, this, type, QORBaseUnknown_var(), 0, nullptr);
+        ErrorHandling(created, input, document, engine->GetDXM2Engine());
+        if (created == 1) {
+          QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
+          int mode = 0;
+          if (options && options->GeometricPropertiesRequested(mode) == S_OK && _ReportProperties)
+            PrintGeometricProperties(body, input);
+          return QORBaseUnknown_var();
+        }
+        if (created != 0)
+          return QORBaseUnknown_var();
+        if (QORReport* report = StaticReport())
+          report->PutReport(property, 0, 1);
+        transferFailure = false;
+      }
+
+      // Failure end. A degenerate element gets no KO geometry here.
+      const int status = GetSpecialStatus(input.Ptr());
+      QORUnicodeString key;
+      ResultForErr(status, key);
+      if (status != StatusDegenerate) {
+        if (transferFailure)
+          PartTracePut(4, "<E> QORPartImportedElement::Create:  M2Engine->Transfer a echoue \n");
+        RetrieveGeometry(engine, input);
+        if (transferFailure)
+          sendM2Y7KO();
+      }
+      sendKey(key);
+      return QORBaseUnknown_var();
+    } catch (...) {
+      ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+      if (!IsUnusedEntity(error))
+        throw;
+      if (made && container)
+        container->Remove(made.Ptr());
+      return QORBaseUnknown_var();
+    }
+  } catch (...) {
+    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+    PartTracePut(4, "<E> Exception capturee dans QORPartImportedElement::Create\n");
+    handleError();
+    RetrieveGeometry(engine, input);
+    IntermediateCleaner();
+    engine->NewDXM2Engine();
+    if (made) {
+      if (container)
+        container->Remove(made.Ptr());
+      if (LevelReached(_ExchangeErr, kLevelErrors))
+        Send(_ExchangeErr, property, "QORPartImportedElement.Error.ExcCreat", kSeverityLevel2);
+      Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create", kSeverityAlways);
+    }
+    createMemory.Stop();
+    error->Throw(kSourceFile, __LINE__);
+  }
+}

@@ -1,0 +1,106 @@
+// Private helpers of the importer base's sources: messages, statistics and the document engine
+// behind a document handle.
+#pragma once
+
+#include "QORDXStats.h"
+#include "QORExchangeErr.h"
+#include "QORIExchangeInterface.h"
+#include "QORPartImportedElement.h"
+#include "QORPartInterface.h"
+#include "QORVar.h"
+
+namespace QORPartImportedElementSupport {
+
+/// Catalogue of every message the importers send.
+constexpr const char* kCatalog = "QORImportIntoBrastin";
+
+/// Message levels from which the roads send, and the integers sent with the messages.
+constexpr int kLevelErrors = 2;
+constexpr int kLevelDetails = 3;
+constexpr int kLevelTexts = 4;
+constexpr int kSeverityAlways = 0;
+constexpr int kSeverityLevel2 = 2;
+constexpr int kSeverityLevel3 = 3;
+
+/// Statistics identifiers of the roads.
+constexpr int kTimerTransfer = 9;
+constexpr int kMemoryTransfer = 10;
+constexpr int kMemoryCreate = 11;
+constexpr int kTimerWire = 16;
+constexpr int kTimerArea = 21;
+
+/// True when sink exists and its level is at least level.
+inline bool LevelReached(const QORExchangeErr* sink, int level) {
+  return sink && sink->GetCurLevel() >= level;
+}
+
+/// Sends key about property with the integer severity and no parameter; nothing without sink.
+inline void Send(QORExchangeErr* sink, QORBaseUnknown* property, const char* key, int severity) {
+  if (sink)
+    sink->PutMsgPard(property, key, kCatalog, severity);
+}
+
+/// The same with one parameter (an integer, a double or a text).
+template <class Parameter>
+void Send(QORExchangeErr* sink, QORBaseUnknown* property, const char* key, int severity,
+          const Parameter& parameter) {
+  if (sink)
+    sink->PutMsgPard(property, key, kCatalog, severity, parameter);
+}
+
+/// The document engine behind a document handle (its implementation object), or null. A null
+/// handle raises the platform's null-handle error, as asking anything of it does.
+inline QORPartInterface* DocumentEngineOf(QORIExchangeInterface_var& document) {
+  return dynamic_cast<QORPartInterface*>(document->GetImpl());
+}
+
+/// Empties and deletes the list a pointer refers to when the scope ends, whatever the pointer
+/// refers to by then (the moves replace the list), and sets the pointer to null.
+class ListOwner {
+public:
+  explicit ListOwner(QORListValQORBaseUnknown_var*& list) : _list(list) {}
+  ~ListOwner() {
+    QORPartImportedElement::RemoveList(_list);
+    _list = nullptr;
+  }
+  ListOwner(const ListOwner&) = delete;
+  ListOwner& operator=(const ListOwner&) = delete;
+
+private:
+  QORListValQORBaseUnknown_var*& _list;
+};
+
+/// Starts a statistics timer or memory measure of the installed statistics object and stops it
+/// when the scope ends, however it ends; nothing while no statistics object is installed.
+class ScopedMeasure {
+public:
+  enum class Kind { Timer, Memory };
+  ScopedMeasure(Kind kind, int id) : _kind(kind), _id(id) { Start(); }
+  ~ScopedMeasure() { Stop(); }
+  ScopedMeasure(const ScopedMeasure&) = delete;
+  ScopedMeasure& operator=(const ScopedMeasure&) = delete;
+
+  /// Stops the measure now (a later Stop or the end of the scope does nothing more).
+  void Stop() {
+    if (!_running)
+      return;
+    _running = false;
+    if (QORDXStats* stats = QORDXStats::QORDXStatsCurrent())
+      _kind == Kind::Timer ? stats->EndTimer(_id) : stats->EndMemoryUsed(_id);
+  }
+  /// Starts it again after a Stop.
+  void Start() {
+    if (_running)
+      return;
+    _running = true;
+    if (QORDXStats* stats = QORDXStats::QORDXStatsCurrent())
+      _kind == Kind::Timer ? stats->StartTimer(_id) : stats->StartMemoryUsed(_id);
+  }
+
+private:
+  Kind _kind;
+  int _id;
+  bool _running = false;
+};
+
+} // namespace QORPartImportedElementSupport
