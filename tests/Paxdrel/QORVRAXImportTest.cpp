@@ -411,7 +411,7 @@ TEST(QORVRAXDispatchTest, Table_HasTheFortyRowsInOrder) {
     SCOPED_TRACE(expected.interfaceName);
     EXPECT_TRUE(*table[i].interfaceId == expected.interfaceId) << "row " << i + 1;
     EXPECT_STREQ(table[i].interfaceName, expected.interfaceName);
-    EXPECT_STREQ(table[i].importerName, expected.importerName);
+    EXPECT_STREQ(table[i].importerClass, expected.importerName);
   }
   std::set<std::string> importers;
   for (const ExpectedRow& row : ExpectedRows())

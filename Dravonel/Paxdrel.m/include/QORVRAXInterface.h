@@ -13,6 +13,7 @@
 #include "QORBody.h"
 #include "QORIExchangeProperty.h"
 #include "QORIHRXObject.h"
+#include "QORPartImportFactoryTable.h"
 #include "QORPartInterface.h"
 
 class PLYXPropertiesFromY7;
@@ -180,13 +181,9 @@ public:
   // --- Import ---------------------------------------------------------------------------------
   /// One row of the table of the document's importers: the exchange interface an element is
   /// dispatched on, the importer class made for it, and its factory (null while the importer
-  /// class is not offered; the row then answers a null handle).
-  struct OutputElementRow {
-    const IID* interfaceId;
-    const char* interfaceName;
-    const char* importerName;
-    QORIExchangeElement_var (*factory)();
-  };
+  /// class is not offered; the row then answers a null handle). The first rows are the import
+  /// mapping's (QORPartImportFactoryTable), in the same order.
+  using OutputElementRow = QORPartImportFactoryRow;
   static constexpr int kOutputElementRows = 40;
   /// The kOutputElementRows rows in dispatch order (the first match wins).
   static const OutputElementRow* OutputElementTable();

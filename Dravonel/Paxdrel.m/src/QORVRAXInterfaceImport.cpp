@@ -27,13 +27,15 @@
 #include "QORIExchangeVolume.h"
 #include "QORIExchangeWire.h"
 #include "QORMotorError.h"
-#include "QORPartImportedCoordinateSystem.h"
+#include "QORPartImportFactoryTable.h"
 #include "QORPartTrace.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr const char* kSourceFile = "QORVRAXInterface";
@@ -49,68 +51,9 @@ constexpr double kProgressStep = 0.01;
 /// The point handed with the geometric totals of a group: none was measured.
 constexpr double kNoPoint = -100000.0;
 
-/// Makes an importer with its default constructor and hands it out as the only reference.
-template <class Importer>
-QORIExchangeElement_var MakeImporter() {
-  Importer* importer = new (std::nothrow) Importer;
-  if (!importer)
-    return QORIExchangeElement_var();
-  QORIExchangeElement_var handle(importer);
-  importer->Release();
-  return handle;
-}
-
-/// The document's importers by exchange interface, in dispatch order. The first 35 rows are those
-/// of the import mapping, in the same order. A row whose importer class is not offered yet has no
-/// factory (plug it in with &MakeImporter<Importer>).
-const QORVRAXInterface::OutputElementRow kOutputElements[QORVRAXInterface::kOutputElementRows] = {
-    {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", nullptr},
-    {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface", "QORPartImportedTrimmedSurface",
-     nullptr},
-    {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", nullptr},
-    {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse", nullptr},
-    {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
-    {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell", nullptr},
-    {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto", nullptr},
-    {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup", nullptr},
-    {&IID_QORIExchangeBSplineCurve, "QORIExchangeBSplineCurve", "QORPartImportedBSplineCurve",
-     nullptr},
-    {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface", "QORPartImportedBSplineSurface",
-     nullptr},
-    {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle", nullptr},
-    {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve", "QORPartImportedCompositeCurve",
-     nullptr},
-    {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
-    {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
-    {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", nullptr},
-    {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", nullptr},
-    {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola", nullptr},
-    {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane", nullptr},
-    {&IID_QORIExchangeCylinder, "QORIExchangeCylinder", "QORPartImportedCylinder", nullptr},
-    {&IID_QORIExchangeCone, "QORIExchangeCone", "QORPartImportedCone", nullptr},
-    {&IID_QORIExchangeSphere, "QORIExchangeSphere", "QORPartImportedSphere", nullptr},
-    {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus", nullptr},
-    {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint", nullptr},
-    {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine", nullptr},
-    {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine", nullptr},
-    {&IID_QORIExchangeRuledSurface, "QORIExchangeRuledSurface", "QORPartImportedRuledSurface",
-     nullptr},
-    {&IID_QORIExchangeOffsetSurface, "QORIExchangeOffsetSurface", "QORPartImportedOffsetSurface",
-     nullptr},
-    {&IID_QORIExchangeOffsetCurve, "QORIExchangeOffsetCurve", "QORPartImportedOffsetCurve",
-     nullptr},
-    {&IID_QORIExchangeSurfaceOfRevolution, "QORIExchangeSurfaceOfRevolution",
-     "QORPartImportedSurfaceOfRevolution", nullptr},
-    {&IID_QORIExchangeTabulatedCylinder, "QORIExchangeTabulatedCylinder",
-     "QORPartImportedTabulatedCylinder", nullptr},
-    {&IID_QORIExchangePLine, "QORIExchangePLine", "QORPartImportedPLine", nullptr},
-    {&IID_QORIExchangeBSplinePCurve, "QORIExchangeBSplinePCurve", "QORPartImportedBSplinePCurve",
-     nullptr},
-    {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud", nullptr},
-    {&IID_QORIExchangeJoinedShell, "QORIExchangeJoinedShell", "QORPartImportedJoinedShell",
-     nullptr},
-    {&IID_QORIExchangeCoordinateSystem, "QORIExchangeCoordinateSystem",
-     "QORPartImportedCoordinateSystem", &MakeImporter<QORPartImportedCoordinateSystem>},
+/// The interfaces the document dispatches on beyond the rows of the import mapping, in dispatch
+/// order. A row whose importer class is not offered yet has no factory.
+const QORPartImportFactoryRow kOwnOutputElements[] = {
     {&IID_QORIExchangeIntersectionCurve, "QORIExchangeIntersectionCurve",
      "QORPartImportedIntersectionCurve", nullptr},
     {&IID_QORIExchangeCurveFromPCurve, "QORIExchangeCurveFromPCurve",
@@ -120,6 +63,21 @@ const QORVRAXInterface::OutputElementRow kOutputElements[QORVRAXInterface::kOutp
     {&IID_QORIExchangeWire, "QORIExchangeWire", "QORPartImportedWire", nullptr},
     {&IID_QORIExchangeVertex, "QORIExchangeVertex", "QORPartImportedPoint", nullptr},
 };
+static_assert(QORPartImportFactoryTable::kRowCount + std::size(kOwnOutputElements) ==
+                  QORVRAXInterface::kOutputElementRows,
+              "the dispatch table is the import mapping's rows followed by the document's own");
+
+/// The document's importers by exchange interface, in dispatch order: the import mapping's rows,
+/// in their order, then the document's own.
+const std::vector<QORPartImportFactoryRow>& OutputElements() {
+  static const std::vector<QORPartImportFactoryRow> rows = [] {
+    const QORPartImportFactoryRow* mapping = QORPartImportFactoryTable::Rows();
+    std::vector<QORPartImportFactoryRow> all(mapping, mapping + QORPartImportFactoryTable::kRowCount);
+    all.insert(all.end(), std::begin(kOwnOutputElements), std::end(kOwnOutputElements));
+    return all;
+  }();
+  return rows;
+}
 
 /// Appends the non-null entries of a new list handed out by an input body, deletes the list and
 /// tells whether it held any entry.
@@ -409,7 +367,7 @@ HRESULT QORVRAXInterface::MergeBodies(const QORListValQORBaseUnknown_var& bodies
 // --- Dispatch ------------------------------------------------------------------------------------
 
 const QORVRAXInterface::OutputElementRow* QORVRAXInterface::OutputElementTable() {
-  return kOutputElements;
+  return OutputElements().data();
 }
 
 IID QORVRAXInterface::OutputElementType(const QORBaseUnknown_var& element) {
@@ -435,7 +393,7 @@ IID QORVRAXInterface::OutputElementType(const QORBaseUnknown_var& element) {
 }
 
 QORIExchangeElement_var QORVRAXInterface::CreateOutputElement(const _GUID& interfaceId) {
-  for (const OutputElementRow& row : kOutputElements) {
+  for (const OutputElementRow& row : OutputElements()) {
     if (!(*row.interfaceId == interfaceId))
       continue;
     return row.factory ? row.factory() : QORIExchangeElement_var();
