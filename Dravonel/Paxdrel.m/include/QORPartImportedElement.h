@@ -155,6 +155,10 @@ public:
   /// a document without engine.
   void ApplyTransformation(QORListValQORBaseUnknown_var*& list, QORIExchangeInterface_var& document,
                            QORMathTransformation* transformation);
+  /// object moved by the importer's own transformation (ApplyTransformation), or object itself
+  /// when the importer has none or the move gives nothing.
+  QORBaseUnknown_var MovedByTransfo(const QORBaseUnknown_var& object,
+                                    QORIExchangeInterface_var& document);
   /// The moved copy of body in container, or a null handle (null body, container or
   /// transformation, or a move that fails). For each face of the moved body whose first origin
   /// in the move's journal is another face, appends the origin's HRX identifier to oldIds and

@@ -321,16 +321,8 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
         }
 
         if (body) {
-          QORBaseUnknown_var feature(body.Ptr());
-          if (_Transfo) {
-            QORListValQORBaseUnknown_var* moved = new QORListValQORBaseUnknown_var;
-            ListOwner movedOwner(moved);
-            moved->Append(feature);
-            ApplyTransformation(moved, document, _Transfo);
-            // A wire whose move fails stays where it was made.
-            if (moved && moved->Size() > 0 && (*moved)[1])
-              feature = (*moved)[1];
-          }
+          // A wire whose move fails stays where it was made.
+          QORBaseUnknown_var feature = MovedByTransfo(QORBaseUnknown_var(body.Ptr()), document);
           PartTracePut(1, "On a associe un Wire a l'ensemble des courbes ... ");
           engine->CreateDatumFeature(feature, input, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, 0, QORBaseUnknown_var(), 0, nullptr);

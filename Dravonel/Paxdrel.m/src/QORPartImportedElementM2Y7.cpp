@@ -318,16 +318,8 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
 
       bool transferFailure = true;
       if (next == Next::Feature) {
-        QORBaseUnknown_var feature(body);
-        if (_Transfo) {
-          QORListValQORBaseUnknown_var* moved = new QORListValQORBaseUnknown_var;
-          ListOwner movedOwner(moved);
-          moved->Append(feature);
-          ApplyTransformation(moved, document, _Transfo);
-          // A body whose move fails is kept where it was transferred.
-          if (moved && moved->Size() > 0 && (*moved)[1])
-            feature = (*moved)[1];
-        }
+        // A body whose move fails is kept where it was transferred.
+        QORBaseUnknown_var feature = MovedByTransfo(QORBaseUnknown_var(body), document);
         const int type = DatumTypeFromBody(body);
         const int created =
             engine->CreateDatumFeatureM2Y7(feature, input, nullptr, nullptr, nullptr, nullptr,

@@ -38,6 +38,17 @@ int QORPartImportedElement::GetTransfo(QORMathTransformation*& out) {
   return 1;
 }
 
+QORBaseUnknown_var QORPartImportedElement::MovedByTransfo(const QORBaseUnknown_var& object,
+                                                          QORIExchangeInterface_var& document) {
+  if (!_Transfo || !object)
+    return object;
+  QORListValQORBaseUnknown_var* moved = new QORListValQORBaseUnknown_var;
+  ListOwner movedOwner(moved);
+  moved->Append(object);
+  ApplyTransformation(moved, document, _Transfo);
+  return moved && moved->Size() > 0 && (*moved)[1] ? (*moved)[1] : object;
+}
+
 void QORPartImportedElement::ApplyTransformation(QORListValQORBaseUnknown_var*& list,
                                                  QORIExchangeInterface_var& document,
                                                  QORMathTransformation* transformation) {

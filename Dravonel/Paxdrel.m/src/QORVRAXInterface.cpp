@@ -559,31 +559,10 @@ TIE_QORIExchangeInputDocument<QORVRAXInterface>::GetProductName(QORUnicodeString
       [&](QORVRAXInterface& impl) { return impl.GetInputProductName(productName); });
 }
 
-namespace {
-// The interface gets a new TIE for every query: the same steps as QORCreateTie without looking
-// for a linked TIE first.
-template <class Tie, class Interface, class Impl>
-QORBaseUnknown* CreateNewTie(QORBaseUnknown* object, void* context, int tieKind) {
-  Tie* tie = new (std::nothrow) Tie(tieKind);
-  if (!tie)
-    return nullptr;
-  QORMetaClass* tieMeta = QORTieSlot<Interface, Impl>::Meta(tieKind);
-  QORMetaClass* classMeta = Impl::MetaObject();
-  void*& current = QORTieSlot<Interface, Impl>::Context();
-  current = Tie_Construct(tie, tieMeta, tie->ImplField(), 1, object, classMeta->GetClassId(),
-                          classMeta->GetClassType(), current, &Impl::CreateItself, context,
-                          tie->LinkWord());
-  if (!*tie->ImplField()) {
-    tie->Release();
-    return nullptr;
-  }
-  return tie;
-}
-} // namespace
-
+// The document interface gets a new TIE for every query, never a linked one.
 QORBaseUnknown* CreateTIEQORIExchangeInterfaceQORVRAXInterface(QORBaseUnknown* object,
                                                                void* context) {
-  return CreateNewTie<TIE_QORIExchangeInterface<QORVRAXInterface>, QORIExchangeInterface,
+  return QORBuildTie<TIE_QORIExchangeInterface<QORVRAXInterface>, QORIExchangeInterface,
                       QORVRAXInterface>(object, context, QORClassTieReused);
 }
 

@@ -154,14 +154,11 @@ private:
   QORMetaClass* _tieMeta;
 };
 
-/// Builds the TIE `Tie` (a QORTieBase<Interface, Impl>) of Impl for object: reuses a linked TIE
-/// for kind 7, else allocates and constructs one. Returns it with a new reference, or null when
-/// the TIE or its implementation cannot be made.
+/// Allocates and constructs a new TIE `Tie` (a QORTieBase<Interface, Impl>) of Impl for object,
+/// linked to it for kind 7. Returns it with its reference, or null when the TIE or its
+/// implementation cannot be made.
 template <class Tie, class Interface, class Impl>
-QORBaseUnknown* QORCreateTie(QORBaseUnknown* object, void* context, int tieKind) {
-  if (tieKind == QORClassTieReused)
-    if (QORBaseUnknown* linked = Tie_Link(object, context, Interface::ClassId()))
-      return linked;
+QORBaseUnknown* QORBuildTie(QORBaseUnknown* object, void* context, int tieKind) {
   Tie* tie = new (std::nothrow) Tie(tieKind);
   if (!tie)
     return nullptr;
@@ -176,6 +173,16 @@ QORBaseUnknown* QORCreateTie(QORBaseUnknown* object, void* context, int tieKind)
     return nullptr;
   }
   return tie;
+}
+
+/// The TIE `Tie` of Impl for object: the TIE already linked to it for kind 7, else a new one
+/// (QORBuildTie). Null when the TIE or its implementation cannot be made.
+template <class Tie, class Interface, class Impl>
+QORBaseUnknown* QORCreateTie(QORBaseUnknown* object, void* context, int tieKind) {
+  if (tieKind == QORClassTieReused)
+    if (QORBaseUnknown* linked = Tie_Link(object, context, Interface::ClassId()))
+      return linked;
+  return QORBuildTie<Tie, Interface, Impl>(object, context, tieKind);
 }
 
 /// Defines the exported creator CreateTIE<Interface><Class> of the TIE class
