@@ -1,6 +1,7 @@
 // The paxdrel command: the stand-in host's driver of the module.
 #include "QORHostInfo.h"
 #include "QORHostModule.h"
+#include "QORHostSample.h"
 #include "QORHostVRAXInfo.h"
 
 #include <cstring>
@@ -9,8 +10,10 @@
 namespace {
 int Usage() {
   std::cerr << "usage: paxdrel info [--module PATH] [FILE.VRAX]\n"
-               "  info            load the module and list what it registered\n"
-               "  info FILE.VRAX  load the module and list what the VRAX file holds\n";
+               "       paxdrel sample [--module PATH] FILE.VRAX\n"
+               "  info              load the module and list what it registered\n"
+               "  info FILE.VRAX    load the module and list what the VRAX file holds\n"
+               "  sample FILE.VRAX  import the bundled sample into a VRAX file\n";
   return 2;
 }
 } // namespace
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (command != "info")
+  if (command != "info" && !(command == "sample" && vraxFile))
     return Usage();
 
   QORHostModule module(modulePath);
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
     std::cerr << "paxdrel: " << module.Error() << '\n';
     return 1;
   }
+  if (command == "sample")
+    return QORHostWriteSample(vraxFile, std::cout, std::cerr);
   if (vraxFile)
     return QORHostPrintVRAXFile(vraxFile, std::cout, std::cerr);
   QORHostPrintInfo(module, "Dravonel", std::cout);

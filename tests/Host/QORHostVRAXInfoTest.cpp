@@ -151,3 +151,27 @@ TEST_F(QORHostVRAXInfoTest, Command_PrintsAFileAndFailsOnABadOne) {
   output = RunCommand(command + path + " " + path, status);
   EXPECT_EQ(status, 2) << "one file at a time: " << output;
 }
+
+// The bundled sample goes through the module's VRAX output document into a file that the info
+// command then reads back: one axis-system body per axis system of the sample.
+TEST_F(QORHostVRAXInfoTest, Sample_IsImportedIntoAFileThatInfoReads) {
+  const std::string path = (_folder / "sample.VRAX").string();
+  const std::string module = std::string(" --module ") + PAXDREL_MODULE_PATH + " ";
+  int status = -1;
+  std::string output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " sample" + module + path,
+                                  status);
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_TRUE(std::filesystem::exists(path));
+  output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " info" + module + path, status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Contains(output, "Bodies: 2\n")) << output;
+  EXPECT_TRUE(Contains(output, "\"AxisSystem\" dimension 1")) << output;
+
+  // Without a file, or with one that does not end in ".VRAX", nothing is written.
+  const std::string other = (_folder / "sample.txt").string();
+  output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " sample" + module + other, status);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_FALSE(std::filesystem::exists(other));
+  output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " sample" + module, status);
+  EXPECT_EQ(status, 2) << output;
+}

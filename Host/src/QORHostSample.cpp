@@ -1,0 +1,79 @@
+// The host's bundled sample, imported through the module's VRAX output document.
+#include "QORHostSample.h"
+
+#include "QORDictionary.h"
+#include "QORError.h"
+#include "QORExchangeInterfaceIds.h"
+#include "QORExchangeModel.h"
+#include "QORExchangeModelBuilder.h"
+#include "QORExchangeModelCoordinateSystem.h"
+#include "QORExchangeModelInputDocument.h"
+#include "QORIExchangeInputDocument.h"
+#include "QORIExchangeInterface.h"
+#include "QORIExchangeOutputDocument.h"
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+namespace {
+constexpr const char* kVRAXLateType = "VRAX";
+constexpr const char* kVRAXEnding = ".VRAX";
+
+// The sample's input document: the world axes and a second system turned a quarter about Z.
+QOR_var<QORExchangeModelInputDocument> SampleInput(QORExchangeModel& model) {
+  QOR_var<QORExchangeModelInputDocument> input =
+      QORExchangeModelBuilder::MakeInputDocument({}, QORUnicodeString("sample.model"));
+  QOR_var<QORExchangeModelCoordinateSystem> world = model.Make<QORExchangeModelCoordinateSystem>();
+  QOR_var<QORExchangeModelCoordinateSystem> turned =
+      model.Make<QORExchangeModelCoordinateSystem>();
+  if (!input || !world || !turned)
+    return QOR_var<QORExchangeModelInputDocument>();
+  world->SetName("World axes");
+  turned->SetName("Turned axes");
+  turned->SetColor(0.0, 0.5, 1.0);
+  if (!turned->SetAxes(QORMathPoint(10, 0, 0), QORMathVector(0, 0, 1), QORMathVector(0, 1, 0)) ||
+      !input->AddGeometricalElement(world.Ptr()) || !input->AddGeometricalElement(turned.Ptr()))
+    return QOR_var<QORExchangeModelInputDocument>();
+  return input;
+}
+} // namespace
+
+int QORHostWriteSample(const char* fileName, std::ostream& out, std::ostream& err) {
+  const std::string name = fileName ? fileName : "";
+  const std::size_t ending = std::strlen(kVRAXEnding);
+  if (name.size() <= ending || name.compare(name.size() - ending, ending, kVRAXEnding) != 0) {
+    err << "paxdrel: the sample is written to a file ending in " << kVRAXEnding << '\n';
+    return 1;
+  }
+  void* made = nullptr;
+  if (FAILED(QORCreateLateTypeObject(kVRAXLateType, IID_QORIExchangeInterface, &made)) || !made) {
+    err << "paxdrel: the module offers no VRAX document\n";
+    return 1;
+  }
+  QORIExchangeInterface_var document =
+      QORIExchangeInterface_var::Adopt(static_cast<QORIExchangeInterface*>(made));
+  QORIExchangeOutputDocument_var output(document);
+  QORExchangeModel model;
+  QOR_var<QORExchangeModelInputDocument> sample = SampleInput(model);
+  QORIExchangeInputDocument_var input(sample.Ptr());
+  if (!output || !input) {
+    err << "paxdrel: the sample cannot be made\n";
+    return 1;
+  }
+  try {
+    output->Initialize();
+    const std::string base = name.substr(0, name.size() - ending);
+    if (document->InitializeAsOutput(QORUnicodeString(base.c_str())) != S_OK ||
+        output->Import(input.Ptr()) != S_OK || output->Close() != S_OK) {
+      err << "paxdrel: the sample could not be written to " << name << '\n';
+      return 1;
+    }
+  } catch (...) {
+    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+    err << "paxdrel: the sample could not be written to " << name << '\n';
+    return 1;
+  }
+  out << "paxdrel: wrote the sample to " << name << '\n';
+  return 0;
+}
