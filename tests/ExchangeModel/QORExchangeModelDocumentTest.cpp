@@ -6,13 +6,21 @@
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelInputDocument.h"
+#include "QORExchangeModelBody.h"
+#include "QORExchangeModelCoordinateSystem.h"
 #include "QORExchangeModelLine.h"
+#include "QORExchangeModelPLine.h"
+#include "QORExchangeModelPlane.h"
+#include "QORExchangeModelPoint.h"
+#include "QORExchangeModelVertex.h"
 #include "QORExchangeModelProduct.h"
 #include "QORLiveObjectCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -142,4 +150,46 @@ TEST_F(QORExchangeModelDocumentTest, Representations_OutliveTheCallersDocumentHa
   ASSERT_TRUE(bodies);
   EXPECT_EQ(bodies->Size(), 1);
   EXPECT_FALSE(QORExchangeModelBuilder::MakeInputDocument({nullptr}, "a.igs")) << "a null body";
+}
+
+// A free element is handed out as a handle on the interface of its kind, as a body's members
+// are: a reader dispatching on the handle's meta-class finds the kind (refining curves and
+// surfaces by their type), and the handle still reaches the element and its other interfaces.
+TEST_F(QORExchangeModelDocumentTest, FreeElements_AreHandedOutAsTheirKind) {
+  auto document = QORExchangeModelBuilder::MakeInputDocument({}, "free.igs");
+  ASSERT_TRUE(document);
+  auto line = _model.Make<QORExchangeModelLine>();
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  auto pline = _model.Make<QORExchangeModelPLine>();
+  auto point = _model.Make<QORExchangeModelPoint>();
+  auto vertex = _model.Make<QORExchangeModelVertex>();
+  auto system = _model.Make<QORExchangeModelCoordinateSystem>();
+  auto body = _model.Make<QORExchangeModelBody>();
+  auto foreign = QOR_var<QORBaseUnknown>::Adopt(new QORBaseUnknown);
+  const std::pair<QORBaseUnknown*, const IID*> cases[] = {
+      {line.Ptr(), &IID_QORIExchangeCurve},
+      {plane.Ptr(), &IID_QORIExchangeSurface},
+      {pline.Ptr(), &IID_QORIExchangePLine},
+      {point.Ptr(), &IID_QORIExchangePoint},
+      {vertex.Ptr(), &IID_QORIExchangeVertex},
+      {system.Ptr(), &IID_QORIExchangeCoordinateSystem},
+      {body.Ptr(), &IID_QORIExchangeBody},
+      {foreign.Ptr(), &QORBaseUnknown::ClassId()}, // no kind: handed out as it is
+  };
+  for (const auto& [element, kind] : cases)
+    ASSERT_TRUE(document->AddGeometricalElement(element));
+  std::unique_ptr<QORListValQORBaseUnknown_var> free(document->GeometricalElements());
+  ASSERT_TRUE(free);
+  ASSERT_EQ(free->Size(), static_cast<int>(std::size(cases)));
+  for (int i = 1; i <= free->Size(); ++i) {
+    const auto& [element, kind] = cases[i - 1];
+    const QORBaseUnknown_var& handle = (*free)[i];
+    ASSERT_TRUE(handle);
+    SCOPED_TRACE(element->IsA());
+    EXPECT_TRUE(handle->GetMetaObject()->GetClassId() == *kind);
+    EXPECT_EQ(handle.GetImpl(), element);
+  }
+  // The handle of the body answers the body interface the import retries free bodies with.
+  EXPECT_TRUE(QORIExchangeBody_var((*free)[7]));
+  EXPECT_TRUE(QORIExchangeProperty_var((*free)[1])) << "the line's properties";
 }

@@ -34,8 +34,12 @@ public:
   /// A new list with a handle per body element (null for an element that is not a body); the
   /// caller owns and deletes it; null when it cannot be made.
   QORListValQORIExchangeBody_var* Bodies() const;
-  /// A new list of the free geometrical elements (the caller owns it); null when there is none
-  /// or it cannot be made.
+  /// A new list of the free geometrical elements (the caller owns it), each as a handle on the
+  /// interface of its kind, as a body hands out its members: a curve as QORIExchangeCurve, a
+  /// surface as QORIExchangeSurface (readers refine both by their type), a p-curve under the
+  /// interface of its type, a point as QORIExchangePoint, a vertex, edge, face, body... as its
+  /// own interface; an element of no known kind as itself. Null when there is none or it cannot
+  /// be made.
   QORListValQORBaseUnknown_var* GeometricalElements() const;
   /// Replaces products with the document's products.
   void Products(QORListValQORIExchangeProduct_var& products) const;

@@ -3,8 +3,10 @@
 
 #include "QORExchangeModelBoundaryRepresentation.h"
 #include "QORExchangeModelProductRepresentation.h"
+#include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelRegistry.h"
 #include "QORIExchangeBody.h"
+#include "QORIExchangePCurve.h"
 #include "QORIExchangeProduct.h"
 #include "QORIExchangeRepresentation.h"
 
@@ -16,6 +18,62 @@ QOR_IMPLEMENT_CLASS(QORExchangeModelInputDocument, QORClassPlain, QORBaseUnknown
 namespace {
 constexpr const char* kBoundaryRepresentation = "BoundaryRepresentation";
 constexpr const char* kProductRepresentation = "ProductStructureRepresentation";
+
+/// The interfaces that name an element's kind, tried in this order. A curve or a surface is
+/// handed out as such, so that a reader refines it by its curve or surface type as it does for
+/// the members of a body; every other element answers exactly one of the others. P-curves are
+/// handed out under their own type (see KindHandle).
+const IID* const kKindInterfaces[] = {
+    &IID_QORIExchangeCurve,
+    &IID_QORIExchangeSurface,
+    &IID_QORIExchangePCurve,
+    &IID_QORIExchangePoint,
+    &IID_QORIExchangeVertex,
+    &IID_QORIExchangeEdge,
+    &IID_QORIExchangeEdgeUse,
+    &IID_QORIExchangeLoop,
+    &IID_QORIExchangeWire,
+    &IID_QORIExchangeFace,
+    &IID_QORIExchangeTrimmedSurface,
+    &IID_QORIExchangeShell,
+    &IID_QORIExchangeJoinedShell,
+    &IID_QORIExchangeVolume,
+    &IID_QORIExchangeBody,
+    &IID_QORIExchangeGroup,
+    &IID_QORIExchangeDitto,
+    &IID_QORIExchangeCoordinateSystem,
+    &IID_QORIExchangeCloudPolygon,
+    &IID_QORIExchangeCompositeCurveSegment,
+};
+
+/// The handle of iid on element, holding the reference the query gave; null when the element
+/// does not answer iid.
+QORBaseUnknown_var Query(QORBaseUnknown* element, const IID& iid) {
+  void* answer = nullptr;
+  if (FAILED(element->QueryInterface(iid, &answer)) || !answer)
+    return QORBaseUnknown_var();
+  return QORBaseUnknown_var::Adopt(static_cast<QORBaseUnknown*>(answer));
+}
+
+/// The handle under which a free element is handed out: the interface of its kind. A p-curve,
+/// which a reader does not refine, goes under the interface of its type (a p-line as
+/// QORIExchangePLine). An element of no known kind is handed out as it is.
+QORBaseUnknown_var KindHandle(QORBaseUnknown* element) {
+  for (const IID* kind : kKindInterfaces) {
+    QORBaseUnknown_var handle = Query(element, *kind);
+    if (!handle)
+      continue;
+    if (*kind == IID_QORIExchangePCurve) {
+      IID type{};
+      QORIExchangePCurve_var pcurve(handle);
+      if (pcurve && SUCCEEDED(pcurve->GetPCurveType(&type)))
+        if (QORBaseUnknown_var typed = Query(element, type))
+          return typed;
+    }
+    return handle;
+  }
+  return QORBaseUnknown_var(element);
+}
 } // namespace
 
 QORExchangeModelInputDocument::QORExchangeModelInputDocument() { QORExchangeModelRegister(); }
@@ -63,7 +121,7 @@ QORListValQORBaseUnknown_var* QORExchangeModelInputDocument::GeometricalElements
   if (!list)
     return nullptr;
   for (const auto& element : _elements)
-    list->Append(element);
+    list->Append(KindHandle(element.Ptr()));
   return list;
 }
 
