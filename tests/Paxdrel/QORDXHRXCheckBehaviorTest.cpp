@@ -5,6 +5,7 @@
 #include "QORPartDocumentTestSupport.h"
 
 #include "QORHRXChecker.h"
+#include "QORPartNames.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -59,7 +60,7 @@ TEST(QORDXHRXCheckBehaviorTest, CancelError_KeepsEveryErrorAndReportsRule50FromL
       EXPECT_EQ(sink.Sink().GetMessageCount(), 2 * c.messages) << label;
       for (const QORExchangeMessage& message : sink.Sink().GetMessages()) {
         EXPECT_EQ(message.kind, QORExchangeMessageKind::KeyedWithParameters) << label;
-        EXPECT_EQ(message.catalog, "QORExportFromBrastin") << label;
+        EXPECT_EQ(message.catalog, QORPartCatalog::kExport) << label;
         EXPECT_TRUE(message.parameters.empty()) << label;
       }
     }

@@ -17,6 +17,7 @@
 #include "QORPartError.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartImportedElementTestSupport.h"
+#include "QORPartNames.h"
 #include "QORTie.h"
 #include "QORTopAxisSystem.h"
 #include "QORTraceCapture.h"
@@ -221,7 +222,7 @@ TEST_F(QORPartImportedCoordinateSystemTest, NoContainer_GeomFactThenPartError) {
   ASSERT_EQ(_sink.Count(key), 1);
   for (const QORExchangeMessage& message : _sink.Sink().GetMessages())
     if (message.key == key) {
-      EXPECT_EQ(message.catalog, "QORImportIntoBrastin");
+      EXPECT_EQ(message.catalog, QORPartCatalog::kImport);
       EXPECT_FALSE(message.property) << "sent without property";
       EXPECT_TRUE(message.parameters.empty());
     }
@@ -248,7 +249,7 @@ TEST_F(QORPartImportedCoordinateSystemTest, Create_HandsTheBodyAsDatumFeature) {
   const paxdrel_import_test::DatumCall& call = _document.engine->calls[0];
   EXPECT_FALSE(call.m2Y7);
   EXPECT_EQ(call.input.Ptr(), input.Ptr());
-  EXPECT_EQ(call.type, 0);
+  EXPECT_EQ(call.type, QORPartDatumType::kNone);
   ExpectAxisBody(QORBody_var(call.body).Ptr(), {1, 2, 3}, {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}});
   EXPECT_EQ(_sink.Count("QORPartImportedElement.Error.Create"), 0);
 }

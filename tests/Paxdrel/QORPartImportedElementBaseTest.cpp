@@ -6,6 +6,7 @@
 #include "QORIExchangeProperty.h"
 #include "QORMMMEngine.h"
 #include "QORMetaClass.h"
+#include "QORPartNames.h"
 #include "QORTraceCapture.h"
 
 #include <string>
@@ -115,12 +116,12 @@ TEST_F(ImportTest, RemoveList_NullDoesNothingAndAListIsFreed) {
 
 TEST(QORPartImportedElementStatus, ResultForErr_KeyOfEveryStatus) {
   const std::pair<int, const char*> rows[] = {
-      {1, "QORPartImportedElement.Info.EltCreated"},
-      {2, "QORPartImported.Error.EntityDegener"},
-      {3, "QORPartImportedElement.Error.EntityNotSupported"},
-      {4, "QORPartImportedElement.Error.EntityNotSupported"},
-      {5, "QORPartImportedElement.Error.ModelSize"},
-      {6, "QORPartImportedElement.Error.Invalid"},
+      {QORPartStatus::kCreated, "QORPartImportedElement.Info.EltCreated"},
+      {QORPartStatus::kDegenerate, "QORPartImported.Error.EntityDegener"},
+      {QORPartStatus::kNotSupported, "QORPartImportedElement.Error.EntityNotSupported"},
+      {QORPartStatus::kNotSupportedOther, "QORPartImportedElement.Error.EntityNotSupported"},
+      {QORPartStatus::kOutsideModelSize, "QORPartImportedElement.Error.ModelSize"},
+      {QORPartStatus::kInvalid, "QORPartImportedElement.Error.Invalid"},
       {0, "QORPartImportedElement.Error.Create"},
       {-5, "QORPartImportedElement.Error.Create"},
       {7, "QORPartImportedElement.Error.Create"},
@@ -139,9 +140,19 @@ struct ErrorHandlingRow {
 } // namespace
 
 TEST_F(ImportTest, ErrorHandling_ReportsTheStatusAndWarnsForNotCreated) {
+  using namespace QORPartStatus;
+  // Statuses 0 and -2 (not tried) are both reported as 0; other integers pass as given.
   const ErrorHandlingRow rows[] = {
-      {-2, 2, 0, true}, {0, 2, 0, true},  {-2, 1, 0, false}, {0, 4, 0, true},    {0, 1, 0, false},
-      {2, 4, 2, false}, {6, 2, 6, false}, {1, 4, 1, false},  {-5, 4, -5, false}, {-1, 3, -1, false},
+      {-2, 2, 0, true},
+      {0, 2, 0, true},
+      {-2, 1, 0, false},
+      {0, 4, 0, true},
+      {0, 1, 0, false},
+      {kDegenerate, 4, kDegenerate, false},
+      {kInvalid, 2, kInvalid, false},
+      {kCreated, 4, kCreated, false},
+      {-5, 4, -5, false},
+      {-1, 3, -1, false},
   };
   for (const ErrorHandlingRow& row : rows) {
     SCOPED_TRACE(testing::Message() << "status " << row.status << ", level " << row.level);

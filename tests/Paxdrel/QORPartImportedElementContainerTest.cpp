@@ -13,6 +13,7 @@
 #include "QORLine.h"
 #include "QORMathBox.h"
 #include "QORMathTransformation.h"
+#include "QORPartNames.h"
 #include "QORSoftwareConfiguration.h"
 #include "QORTopData.h"
 #include "QORTopWire.h"
@@ -80,7 +81,7 @@ TEST_F(ContainerRoadTest, ChainedCurves_OneWireFeature) {
   ASSERT_EQ(Calls().size(), 1u);
   const DatumCall& call = Calls()[0];
   EXPECT_FALSE(call.m2Y7);
-  EXPECT_EQ(call.type, 0);
+  EXPECT_EQ(call.type, QORPartDatumType::kNone);
   EXPECT_EQ(call.importer, nullptr);
   EXPECT_EQ(DomainCount(call.body, 1), 1);
   EXPECT_EQ(EdgeCount(call.body), 2);
@@ -109,13 +110,13 @@ TEST_F(ContainerRoadTest, DisconnectedCurves_WireOfSeveralRuns) {
   EXPECT_EQ(Count(kWireKO), 0);
 }
 
-TEST_F(ContainerRoadTest, DegenerateCurves_StatusTwoAndAFeatureWithoutBody) {
+TEST_F(ContainerRoadTest, DegenerateCurves_DegenerateAndAFeatureWithoutBody) {
   ContainerOutput output;
   output.lines = {{QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)}};
   output.degenerateLines = true;
   QORBaseUnknown_var input = LineInput();
   Run(output, input);
-  EXPECT_EQ(GetSpecialStatus(input.Ptr()), 2);
+  EXPECT_EQ(GetSpecialStatus(input.Ptr()), QORPartStatus::kDegenerate);
   QORExchangeResult row;
   ASSERT_EQ(QORExchangeResultTable::Get().Find(input.Ptr(), row), S_OK);
   EXPECT_TRUE(row.output) << "recorded against the first created object";
@@ -131,7 +132,7 @@ TEST_F(ContainerRoadTest, CurvesMixedWithPoints_WireFailureWithoutCreationMessag
   output.lines = {{QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)}};
   output.points = {QORMathPoint(5, 5, 5)};
   Run(output, LineInput());
-  EXPECT_EQ(_report->Statuses(), std::vector<int>{2});
+  EXPECT_EQ(_report->Statuses(), std::vector<int>{QORPartStatus::kDegenerate});
   EXPECT_EQ(Keys(), (std::vector<std::string>{kElemProcessing, kWireKO}));
   EXPECT_EQ(Count(kEltCreated), 0);
   EXPECT_TRUE(Calls().empty()) << "no curve was found valid";
@@ -147,7 +148,7 @@ TEST_F(ContainerRoadTest, NotACurve_EveryObjectItsOwnFeature) {
     output.points = {QORMathPoint(1, 2, 3), QORMathPoint(4, 5, 6)};
     Run(output, PointInput());
     ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0].type, 0);
+    EXPECT_EQ(Calls()[0].type, QORPartDatumType::kNone);
     std::vector<std::string> expected;
     if (level >= 2)
       expected.push_back(kElemProcessing);
@@ -162,9 +163,9 @@ TEST_F(ContainerRoadTest, NotACurve_EveryObjectItsOwnFeature) {
 TEST_F(ContainerRoadTest, NoListOrNotFeaturable_ReportOfTheRecordedStatusOrNothing) {
   ContainerOutput none;
   none.nullList = true;
-  none.recordedStatus = 3;
+  none.recordedStatus = QORPartStatus::kNotSupported;
   Run(none, LineInput());
-  EXPECT_EQ(_report->Statuses(), std::vector<int>{3});
+  EXPECT_EQ(_report->Statuses(), std::vector<int>{QORPartStatus::kNotSupported});
   EXPECT_TRUE(Calls().empty());
 
   _report->Report().Clear();
@@ -185,9 +186,9 @@ TEST_F(ContainerRoadTest, RaisedErrors_PlatformErrorReportedUnusedEntityAbsorbed
     QORIExchangeElement_var element = NewImporter();
     _importer->raiseInCreate = RaisePlatformError;
     QORBaseUnknown_var input = LineInput();
-    PutResult(input.Ptr(), nullptr, 6);
+    PutResult(input.Ptr(), nullptr, QORPartStatus::kInvalid);
     EXPECT_FALSE(element->Create(input, _document->handle));
-    EXPECT_EQ(_report->Statuses(), std::vector<int>{6});
+    EXPECT_EQ(_report->Statuses(), std::vector<int>{QORPartStatus::kInvalid});
     EXPECT_EQ(Keys(),
               (std::vector<std::string>{kElemProcessing, "QORPartImportedElement.Error.ExcCreat",
                                         "QORPartImportedElement.Error.Create"}));

@@ -13,6 +13,7 @@
 #include "QORMathBox.h"
 #include "QORMathTransformation.h"
 #include "QORPartError.h"
+#include "QORPartNames.h"
 #include "QORPartSettings.h"
 #include "QORTopologyKernel.h"
 
@@ -85,7 +86,7 @@ TEST_F(M2RoadTest, SquareFace_BecomesASurfaceFeatureWithItsArea) {
   ASSERT_EQ(Calls().size(), 1u);
   const DatumCall& call = Calls()[0];
   EXPECT_TRUE(call.m2Y7);
-  EXPECT_EQ(call.type, 4);
+  EXPECT_EQ(call.type, QORPartDatumType::kSurface);
   EXPECT_EQ(call.importer, _importer);
   EXPECT_EQ(call.input.Ptr(), input.Ptr());
   QORBody_var body(call.body);
@@ -96,7 +97,7 @@ TEST_F(M2RoadTest, SquareFace_BecomesASurfaceFeatureWithItsArea) {
   EXPECT_EQ(Keys(), (std::vector<std::string>{kElemProcessing, kTransfer, kGvp}));
   EXPECT_EQ(LastParameter(kGvp), "1");
   // ErrorHandling reports the datum feature's answer.
-  EXPECT_EQ(_report->Statuses(), std::vector<int>{1});
+  EXPECT_EQ(_report->Statuses(), std::vector<int>{QORPartStatus::kCreated});
   EXPECT_EQ(_report->GeometricValues(), (std::vector<std::pair<int, double>>{{1, 1.0}}));
   double volume = 0, area = 0, length = 0, centroid[3];
   EXPECT_EQ(QORDXGvp::GetLastGeometricProperties(volume, area, length, centroid), S_OK);
@@ -174,12 +175,15 @@ struct EngineErrorRow {
 
 TEST_F(M2RoadTest, EngineErrors_SetTheElementStatus) {
   const EngineErrorRow rows[] = {
-      {FaceKind::Sliver, "0", "ThinFaceERR_414", 2, "QORPartImported.Error.EntityDegener"},
-      {FaceKind::Sliver, "2", "ThinFaceERR_414", 2, "QORPartImported.Error.EntityDegener"},
+      {FaceKind::Sliver, "0", "ThinFaceERR_414", QORPartStatus::kDegenerate,
+       "QORPartImported.Error.EntityDegener"},
+      {FaceKind::Sliver, "2", "ThinFaceERR_414", QORPartStatus::kDegenerate,
+       "QORPartImported.Error.EntityDegener"},
       {FaceKind::OpenLoop, "0", "InvalidDomainERR_410", 0, kCreate},
-      {FaceKind::OpenLoop, "1", "InvalidDomainERR_410", 6, "QORPartImportedElement.Error.Invalid"},
+      {FaceKind::OpenLoop, "1", "InvalidDomainERR_410", QORPartStatus::kInvalid,
+       "QORPartImportedElement.Error.Invalid"},
       {FaceKind::CrossingHole, "1", "IntersectingLoopsERR_412", 0, kCreate},
-      {FaceKind::CrossingHole, "2", "IntersectingLoopsERR_412", 6,
+      {FaceKind::CrossingHole, "2", "IntersectingLoopsERR_412", QORPartStatus::kInvalid,
        "QORPartImportedElement.Error.Invalid"},
   };
   for (const EngineErrorRow& row : rows) {
@@ -199,7 +203,7 @@ TEST_F(M2RoadTest, EngineErrors_SetTheElementStatus) {
     EXPECT_EQ(Count(kTransferKO), 1);
     EXPECT_EQ(Keys().back(), row.finalKey);
     // A degenerate element gets no KO geometry and no transfer failure message.
-    const bool degenerate = row.status == 2;
+    const bool degenerate = row.status == QORPartStatus::kDegenerate;
     EXPECT_EQ(Count(kM2Y7KO), degenerate ? 0 : 1);
     EXPECT_EQ(_importer->retrieveCalls, degenerate ? 0 : 1);
     EXPECT_EQ(_importer->alternateCalls, 0);
@@ -212,9 +216,10 @@ TEST_F(M2RoadTest, NoM2Object_KeyOfTheRecordedStatus) {
     const char* key;
     int retrieveCalls;
   };
-  const Row rows[] = {{3, "QORPartImportedElement.Error.EntityNotSupported", 0},
-                      {6, "QORPartImportedElement.Error.Invalid", 1},
-                      {0, kCreate, 1}};
+  const Row rows[] = {
+      {QORPartStatus::kNotSupported, "QORPartImportedElement.Error.EntityNotSupported", 0},
+      {QORPartStatus::kInvalid, "QORPartImportedElement.Error.Invalid", 1},
+      {0, kCreate, 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.key);
     _sink->Clear();
@@ -245,12 +250,12 @@ TEST_F(M2RoadTest, NoM2ObjectAndAlternateAsked_AlternativeBodyBecomesTheFeature)
   Run(element, input);
 
   // ErrorHandling: after CreateM2Y7, after the missing body, after the datum feature.
-  EXPECT_EQ(_importer->errorStatuses, (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(_importer->errorStatuses, (std::vector<int>{0, 0, QORPartStatus::kCreated}));
   EXPECT_EQ(Count(kTransferKO), 1);
   EXPECT_EQ(_importer->alternateCalls, 1);
   EXPECT_EQ(_importer->cleanerCalls, 2);
   ASSERT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(Calls()[0].type, 4);
+  EXPECT_EQ(Calls()[0].type, QORPartDatumType::kSurface);
   EXPECT_TRUE(Calls()[0].body);
   EXPECT_EQ(Count(kTransfer), 1) << "only the alternative was transferred";
 }
@@ -337,7 +342,8 @@ TEST_F(M2RoadTest, OwnFaceUnsuccessful_BodyDiscarded) {
     if (!row.kept) {
       EXPECT_EQ(LastParameter("QORPartImportedElement.Warning.M2Y7TrsfEchec"), "22");
     }
-    EXPECT_EQ(GetSpecialStatus(input.Ptr()), 2) << "the thin face makes the element degenerate";
+    EXPECT_EQ(GetSpecialStatus(input.Ptr()), QORPartStatus::kDegenerate)
+        << "the thin face makes the element degenerate";
   }
   _importer->SetM2Object(nullptr);
   QORBody* body = nullptr;
@@ -422,7 +428,7 @@ TEST_F(M2RoadTest, Transformation_FeatureIsTheMovedBody) {
   QORBaseUnknown_var input = FaceInput();
   Run(element, input);
   ASSERT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(Calls()[0].type, 4);
+  EXPECT_EQ(Calls()[0].type, QORPartDatumType::kSurface);
   QORBody_var moved(Calls()[0].body);
   ASSERT_TRUE(moved);
   QORMathBox box;
@@ -458,12 +464,12 @@ TEST_F(M2RoadTest, DatumType_FromTheHighestDomainDimension) {
     int type;
   };
   const Row rows[] = {
-      {"points", vertices(), 6},
-      {"wire", paxdrel_test::SegmentShape(), 5},
-      {"no domain", compoundOf({}), 0},
-      {"solid", paxdrel_test::BoxShape(), 3},
+      {"points", vertices(), QORPartDatumType::kPoint},
+      {"wire", paxdrel_test::SegmentShape(), QORPartDatumType::kWire},
+      {"no domain", compoundOf({}), QORPartDatumType::kNone},
+      {"solid", paxdrel_test::BoxShape(), QORPartDatumType::kOpenShell},
       {"solid and face", compoundOf({paxdrel_test::BoxShape(), paxdrel_test::InfinitePlaneShape()}),
-       3},
+       QORPartDatumType::kOpenShell},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -473,6 +479,6 @@ TEST_F(M2RoadTest, DatumType_FromTheHighestDomainDimension) {
   }
   QORGeoFactory_var scratch = paxdrel_test::MakeContainer();
   QORBody* face = paxdrel_test::BodyOf(scratch.Ptr(), paxdrel_test::InfinitePlaneShape());
-  EXPECT_EQ(QORPartImportedElement::DatumTypeFromBody(face), 4);
-  EXPECT_EQ(QORPartImportedElement::DatumTypeFromBody(nullptr), 0);
+  EXPECT_EQ(QORPartImportedElement::DatumTypeFromBody(face), QORPartDatumType::kSurface);
+  EXPECT_EQ(QORPartImportedElement::DatumTypeFromBody(nullptr), QORPartDatumType::kNone);
 }

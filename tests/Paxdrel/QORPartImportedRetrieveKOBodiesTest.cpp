@@ -16,6 +16,7 @@
 #include "QORPLine.h"
 #include "QORPartDocumentTestSupport.h"
 #include "QORPartInterface.h"
+#include "QORPartNames.h"
 #include "QORPlane.h"
 #include "QORRawCollint.h"
 #include "QORSoftwareConfiguration.h"
@@ -291,7 +292,7 @@ TEST_F(QORPartImportedRetrieveKOBodiesTest, PlatformError_WarnsAndEndsTheRun) {
       for (const QORExchangeMessage& message : sink.Sink().GetMessages()) {
         if (message.key != key)
           continue;
-        EXPECT_EQ(message.catalog, "QORImportIntoBrastin");
+        EXPECT_EQ(message.catalog, QORPartCatalog::kImport);
         EXPECT_EQ(message.level, 2);
         EXPECT_TRUE(message.parameters.empty());
         EXPECT_EQ(message.property.Ptr(), _input.Ptr());

@@ -14,10 +14,11 @@
 #include "QORExchangeModelShell.h"
 #include "QORExchangeModelVolume.h"
 #include "QORHRXDebug.h"
-#include "QORLine.h"
 #include "QORHashTabPLYXPropertiesFromY7.h"
 #include "QORIExchangeInputDocument.h"
 #include "QORIExchangeProperty.h"
+#include "QORLine.h"
+#include "QORPartNames.h"
 #include "QORPartSettings.h"
 #include "QORRawCollint.h"
 
@@ -96,11 +97,11 @@ protected:
 TEST_F(QORVRAXDatumFeatureTest, NullBody_AnswersZeroWithMessage) {
   auto input = Input<QORExchangeModelFace>();
   QORBaseUnknown_var body;
-  EXPECT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 4), 0);
+  EXPECT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kSurface), 0);
   const std::vector<QORExchangeMessage> messages = _sink.Sink().GetMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].key, "QORVRAXInterface.Msg.DatumFeature");
-  EXPECT_EQ(messages[0].catalog, "QORImportIntoBrastin");
+  EXPECT_EQ(messages[0].catalog, QORPartCatalog::kImport);
   EXPECT_EQ(messages[0].property.GetImpl(), static_cast<QORBaseUnknown*>(input.Ptr()));
   EXPECT_EQ(Listed(), -1) << "no element list is made";
 }
@@ -122,7 +123,7 @@ TEST_F(QORVRAXDatumFeatureTest, InputColour_GivesDebugAndRecordColoursRoundedHal
     QORBody* box = QORMakeBoxBody(_container.Ptr());
     QORBaseUnknown_var body(box);
     auto input = Input<QORExchangeModelFace>(c.input[0], c.input[1], c.input[2]);
-    ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 1), 1);
+    ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kVolume), 1);
     EXPECT_EQ(body.Ptr(), static_cast<QORBaseUnknown*>(box)) << "a closed volume stays as it is";
     EXPECT_EQ(DebugColour(box), c.debug);
     const PLYXPropertiesFromY7* record = Record(box->GetPersistentTag());
@@ -150,7 +151,7 @@ TEST_F(QORVRAXDatumFeatureTest, NoInputColour_GivesTheDefaultOfTheInputKind) {
     SCOPED_TRACE(input->IsA());
     QORBody* box = QORMakeBoxBody(_container.Ptr());
     QORBaseUnknown_var body(box);
-    ASSERT_EQ(Datum(body, input, 1), 1);
+    ASSERT_EQ(Datum(body, input, QORPartDatumType::kVolume), 1);
     EXPECT_EQ(DebugColour(box), colour);
     const PLYXPropertiesFromY7* record = Record(box->GetPersistentTag());
     ASSERT_NE(record, nullptr);
@@ -176,7 +177,9 @@ TEST_F(QORVRAXDatumFeatureTest, CellColours_OverrideOnlyWhereTheyShowDifferently
   }
   QORBaseUnknown_var body(box);
   auto input = Input<QORExchangeModelFace>(1.0, 0.5, 0.0);
-  ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 1, &cells, &red, &green, &blue), 1);
+  ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kVolume, &cells, &red,
+                  &green, &blue),
+            1);
 
   EXPECT_EQ(DebugColour(faces[1]), (Colour{-1, -1, -1})) << "same debug colour as the body";
   EXPECT_EQ(DebugColour(faces[2]), (Colour{15, 0, 0}));
@@ -195,7 +198,7 @@ TEST_F(QORVRAXDatumFeatureTest, HiddenInput_HidesTheBodyWithoutAttribute) {
   QORBaseUnknown_var body(wire);
   auto input = Input<QORExchangeModelFace>(0.0, 0.0, 1.0);
   input->SetShow(0);
-  ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 5), 1);
+  ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kWire), 1);
   EXPECT_TRUE(wire->IsNoShow());
   EXPECT_EQ(wire->GetMode(), 0);
   EXPECT_EQ(wire->GetAttribute(QORAttrForFarlixVisu::kAttributeName), nullptr);
@@ -205,8 +208,8 @@ TEST_F(QORVRAXDatumFeatureTest, HiddenInput_HidesTheBodyWithoutAttribute) {
   EXPECT_EQ(record->_Show, 0);
 }
 
-// Types 1 and 2 close an open shell when they can; 3 and the others never try. Level 4 lists the
-// body and its faces.
+// Volumes and shells required closed close an open shell when they can; open shells and the
+// others never try. Level 4 lists the body and its faces.
 TEST_F(QORVRAXDatumFeatureTest, DatumType_DecidesWhetherAnOpenShellIsClosed) {
   ASSERT_EQ(_sink.Sink().SetCurLevel(4), S_OK);
   struct Case {
@@ -215,7 +218,12 @@ TEST_F(QORVRAXDatumFeatureTest, DatumType_DecidesWhetherAnOpenShellIsClosed) {
     int tries;  // "[7989]" texts
     int closed; // "[7994]" texts
   };
-  const Case cases[] = {{2, 5, 1, 0}, {1, 5, 1, 0}, {2, 6, 0, 1}, {3, 5, 0, 0}, {5, 5, 0, 0}};
+  using namespace QORPartDatumType;
+  const Case cases[] = {{kClosedShell, 5, 1, 0},
+                        {kVolume, 5, 1, 0},
+                        {kClosedShell, 6, 0, 1},
+                        {kOpenShell, 5, 0, 0},
+                        {kWire, 5, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + ", faces " + std::to_string(c.faces));
     _sink.Sink().Clear();
@@ -226,7 +234,7 @@ TEST_F(QORVRAXDatumFeatureTest, DatumType_DecidesWhetherAnOpenShellIsClosed) {
     const std::vector<std::string> texts = _sink.DetailTexts();
     EXPECT_EQ(CountDetail(texts, "[7989] - Shell not closed"), c.tries);
     EXPECT_EQ(CountDetail(texts, "[7994] - Shell is closed"), c.closed);
-    const bool listed = c.type >= 1 && c.type <= 4;
+    const bool listed = c.type >= kVolume && c.type <= kSurface;
     EXPECT_EQ(CountDetail(texts, "[7995] - QORVRAXInterface::CreateDatumFeatureM2Y7"), listed);
     EXPECT_EQ(CountDetail(texts, "[7985] - QORVRAXInterface::CreateDatumFeatureM2Y7 - Cell = "),
               listed ? c.faces : 0);
@@ -251,7 +259,7 @@ TEST_F(QORVRAXDatumFeatureTest, BodyProperties_CellsTakeOnlyTheirOwnStoredProper
   input->SetName("the box");
   input->SetLayer(7);
   QORBaseUnknown_var body(box);
-  ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 1), 1);
+  ASSERT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kVolume), 1);
 
   const PLYXPropertiesFromY7* first = Record(firstTag);
   ASSERT_NE(first, nullptr);
@@ -277,7 +285,7 @@ TEST_F(QORVRAXDatumFeatureTest, MultiLump_OneDomainGetsTheBodysVisibilityAndColo
   QORBody* box = QORMakeBoxBody(_container.Ptr());
   QORBaseUnknown_var body(box);
   auto input = Input<QORExchangeModelVolume>(1.0, 0.5, 0.0);
-  EXPECT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 1), 1);
+  EXPECT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kVolume), 1);
   QORDXImportGeomOptions::DeleteInstance();
   QORDomain* domain = box->GetDomain(1);
   ASSERT_NE(domain, nullptr);
@@ -292,7 +300,7 @@ TEST_F(QORVRAXDatumFeatureTest, PointOfAPointInput_BecomesAVertexBody) {
   ASSERT_TRUE(point);
   auto input = Input<QORExchangeModelPoint>(0.0, 1.0, 0.0);
   QORBaseUnknown_var body = point;
-  EXPECT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), 6), 1);
+  EXPECT_EQ(Datum(body, QORBaseUnknown_var(input.Ptr()), QORPartDatumType::kPoint), 1);
   QORListValQORBaseUnknown_var* elements = _document->GetListOfElements();
   ASSERT_NE(elements, nullptr);
   ASSERT_EQ(elements->Size(), 1);
@@ -304,7 +312,7 @@ TEST_F(QORVRAXDatumFeatureTest, PointOfAPointInput_BecomesAVertexBody) {
   // Neither a body nor the point of a point input: 0, nothing listed.
   QORBaseUnknown_var another(_container->CreateCartesianPoint(0.0, 0.0, 0.0));
   auto face = Input<QORExchangeModelFace>();
-  EXPECT_EQ(Datum(another, QORBaseUnknown_var(face.Ptr()), 4), 0);
+  EXPECT_EQ(Datum(another, QORBaseUnknown_var(face.Ptr()), QORPartDatumType::kSurface), 0);
   EXPECT_EQ(elements->Size(), 1);
 }
 
@@ -338,7 +346,8 @@ TEST_F(QORVRAXDatumFeatureTest, WithoutPLYXTable_BodiesAreStillShownAndColoured)
   QORBaseUnknown_var input(Input<QORExchangeModelFace>(1.0, 0.5, 0.0).Ptr());
   QORRawCollint alpha;
   EXPECT_EQ(document->CreateDatumFeatureM2Y7(body, input, nullptr, nullptr, nullptr, nullptr,
-                                             &alpha, nullptr, 1, QORBaseUnknown_var(), 0, nullptr),
+                                             &alpha, nullptr, QORPartDatumType::kVolume,
+                                             QORBaseUnknown_var(), 0, nullptr),
             1);
   EXPECT_EQ(DebugColour(box), (Colour{15, 8, 0}));
   EXPECT_EQ(box->GetMode(), 8);
@@ -359,9 +368,11 @@ TEST_F(QORVRAXDatumFeatureTest, DatumFeatures_AreWrittenAndReadBack) {
   QORBaseUnknown_var firstIn(firstInput.Ptr()), secondIn(secondInput.Ptr());
   QORRawCollint alpha;
   _document->CreateDatumFeature(firstBody, firstIn, nullptr, nullptr, nullptr, nullptr, &alpha,
-                                nullptr, 1, QORBaseUnknown_var(), 0, nullptr);
+                                nullptr, QORPartDatumType::kVolume, QORBaseUnknown_var(), 0,
+                                nullptr);
   _document->CreateDatumFeature(secondBody, secondIn, nullptr, nullptr, nullptr, nullptr, &alpha,
-                                nullptr, 3, QORBaseUnknown_var(), 0, nullptr);
+                                nullptr, QORPartDatumType::kOpenShell, QORBaseUnknown_var(), 0,
+                                nullptr);
   QORListValQORBaseUnknown_var* elements = _document->GetListOfElements();
   ASSERT_NE(elements, nullptr);
   ASSERT_EQ(elements->Size(), 2);

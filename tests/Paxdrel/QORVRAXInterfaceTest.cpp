@@ -14,6 +14,7 @@
 #include "QORIExchangeElement.h"
 #include "QORIExchangeOptions.h"
 #include "QORObjectAllocator.h"
+#include "QORPartNames.h"
 #include "QORPartPLYXOptions.h"
 
 #include <gtest/gtest.h>
@@ -572,7 +573,7 @@ TEST_F(QORVRAXInterfaceTest, InitializeAsOutput_WithoutARootContainerFailsWithIt
       << "sent at message level 0 too";
   const std::vector<QORExchangeMessage> messages = _sink.Sink().GetMessages();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back().catalog, "QORImportIntoBrastin");
+  EXPECT_EQ(messages.back().catalog, QORPartCatalog::kImport);
   EXPECT_NE(QORExchangeErr::Render(messages.back()), "QORBrastinInterface.Msg.RootContainer")
       << "the catalogue has the sentence";
 }

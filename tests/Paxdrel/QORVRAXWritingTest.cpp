@@ -6,6 +6,7 @@
 #include "QORCartesianPoint.h"
 #include "QORDocument.h"
 #include "QORIExchangeOutputDocument.h"
+#include "QORPartNames.h"
 #include "QORReport.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_F(QORVRAXWritingTest, OutputRoad_CloseWritesTheBodiesAndAFreshDocumentLoads
   EXPECT_EQ(_sink.Sink().CountKey("QORVRAXInterface.Info.NbBody"), 1);
   for (const QORExchangeMessage& message : _sink.Sink().GetMessages())
     if (message.key == "QORVRAXInterface.Info.NbBody") {
-      EXPECT_EQ(message.catalog, "QORImportIntoBrastin");
+      EXPECT_EQ(message.catalog, QORPartCatalog::kImport);
       EXPECT_EQ(message.level, 1);
       ASSERT_EQ(message.parameters.size(), 1u);
       EXPECT_EQ(message.parameters[0].integerValue, 3);

@@ -13,6 +13,7 @@
 #include "QORILinkToImportedXGMElement.h"
 #include "QORListPtr.h"
 #include "QORListVal.h"
+#include "QORPartNames.h"
 #include "QORRawCollint.h"
 #include "QORUnicodeString.h"
 #include "QORVar.h"
@@ -33,9 +34,9 @@ using QORListPtrQORBaseUnknown = QORListPtr<QORBaseUnknown>;
 /// An importer is made for one exchange element (by a factory of the import mapping or by a
 /// document's dispatcher), handed out as a QORIExchangeElement handle holding its only reference,
 /// and asked once to Create. The outcome travels as the element's status in the exchange
-/// framework's result table (1 created, 2 degenerate, 3 and 4 not supported, 5 outside the model
-/// size, 6 invalid), report entries, messages of the catalogue "QORImportIntoBrastin" and datum
-/// features of the document engine; Create itself always answers a null handle.
+/// framework's result table (a QORPartStatus), report entries, messages of the catalogue
+/// QORPartCatalog::kImport and datum features of the document engine; Create itself always
+/// answers a null handle.
 ///
 /// Derived importers override the virtual operations below (slots 1 to 16 after those of
 /// QORBaseUnknown, in this order, which derived base classes continue with their own) and pick
@@ -49,15 +50,6 @@ using QORListPtrQORBaseUnknown = QORListPtr<QORBaseUnknown>;
 class PAXDREL_EXPORT QORPartImportedElement : public QORBaseUnknown {
   QOR_DECLARE_CLASS(QORPartImportedElement)
 public:
-  /// Element statuses as recorded with PutResult and read back with GetSpecialStatus.
-  enum Status : int {
-    StatusCreated = 1,
-    StatusDegenerate = 2,
-    StatusNotSupported = 3,
-    StatusNotSupportedAlso = 4,
-    StatusModelSize = 5,
-    StatusInvalid = 6,
-  };
   /// ErrorHandling's answers: go on with the road, or try AlternateCreateM2Y7.
   static constexpr int kHandled = 1;
   static constexpr int kTryAlternate = 2;
@@ -129,7 +121,7 @@ public:
   QORBaseUnknown_var CreateWithM2Y7(QORBaseUnknown_var& input, QORIExchangeInterface_var& document);
 
   /// The datum-feature type of body from the highest dimension among its domains (see
-  /// CreateWithM2Y7); 0 for a null body or one without domains.
+  /// CreateWithM2Y7): a QORPartDatumType, kNone for a null body or one without domains.
   static int DatumTypeFromBody(QORBody* body);
 
   // --- Container road helper --------------------------------------------------------------

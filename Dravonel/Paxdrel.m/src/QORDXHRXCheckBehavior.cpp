@@ -3,13 +3,11 @@
 
 #include "QORExchangeErr.h"
 #include "QORListVal.h"
+#include "QORPartNames.h"
 #include "QORUnicodeString.h"
 
 namespace {
 const char* const kSelfIntersectingFaceKey = "QORPartExportedBody.Error.SelfIntersectingFace";
-const char* const kExportCatalog = "QORExportFromBrastin";
-// Errors are sent from this message level up.
-constexpr int kErrorMessageLevel = 1;
 } // namespace
 
 QORDXHRXCheckBehavior::QORDXHRXCheckBehavior(QorHRXCheckDefinition definition)
@@ -25,7 +23,8 @@ unsigned char QORDXHRXCheckBehavior::CancelError(QORHRXCheck::Category,
   if (ruleId != QORHRXCheck::RuleSelfIntersectingFace)
     return 0;
   QORExchangeErr* sink = GetExchangeErr();
-  if (sink && sink->GetCurLevel() >= kErrorMessageLevel)
-    sink->PutMsgPars(QORListValQORUnicodeString(), kSelfIntersectingFaceKey, kExportCatalog);
+  if (sink && sink->GetCurLevel() >= QORPartMessageLevel::kInfo)
+    sink->PutMsgPars(QORListValQORUnicodeString(), kSelfIntersectingFaceKey,
+                     QORPartCatalog::kExport);
   return 0;
 }

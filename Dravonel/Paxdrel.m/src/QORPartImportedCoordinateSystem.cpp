@@ -7,6 +7,7 @@
 #include "QORMathAxis.h"
 #include "QORPartError.h"
 #include "QORPartInterface.h"
+#include "QORPartNames.h"
 #include "QORPartTrace.h"
 #include "QORTopAxisSystem.h"
 
@@ -17,9 +18,7 @@ QOR_IMPLEMENT_CLASS(QORPartImportedCoordinateSystem, QORClassPlain, QORPartImpor
 
 namespace {
 constexpr const char* kSourceFile = "QORPartImportedCoordinateSystem";
-constexpr const char* kCatalog = "QORImportIntoBrastin";
 constexpr const char* kKeyNoContainer = "QORPartImported.Error.GeomFact";
-constexpr int kSeverityError = 0;
 } // namespace
 
 QORPartImportedCoordinateSystem::QORPartImportedCoordinateSystem() {
@@ -47,7 +46,8 @@ QORPartImportedCoordinateSystem::CreateInBrastin(QORBaseUnknown_var& input,
     QORGeoFactory_var container = documentEngine->GetGeometricContainer();
     if (!container) {
       if (QORExchangeErr* sink = GetExchangeErr())
-        sink->PutMsgPard(nullptr, kKeyNoContainer, kCatalog, kSeverityError);
+        sink->PutMsgPard(nullptr, kKeyNoContainer, QORPartCatalog::kImport,
+                         QORPartMessageLevel::kAlways);
       (new QORPartError)->Throw(kSourceFile, __LINE__);
     }
 

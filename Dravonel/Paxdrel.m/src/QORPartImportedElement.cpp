@@ -116,8 +116,9 @@ int QORPartImportedElement::ErrorHandling(int status, QORBaseUnknown_var& input,
     status = 0;
   if (QORReport* report = StaticReport())
     report->PutReport(property, status, 1);
-  if (status == 0 && LevelReached(_ExchangeErr, kLevelErrors))
-    Send(_ExchangeErr, property, "QORPartImportedElement.Warning.CreatM2Y7", kSeverityLevel2);
+  if (status == 0 && LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+    Send(_ExchangeErr, property, "QORPartImportedElement.Warning.CreatM2Y7",
+         QORPartMessageLevel::kErrors);
   return kHandled;
 }
 
@@ -175,16 +176,16 @@ bool QORPartImportedElement::MustStopImport() {
 
 QORUnicodeString QORPartImportedElement::KeyForStatus(int status) {
   switch (status) {
-  case StatusCreated:
+  case QORPartStatus::kCreated:
     return "QORPartImportedElement.Info.EltCreated";
-  case StatusDegenerate:
+  case QORPartStatus::kDegenerate:
     return "QORPartImported.Error.EntityDegener";
-  case StatusNotSupported:
-  case StatusNotSupportedAlso:
+  case QORPartStatus::kNotSupported:
+  case QORPartStatus::kNotSupportedOther:
     return "QORPartImportedElement.Error.EntityNotSupported";
-  case StatusModelSize:
+  case QORPartStatus::kOutsideModelSize:
     return "QORPartImportedElement.Error.ModelSize";
-  case StatusInvalid:
+  case QORPartStatus::kInvalid:
     return "QORPartImportedElement.Error.Invalid";
   default:
     return "QORPartImportedElement.Error.Create";
@@ -219,8 +220,9 @@ int QORPartImportedElement::GetValidCurvesWithOriFromList(QORListValQORBaseUnkno
 QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
                                                   QORIExchangeInterface_var& document) {
   QORIExchangeProperty_var property(input);
-  if (LevelReached(_ExchangeErr, kLevelErrors))
-    Send(_ExchangeErr, property, "QORPartImportedElement.Info.ElemProcessing", kSeverityAlways);
+  if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+    Send(_ExchangeErr, property, "QORPartImportedElement.Info.ElemProcessing",
+         QORPartMessageLevel::kAlways);
 
   if (MustStopImport())
     return QORBaseUnknown_var();
@@ -277,13 +279,15 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
         if (count == 0 && status == QORMMMChainAllDegenerate) {
           QORBaseUnknown_var first = n > 0 ? (*list)[1] : QORBaseUnknown_var();
           if (first) {
-            PutResult(input.Ptr(), first.Ptr(), StatusDegenerate);
+            PutResult(input.Ptr(), first.Ptr(), QORPartStatus::kDegenerate);
             QORBaseUnknown_var noBody;
             engine->CreateDatumFeature(noBody, input, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, 0, QORBaseUnknown_var(), 0, nullptr);
+                                       nullptr, QORPartDatumType::kNone, QORBaseUnknown_var(), 0,
+                                       nullptr);
           }
-          if (LevelReached(_ExchangeErr, kLevelDetails))
-            Send(_ExchangeErr, property, "QORPartImported.Error.EntityDegener", kSeverityLevel3);
+          if (LevelReached(_ExchangeErr, QORPartMessageLevel::kDetails))
+            Send(_ExchangeErr, property, "QORPartImported.Error.EntityDegener",
+                 QORPartMessageLevel::kDetails);
           return QORBaseUnknown_var();
         }
 
@@ -325,13 +329,15 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
           QORBaseUnknown_var feature = MovedByTransfo(QORBaseUnknown_var(body.Ptr()), document);
           PartTracePut(1, "On a associe un Wire a l'ensemble des courbes ... ");
           engine->CreateDatumFeature(feature, input, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, 0, QORBaseUnknown_var(), 0, nullptr);
+                                     nullptr, QORPartDatumType::kNone, QORBaseUnknown_var(), 0,
+                                     nullptr);
           done = true;
         } else if (count <= 0 || status == QORMMMChainNoWire) {
           PartTracePut(1, "le wire n'a pu etre cree");
           if (QORReport* report = StaticReport())
-            report->PutReport(property, StatusDegenerate, 1);
-          Send(_ExchangeErr, property, "QORPartImportedElement.Error.WireKO", kSeverityAlways);
+            report->PutReport(property, QORPartStatus::kDegenerate, 1);
+          Send(_ExchangeErr, property, "QORPartImportedElement.Error.WireKO",
+               QORPartMessageLevel::kAlways);
           // Each valid curve becomes a wire of its own, so that no geometry is lost.
           for (int i = 0; i < count && i < n; ++i) {
             if (!curves[i])
@@ -344,7 +350,8 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
             if (!made)
               single = nullptr;
             engine->CreateDatumFeatureM2Y7(single, input, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr, 0, QORBaseUnknown_var(), 0, nullptr);
+                                           nullptr, nullptr, QORPartDatumType::kNone,
+                                           QORBaseUnknown_var(), 0, nullptr);
           }
           // The failure road ends here: no creation message follows the wire failure.
           done = true;
@@ -352,8 +359,9 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
       }
 
       if (!done) {
-        if (LevelReached(_ExchangeErr, kLevelDetails))
-          Send(_ExchangeErr, property, "QORPartImportedElement.Info.WireNotCreat", kSeverityLevel3);
+        if (LevelReached(_ExchangeErr, QORPartMessageLevel::kDetails))
+          Send(_ExchangeErr, property, "QORPartImportedElement.Info.WireNotCreat",
+               QORPartMessageLevel::kDetails);
         if (_Transfo)
           ApplyTransformation(list, document, _Transfo);
         if (list) {
@@ -361,11 +369,13 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
           for (int i = 1; i <= list->Size(); ++i) {
             QORBaseUnknown_var element = (*list)[i];
             engine->CreateDatumFeature(element, input, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, 0, QORBaseUnknown_var(), 0, nullptr);
+                                       nullptr, QORPartDatumType::kNone, QORBaseUnknown_var(), 0,
+                                       nullptr);
           }
           done = true;
-          if (LevelReached(_ExchangeErr, kLevelErrors))
-            Send(_ExchangeErr, property, "QORPartImportedElement.Info.EltCreated", kSeverityLevel2);
+          if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+            Send(_ExchangeErr, property, "QORPartImportedElement.Info.EltCreated",
+                 QORPartMessageLevel::kErrors);
         }
       }
     }
@@ -379,9 +389,11 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
     if (property)
       if (QORReport* report = StaticReport())
         report->PutReport(property, GetSpecialStatus(input.Ptr()), 1);
-    if (LevelReached(_ExchangeErr, kLevelErrors))
-      Send(_ExchangeErr, property, "QORPartImportedElement.Error.ExcCreat", kSeverityLevel2);
-    Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create", kSeverityAlways);
+    if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+      Send(_ExchangeErr, property, "QORPartImportedElement.Error.ExcCreat",
+           QORPartMessageLevel::kErrors);
+    Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create",
+         QORPartMessageLevel::kAlways);
     return QORBaseUnknown_var();
   }
 }

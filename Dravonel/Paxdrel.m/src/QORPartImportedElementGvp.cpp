@@ -91,17 +91,19 @@ void QORPartImportedElement::PrintGeometricProperties(QORBody* body, QORBaseUnkn
   QORIExchangeProperty_var property(input);
   try {
     FillGeometricProperties(body);
-    if (LevelReached(_ExchangeErr, kLevelErrors)) {
+    if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors)) {
       if (QORReport* report = StaticReport())
         report->PutMsgGeometricProperties(1, _Area);
-      Send(_ExchangeErr, property, "QORPartImportedElement.Info.GVPEntity", kSeverityLevel2, _Area);
+      Send(_ExchangeErr, property, "QORPartImportedElement.Info.GVPEntity",
+           QORPartMessageLevel::kErrors, _Area);
     }
     if (MustComputeOn(input))
       QORDXGvp::ComposeLastGeometricProperties(_Area, 1, nullptr);
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    if (LevelReached(_ExchangeErr, kLevelErrors))
-      Send(_ExchangeErr, property, "QORPartImportedElement.Warning.GVPError", kSeverityLevel2);
+    if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+      Send(_ExchangeErr, property, "QORPartImportedElement.Warning.GVPError",
+           QORPartMessageLevel::kErrors);
     if (QORReport* report = StaticReport())
       report->PutMsgGeometricPropertiesKO();
   }
@@ -127,11 +129,12 @@ void QORPartImportedElement::MeasureWire(QORTopWire* wireOperator, QORBaseUnknow
       length = measured;
     properties->Remove();
   }
-  if (LevelReached(_ExchangeErr, kLevelErrors)) {
+  if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors)) {
     if (QORReport* report = StaticReport())
       report->PutMsgGeometricProperties(0, length);
     QORIExchangeProperty_var property(input);
-    Send(_ExchangeErr, property, "QORPartImportedElement.Info.GVPEntity", kSeverityLevel2, length);
+    Send(_ExchangeErr, property, "QORPartImportedElement.Info.GVPEntity",
+         QORPartMessageLevel::kErrors, length);
   }
   double box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   ComputeBoundingBox(wireOperator, box);

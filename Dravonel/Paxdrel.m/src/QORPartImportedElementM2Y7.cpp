@@ -53,7 +53,7 @@ int QORPartImportedElement::FaceKOCount() { return gFaceKOCount; }
 
 int QORPartImportedElement::DatumTypeFromBody(QORBody* body) {
   if (!body)
-    return 0;
+    return QORPartDatumType::kNone;
   int highest = -1;
   for (int i = 1; i <= body->GetNumberOfDomains(); ++i)
     if (QORDomain* domain = body->GetDomain(i))
@@ -61,15 +61,15 @@ int QORPartImportedElement::DatumTypeFromBody(QORBody* body) {
         highest = domain->GetDimension();
   switch (highest) {
   case 3:
-    return 3; // open shell or solid made from a single element
+    return QORPartDatumType::kOpenShell; // open shell or solid made from a single element
   case 2:
-    return 4; // surface body
+    return QORPartDatumType::kSurface;
   case 1:
-    return 5; // wire body
+    return QORPartDatumType::kWire;
   case 0:
-    return 6; // point body
+    return QORPartDatumType::kPoint;
   default:
-    return 0;
+    return QORPartDatumType::kNone;
   }
 }
 
@@ -90,20 +90,20 @@ HRESULT QORPartImportedElement::AnalyseResultTrsfM2Y7(QORDXM2Engine* engine, QOR
       QORMMMError* error = errors[i];
       if (!error)
         continue;
-      if (LevelReached(_ExchangeErr, kLevelErrors))
+      if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
         Send(_ExchangeErr, property, "QORPartImportedElement.Warning.ErreurTrsfM2Y7",
-             kSeverityLevel2, error->GetNLSDiagnostic());
+             QORPartMessageLevel::kErrors, error->GetNLSDiagnostic());
       const QORUnicodeString& catalog = error->GetMsgCatalog();
       if (catalog != QORMMMCatalogGeometry && catalog != QORMMMCatalogEngine)
         continue;
       const QORUnicodeString& id = error->GetMsgId();
       int status = 0;
       if (id == "ThinFaceERR_414")
-        status = StatusDegenerate;
+        status = QORPartStatus::kDegenerate;
       else if (id == "InvalidDomainERR_410" && invalidLevel >= kInvalidDomainLevel)
-        status = StatusInvalid;
+        status = QORPartStatus::kInvalid;
       else if (id == "IntersectingLoopsERR_412" && invalidLevel >= kIntersectingLoopsLevel)
-        status = StatusInvalid;
+        status = QORPartStatus::kInvalid;
       if (status != 0)
         PutResult(input.Ptr(), document.Ptr(), status);
     }
@@ -115,9 +115,9 @@ HRESULT QORPartImportedElement::AnalyseResultTrsfM2Y7(QORDXM2Engine* engine, QOR
       if (!object || object->GetType() != QORMMMTypeFace || object != _M2Y7Object)
         continue;
       // The element's own face did not transfer: what came out is not the element.
-      if (LevelReached(_ExchangeErr, kLevelErrors))
+      if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
         Send(_ExchangeErr, property, "QORPartImportedElement.Warning.M2Y7TrsfEchec",
-             kSeverityLevel2, object->GetId());
+             QORPartMessageLevel::kErrors, object->GetId());
       PartTracePrint(4, "Face incomplete par M2Y7 No %u\n", object->GetId());
       body = nullptr;
     }
@@ -171,11 +171,12 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
     return ErrorHandling(GetSpecialStatus(input.Ptr()), input, document, engine->GetDXM2Engine());
   };
   auto sendKey = [&](const QORUnicodeString& key) {
-    Send(_ExchangeErr, property, key.ConvertToChar(), kSeverityAlways);
+    Send(_ExchangeErr, property, key.ConvertToChar(), QORPartMessageLevel::kAlways);
   };
   auto sendM2Y7KO = [&]() {
-    if (LevelReached(_ExchangeErr, kLevelErrors))
-      Send(_ExchangeErr, property, "QORPartImportedElement.Error.M2Y7KO", kSeverityLevel2);
+    if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+      Send(_ExchangeErr, property, "QORPartImportedElement.Error.M2Y7KO",
+           QORPartMessageLevel::kErrors);
   };
 
   try {
@@ -188,7 +189,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
         key = type == kJoinType ? "QORPartImportedElement.Info.JoinProcessing"
                                 : "QORPartImportedElement.Info.ElemProcessing";
       }
-      Send(_ExchangeErr, property, key, kSeverityAlways);
+      Send(_ExchangeErr, property, key, QORPartMessageLevel::kAlways);
     }
 
     try {
@@ -205,14 +206,15 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
           ResultForErr(status, key);
           sendKey(key);
           // A not-supported element has no geometry to keep.
-          if (status != StatusNotSupported)
+          if (status != QORPartStatus::kNotSupported)
             RetrieveGeometry(engine, input);
           return QORBaseUnknown_var();
         }
       } else {
         try {
-          if (LevelReached(_ExchangeErr, kLevelErrors))
-            Send(_ExchangeErr, property, "QORPartImportedElement.Info.R2I7Duduvo", kSeverityLevel2);
+          if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+            Send(_ExchangeErr, property, "QORPartImportedElement.Info.R2I7Duduvo",
+                 QORPartMessageLevel::kErrors);
           transfer();
           AnalyseResultTrsfM2Y7(engine->GetDXM2Engine(), body, input, document);
         } catch (...) {
@@ -230,9 +232,9 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
       if (faceKO == kFaceKODiscard && body) {
         ++gFaceKOCount;
         if (gFaceKOCount < kFaceKOLimit) {
-          if (LevelReached(_ExchangeErr, kLevelErrors))
+          if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
             Send(_ExchangeErr, property, "QORPartImportedElement.Warning.DebugFaceKO",
-                 kSeverityLevel2);
+                 QORPartMessageLevel::kErrors);
           body = nullptr;
         }
       }
@@ -240,8 +242,9 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
         body = nullptr;
 
       if (!body) {
-        if (LevelReached(_ExchangeErr, kLevelDetails))
-          Send(_ExchangeErr, property, "QORPartImportedElement.Warning.TransfKO", kSeverityLevel3);
+        if (LevelReached(_ExchangeErr, QORPartMessageLevel::kDetails))
+          Send(_ExchangeErr, property, "QORPartImportedElement.Warning.TransfKO",
+               QORPartMessageLevel::kDetails);
         const int answer = handleError();
         next =
             faceKO != kFaceKODiscard && answer == kTryAlternate ? Next::Alternate : Next::Failure;
@@ -260,7 +263,8 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
           RetrieveGeometry(engine, input);
           if (_ExchangeErr) {
             sendM2Y7KO();
-            Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create", kSeverityAlways);
+            Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create",
+                 QORPartMessageLevel::kAlways);
           }
           return QORBaseUnknown_var();
         }
@@ -277,8 +281,9 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
           }
           if (stats)
             stats->UnsetRattrapMode();
-          if (LevelReached(_ExchangeErr, kLevelDetails))
-            Send(_ExchangeErr, property, "QORPartImportedElement.Info.R2I7Duduvo", kSeverityLevel3);
+          if (LevelReached(_ExchangeErr, QORPartMessageLevel::kDetails))
+            Send(_ExchangeErr, property, "QORPartImportedElement.Info.R2I7Duduvo",
+                 QORPartMessageLevel::kDetails);
           AnalyseResultTrsfM2Y7(engine->GetDXM2Engine(), body, input, document);
         } catch (...) {
           ThrowSmartPtr<QORError> error = QORCatchPlatformError();
@@ -299,7 +304,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
           const int status = GetSpecialStatus(input.Ptr());
           QORUnicodeString key;
           ResultForErr(status, key);
-          if (status == StatusDegenerate) {
+          if (status == QORPartStatus::kDegenerate) {
             PartTracePut(4, "<E> QORPartImportedElement::Create:  M2Engine->Transfer a echouee \n");
             handleError();
             next = Next::Failure;
@@ -343,7 +348,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
       const int status = GetSpecialStatus(input.Ptr());
       QORUnicodeString key;
       ResultForErr(status, key);
-      if (status != StatusDegenerate) {
+      if (status != QORPartStatus::kDegenerate) {
         if (transferFailure)
           PartTracePut(4, "<E> QORPartImportedElement::Create:  M2Engine->Transfer a echoue \n");
         RetrieveGeometry(engine, input);
@@ -370,9 +375,11 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
     if (made) {
       if (container)
         container->Remove(made.Ptr());
-      if (LevelReached(_ExchangeErr, kLevelErrors))
-        Send(_ExchangeErr, property, "QORPartImportedElement.Error.ExcCreat", kSeverityLevel2);
-      Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create", kSeverityAlways);
+      if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+        Send(_ExchangeErr, property, "QORPartImportedElement.Error.ExcCreat",
+             QORPartMessageLevel::kErrors);
+      Send(_ExchangeErr, property, "QORPartImportedElement.Error.Create",
+           QORPartMessageLevel::kAlways);
     }
     createMemory.Stop();
     error->Throw(kSourceFile, __LINE__);

@@ -7,20 +7,10 @@
 #include "QORIExchangeInterface.h"
 #include "QORPartImportedElement.h"
 #include "QORPartInterface.h"
+#include "QORPartNames.h"
 #include "QORVar.h"
 
 namespace QORPartImportedElementSupport {
-
-/// Catalogue of every message the importers send.
-constexpr const char* kCatalog = "QORImportIntoBrastin";
-
-/// Message levels from which the roads send, and the integers sent with the messages.
-constexpr int kLevelErrors = 2;
-constexpr int kLevelDetails = 3;
-constexpr int kLevelTexts = 4;
-constexpr int kSeverityAlways = 0;
-constexpr int kSeverityLevel2 = 2;
-constexpr int kSeverityLevel3 = 3;
 
 /// Statistics identifiers of the roads.
 constexpr int kTimerTransfer = 9;
@@ -34,18 +24,19 @@ inline bool LevelReached(const QORExchangeErr* sink, int level) {
   return sink && sink->GetCurLevel() >= level;
 }
 
-/// Sends key about property with the integer severity and no parameter; nothing without sink.
-inline void Send(QORExchangeErr* sink, QORBaseUnknown* property, const char* key, int severity) {
+/// Sends key of the import catalogue about property with its message level (a
+/// QORPartMessageLevel) and no parameter; nothing without sink.
+inline void Send(QORExchangeErr* sink, QORBaseUnknown* property, const char* key, int level) {
   if (sink)
-    sink->PutMsgPard(property, key, kCatalog, severity);
+    sink->PutMsgPard(property, key, QORPartCatalog::kImport, level);
 }
 
 /// The same with one parameter (an integer, a double or a text).
 template <class Parameter>
-void Send(QORExchangeErr* sink, QORBaseUnknown* property, const char* key, int severity,
+void Send(QORExchangeErr* sink, QORBaseUnknown* property, const char* key, int level,
           const Parameter& parameter) {
   if (sink)
-    sink->PutMsgPard(property, key, kCatalog, severity, parameter);
+    sink->PutMsgPard(property, key, QORPartCatalog::kImport, level, parameter);
 }
 
 /// The document engine behind a document handle (its implementation object), or null. A null

@@ -11,6 +11,7 @@
 #include "QORIExchangeProperty.h"
 #include "QORPCurve.h"
 #include "QORPartInterface.h"
+#include "QORPartNames.h"
 #include "QORPoint.h"
 #include "QORRawCollint.h"
 #include "QORSoftwareConfiguration.h"
@@ -26,13 +27,7 @@ namespace {
 
 constexpr const char* kSourceFile = "QORPartImportedRetrieveKOBodies";
 constexpr int kLineNoEngine = 91;
-constexpr const char* kCatalog = "QORImportIntoBrastin";
 constexpr const char* kKeyListFailed = "QORPartImportedFace.Warning.ExcListGeomKO";
-/// Message level from which the builder speaks, and the integer of its warning.
-constexpr int kLevelWarnings = 2;
-constexpr int kSeverityWarning = 2;
-/// Level of the detail texts.
-constexpr int kLevelTexts = 4;
 /// The full-topology answer of the general options that sends bodies to CreateOpenBodyGeomKo.
 constexpr int kFullTopology = 1;
 /// The last fixed argument of both KO operations.
@@ -87,7 +82,7 @@ int QORPartImportedRetrieveKOBodies::Run(QORListPtr<QORBaseUnknown>& geometry,
   if (!_PartInterface->CanCreateConstrGeomInBodyKO())
     return 1;
 
-  const bool speaks = _ExchangeErr && _ExchangeErr->GetCurLevel() >= kLevelWarnings;
+  const bool speaks = _ExchangeErr && _ExchangeErr->GetCurLevel() >= QORPartMessageLevel::kErrors;
   try {
     QORGeoFactory_var container = _PartInterface->GetGeometricContainer();
     int surfaces = 0;
@@ -136,7 +131,7 @@ int QORPartImportedRetrieveKOBodies::Run(QORListPtr<QORBaseUnknown>& geometry,
         continue;
       }
       if (detail && speaks)
-        _ExchangeErr->PutUnicodeMessage(QORUnicodeString(detail), kLevelTexts);
+        _ExchangeErr->PutUnicodeMessage(QORUnicodeString(detail), QORPartMessageLevel::kTexts);
 
       const int code = codes && i <= codes->Size() ? (*codes)[i] : kDefaultCode;
       int number = 0;
@@ -167,7 +162,8 @@ int QORPartImportedRetrieveKOBodies::Run(QORListPtr<QORBaseUnknown>& geometry,
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
     if (speaks) {
       QORIExchangeProperty_var property(_InputElement);
-      _ExchangeErr->PutMsgPard(property.Ptr(), kKeyListFailed, kCatalog, kSeverityWarning);
+      _ExchangeErr->PutMsgPard(property.Ptr(), kKeyListFailed, QORPartCatalog::kImport,
+                               QORPartMessageLevel::kErrors);
     }
     _PartInterface->RetourBodyPrincipal();
   }

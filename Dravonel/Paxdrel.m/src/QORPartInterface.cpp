@@ -22,14 +22,15 @@
 #include "QORIExchangeProperty.h"
 #include "QORMathBox.h"
 #include "QORPartImportFactoryTable.h"
+#include "QORPartNames.h"
 #include "QORPartSettings.h"
+#include "QORPartTools.h"
 #include "QORPartTrace.h"
 #include "QORShell.h"
 #include "QORTopBodyTools.h"
 #include "QORVolume.h"
 #include "QORXGMElementsManager.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -37,11 +38,11 @@
 
 namespace {
 
-// Numbered detail texts go to the message sink at this level, and only from this level up.
-constexpr int kDetailLevel = 4;
-// Integer given with the cleaning's information messages.
-constexpr int kInformationSeverity = 2;
-const char* const kImportCatalog = "QORImportIntoBrastin";
+using QORPartTools::ChannelFromUnit;
+using QORPartTools::DetailTextsOn;
+using QORPartTools::LeadingInteger;
+using QORPartTools::SendDetail;
+using QORPartTools::StartsWithDigit;
 
 // The confusion tolerance of an M2 engine is this many times the geometric tolerance, unless a
 // setting or the options say otherwise; a merging tolerance is never taken above it.
@@ -61,9 +62,6 @@ constexpr int kInfiniteLineWithModelBox = 2;
 // Option value of the container's removal of non-persistent roots.
 constexpr int kRemoveNonPersistent = 1;
 
-// Channels of a colour list are integers on this scale.
-constexpr double kChannelScale = 255.0;
-
 // Documents of the module alive in the process. The state every document shares (transient list,
 // exchange geometry store, import-geometry options, installed options) is reset only by the last.
 int gLiveDocuments = 0;
@@ -81,53 +79,13 @@ void FreeTransientList() {
   delete list;
 }
 
-bool DetailTextsOn() {
-  QORExchangeErr* sink = GetExchangeErr();
-  return sink && sink->GetCurLevel() >= kDetailLevel;
-}
-
-void SendDetailText(const QORUnicodeString& text) {
-  if (QORExchangeErr* sink = GetExchangeErr(); sink && sink->GetCurLevel() >= kDetailLevel)
-    sink->PutUnicodeMessage(text, kDetailLevel, QORExchangeErr::kDetailTextKind);
-}
-
 QORUnicodeString Text(double value) { return QORUnicodeString().BuildFromNum(value, "%g"); }
 QORUnicodeString Text(unsigned int value) { return QORUnicodeString().BuildFromNum(value, "%u"); }
 QORUnicodeString Text(int value) { return QORUnicodeString().BuildFromNum(value, "%d"); }
 
 void SendCount(const char* key, int count) {
   if (QORExchangeErr* sink = GetExchangeErr())
-    sink->PutMsgPard(nullptr, key, kImportCatalog, kInformationSeverity, count);
-}
-
-// The integer a text begins with (its first character a digit); values past INT_MAX are held
-// at INT_MAX.
-int LeadingInteger(const char* text) {
-  long long value = 0;
-  for (const char* c = text; std::isdigit(static_cast<unsigned char>(*c)); ++c) {
-    value = value * 10 + (*c - '0');
-    if (value > INT_MAX)
-      return INT_MAX;
-  }
-  return static_cast<int>(value);
-}
-
-bool StartsWithDigit(const char* text) {
-  return text && std::isdigit(static_cast<unsigned char>(text[0]));
-}
-
-// A channel in [0, 1] on the 0-255 scale, halves going up (0.998 gives 254: 254.49 goes down).
-// False for NaN; values outside [0, 1] are held at the ends of the scale.
-bool ChannelFromUnit(double value, int& channel) {
-  if (std::isnan(value))
-    return false;
-  double scaled = std::floor(value * kChannelScale + 0.5);
-  if (scaled < 0.0)
-    scaled = 0.0;
-  if (scaled > kChannelScale)
-    scaled = kChannelScale;
-  channel = static_cast<int>(scaled);
-  return true;
+    sink->PutMsgPard(nullptr, key, QORPartCatalog::kImport, QORPartMessageLevel::kErrors, count);
 }
 
 // Appends the faces of domain to faces, each once: a shell's own faces, or those of the shells
@@ -365,9 +323,8 @@ void QORPartInterface::StoreProperty(const unsigned int& hrxId,
     int inputId = 0;
     if (property)
       property->GetId(&inputId);
-    SendDetailText(
-        QORUnicodeString("[7982] - StoreProperty - Properties added for HRX Element ID = ") +
-        Text(hrxId) + " - Input Element ID = " + Text(inputId));
+    SendDetail(QORUnicodeString("[7982] - StoreProperty - Properties added for HRX Element ID = ") +
+               Text(hrxId) + " - Input Element ID = " + Text(inputId));
   }
   if (_propertyStore->Insert(record.get()) == 1)
     record.release();
@@ -383,7 +340,7 @@ void QORPartInterface::GetPropertyFromHRXID(const unsigned int& hrxId,
 
 void QORPartInterface::ReportProperties(const unsigned int& oldId, const unsigned int& newId) {
   if (DetailTextsOn())
-    SendDetailText(
+    SendDetail(
         QORUnicodeString("[7983] - ReportProperties - Properties on Element <<< Old HRX ID = ") +
         Text(oldId) + " >>> New HRX ID = " + Text(newId));
   if (!_propertyStore || oldId == newId)
@@ -412,8 +369,8 @@ void QORPartInterface::ReportProperties(const unsigned int& oldId, const unsigne
       first->Append(static_cast<int>(newId));
       mapping->StoreInputID(inputId, first, second);
       if (DetailTextsOn())
-        SendDetailText(QORUnicodeString("<I> New HRXID :: ") + Text(newId) +
-                       " added for annotation mapping for Input ID: " + Text(inputId));
+        SendDetail(QORUnicodeString("<I> New HRXID :: ") + Text(newId) +
+                   " added for annotation mapping for Input ID: " + Text(inputId));
     }
   }
 
@@ -421,7 +378,7 @@ void QORPartInterface::ReportProperties(const unsigned int& oldId, const unsigne
     return;
   record.release();
   if (DetailTextsOn())
-    SendDetailText("[7984] - ReportProperties - == OK == ");
+    SendDetail("[7984] - ReportProperties - == OK == ");
 }
 
 void QORPartInterface::ReportProperties(QORListValQORULONG32& oldIds,
@@ -439,9 +396,9 @@ void QORPartInterface::UpdateListsForOverridding(const QORBaseUnknown_var& body,
   if (!body || !cells || !red || !green || !blue || !alpha)
     return;
   if (DetailTextsOn())
-    SendDetailText(QORUnicodeString("[7381] - UpdateListsForOverridding - Previous Nubmer of "
-                                    "overloaded subelements = ") +
-                   Text(cells->Size()));
+    SendDetail(QORUnicodeString("[7381] - UpdateListsForOverridding - Previous Nubmer of "
+                                "overloaded subelements = ") +
+               Text(cells->Size()));
   cells->RemoveAll();
   red->RemoveAll();
   green->RemoveAll();
@@ -475,9 +432,9 @@ void QORPartInterface::UpdateListsForOverridding(const QORBaseUnknown_var& body,
     }
   }
   if (DetailTextsOn())
-    SendDetailText(QORUnicodeString("[7382] - UpdateListsForOverridding - Real Nubmer of "
-                                    "overloaded subelements = ") +
-                   Text(cells->Size()));
+    SendDetail(QORUnicodeString("[7382] - UpdateListsForOverridding - Real Nubmer of "
+                                "overloaded subelements = ") +
+               Text(cells->Size()));
 }
 
 // --- Checker -----------------------------------------------------------------------------------
@@ -629,8 +586,8 @@ void QORPartInterface::NewDXM2Engine() {
   }
 
   if (DetailTextsOn())
-    SendDetailText(QORUnicodeString("[7750] - M2Y7 engine is created - Geom tolerance = ") +
-                   Text(resolution) + " mm - Confusion tolerance = " + Text(confusion) + " mm.");
+    SendDetail(QORUnicodeString("[7750] - M2Y7 engine is created - Geom tolerance = ") +
+               Text(resolution) + " mm - Confusion tolerance = " + Text(confusion) + " mm.");
 
   ResetChecker(0);
 
@@ -645,8 +602,7 @@ void QORPartInterface::NewDXM2Engine() {
     geometryOptions->GetInputTypeMode(inputType);
     _engine->SetMode(inputType.ConvertToChar());
     if (DetailTextsOn())
-      SendDetailText(QORUnicodeString("[7751] - Input data will be managed in M2Y7 as ") +
-                     inputType);
+      SendDetail(QORUnicodeString("[7751] - Input data will be managed in M2Y7 as ") + inputType);
   }
   if (splitSurface)
     _engine->SetMode(QORMMMModeSplitSurface);

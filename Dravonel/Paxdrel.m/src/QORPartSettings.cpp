@@ -2,10 +2,9 @@
 #include "QORPartSettings.h"
 
 #include "QOREnvironment.h"
+#include "QORPartTools.h"
 
 #include <cassert>
-#include <cctype>
-#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -298,20 +297,8 @@ private:
   char* _text = nullptr;
 };
 
-/// The integer that text begins with, after optional blanks and sign; 0 when it begins with none.
-/// Out-of-range numbers are clamped to int, where a plain atoi would be undefined.
-int LeadingInteger(const char* text) {
-  long value = std::strtol(text, nullptr, 10);
-  if (value > INT_MAX)
-    return INT_MAX;
-  if (value < INT_MIN)
-    return INT_MIN;
-  return static_cast<int>(value);
-}
-
-bool StartsWithDigit(const char* text) {
-  return std::isdigit(static_cast<unsigned char>(text[0])) != 0;
-}
+using QORPartTools::LeadingInteger;
+using QORPartTools::StartsWithDigit;
 
 bool StartsWith0To2(const char* text) { return text[0] >= '0' && text[0] <= '2'; }
 

@@ -20,8 +20,10 @@
 #include "QORIExchangeOptions.h"
 #include "QORIHRXObjectsLoad.h"
 #include "QORIHRXObjectsSave.h"
+#include "QORPartNames.h"
 #include "QORPartPLYXOptions.h"
 #include "QORPartSettings.h"
+#include "QORPartTools.h"
 #include "QORPartTrace.h"
 #include "QORReport.h"
 #include "QORTopHiddenSeamCellQuery.h"
@@ -46,16 +48,10 @@ constexpr int kLineCloseSave = 613;
 constexpr int kLineClose = 618;
 constexpr int kLineSaveOutputFile = 2119;
 
-constexpr const char* kImportCatalog = "QORImportIntoBrastin";
 constexpr const char* kBoundaryRepresentation = "BoundaryRepresentation";
 constexpr const char* kOutputExtension = ".VRAX";
 
-/// Message level from which the numbered detail texts are sent.
-constexpr int kDetailLevel = 4;
-/// Message level from which the information messages are sent.
-constexpr int kInfoLevel = 1;
-/// Integers that go with every text sent to the external handler.
-constexpr int kHandlerLevel = 4;
+/// Kind of every text sent to the external handler (at QORPartMessageLevel::kTexts).
 constexpr int kHandlerKind = 2;
 /// Each listed face counts for this many elements in the progress count.
 constexpr int kElementsPerFace = 12;
@@ -69,12 +65,8 @@ constexpr const char* kCleanTrace = "***** CLEAN QORVRAXInterface *****";
 constexpr const char* kCannotWriteStream =
     " QORVRAXInterface::GetFinalGeoFact >> ERROR : Could not write geometry to internal stream !";
 
-/// Sends text to the message sink as a numbered detail text, from message level 4.
-void SendDetail(const QORUnicodeString& text) {
-  QORExchangeErr* sink = GetExchangeErr();
-  if (sink && sink->GetCurLevel() >= kDetailLevel)
-    sink->PutUnicodeMessage(text, kDetailLevel, QORExchangeErr::kDetailTextKind);
-}
+using QORPartTools::DetailTextsOn;
+using QORPartTools::SendDetail;
 
 QORUnicodeString WithNumber(const char* text, long long number) {
   return QORUnicodeString(text) + QORUnicodeString(std::to_string(number));
@@ -182,7 +174,7 @@ HRESULT QORVRAXInterface::InitializeAsOutput(const QORUnicodeString& name) {
         HRXCreateRootContainer(nullptr, QORGeoFactory::ClassName(), kRootContainerTolerance));
     if (!_container) {
       if (QORExchangeErr* sink = GetExchangeErr())
-        sink->PutMsg("QORBrastinInterface.Msg.RootContainer", kImportCatalog);
+        sink->PutMsg("QORBrastinInterface.Msg.RootContainer", QORPartCatalog::kImport);
       return E_FAIL;
     }
     InitXGM();
@@ -316,9 +308,10 @@ HRESULT QORVRAXInterface::SaveOutputFile(QORUnicodeString* fileName) {
   try {
     result = GetVRAXFile(*fileName);
     QORExchangeErr* sink = GetExchangeErr();
-    if (_elements && _elements->Size() > 0 && sink && sink->GetCurLevel() >= kInfoLevel)
-      sink->PutMsgPard(nullptr, "QORVRAXInterface.Info.NbBody", kImportCatalog, 1,
-                       _elements->Size());
+    if (_elements && _elements->Size() > 0 && sink &&
+        sink->GetCurLevel() >= QORPartMessageLevel::kInfo)
+      sink->PutMsgPard(nullptr, "QORVRAXInterface.Info.NbBody", QORPartCatalog::kImport,
+                       QORPartMessageLevel::kInfo, _elements->Size());
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
     PartTracePut(3, kWriteFailedTrace);
@@ -491,8 +484,7 @@ HRESULT QORVRAXInterface::GetVRAXRep(QORGeoFactory** container) {
   SendToHandler(
       WithNumber(" QORVRAXInterface::GetVRAXRep : The return GeoFactory contains ", count) +
       " elements.");
-  QORExchangeErr* sink = GetExchangeErr();
-  if (sink && sink->GetCurLevel() >= kDetailLevel) {
+  if (DetailTextsOn()) {
     if (count > kPrintedTags)
       SendDetail(WithNumber("[7970] *** POST-PROCESSING *** Nb of elem added to the list (only 70 "
                             "are printed here) = ",
@@ -546,7 +538,7 @@ void QORVRAXInterface::SendToHandler(const QORUnicodeString& text) const {
   if (!_externalHandler)
     return;
   if (QORIDXExternalHandler_var handler{_externalHandler})
-    handler->PutMessage(text, kHandlerLevel, kHandlerKind);
+    handler->PutMessage(text, QORPartMessageLevel::kTexts, kHandlerKind);
 }
 
 // --- TIEs

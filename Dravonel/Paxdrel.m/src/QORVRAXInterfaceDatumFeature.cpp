@@ -19,6 +19,8 @@
 #include "QORIExchangeShell.h"
 #include "QORIExchangeVertex.h"
 #include "QORIExchangeVolume.h"
+#include "QORPartNames.h"
+#include "QORPartTools.h"
 #include "QORPartTrace.h"
 #include "QORPoint.h"
 #include "QORSoftwareConfiguration.h"
@@ -35,12 +37,9 @@ constexpr const char* kSourceFile = "QORVRAXInterface";
 constexpr int kLineDatumFeature = 1447;
 constexpr int kLineDatumFeatureKO = 1604;
 
-constexpr const char* kImportCatalog = "QORImportIntoBrastin";
-
-/// Message level from which the numbered detail texts are sent.
-constexpr int kDetailLevel = 4;
-/// The integer sent with the message of a null datum-feature body: the element was not made.
-constexpr int kErrorSeverity = 0;
+using QORPartTools::DetailTextsOn;
+using QORPartTools::ScaledChannel;
+using QORPartTools::SendDetail;
 
 /// Statistics: the datum features' timer and memory measure, the PLYX records' timer.
 constexpr int kDatumFeatureTimer = 11;
@@ -49,16 +48,12 @@ constexpr int kElementPropertiesTimer = 22;
 
 /// Debug colours are given on a scale 0 to 15, record colours on 0 to 255.
 constexpr double kDebugScale = 15.0;
-constexpr double kRecordScale = 255.0;
+constexpr double kRecordScale = QORPartTools::kChannelScale;
 constexpr int kOpaque = 255;
 /// Debug colours of a body whose input gives no colour: volumes and shells, everything else.
 constexpr int kSolidDefaultColor[3] = {11, 11, 14};
 constexpr int kOtherDefaultColor[3] = {14, 15, 10};
 
-/// Datum-feature types that are solids or surfaces, and those that must be closed.
-constexpr int kDatumVolume = 1;
-constexpr int kDatumClosedShell = 2;
-constexpr int kDatumSurface = 4;
 /// Bodies of this dimension or more are surfaces or solids.
 constexpr int kSurfaceDimension = 2;
 /// Largest gap the closing of an open shell joins.
@@ -71,36 +66,11 @@ constexpr int kVisualisationValue = 110675;
 constexpr short kTrackerOneLower = 1;
 constexpr short kTrackerAllCells = 2;
 
-/// Sends text to the message sink as a numbered detail text, from message level 4.
-bool DetailTextsOn() {
-  QORExchangeErr* sink = GetExchangeErr();
-  return sink && sink->GetCurLevel() >= kDetailLevel;
-}
-
-void SendDetail(const QORUnicodeString& text) {
-  if (QORExchangeErr* sink = GetExchangeErr())
-    if (sink->GetCurLevel() >= kDetailLevel)
-      sink->PutUnicodeMessage(text, kDetailLevel, QORExchangeErr::kDetailTextKind);
-}
-
 QORUnicodeString Text(unsigned long long number) {
   return QORUnicodeString(std::to_string(number));
 }
 
 QORUnicodeString SignedText(long long number) { return QORUnicodeString(std::to_string(number)); }
-
-/// Rounds value x scale half up (floor(x + 0.5)) into [0, scale]; false for NaN.
-bool ScaledChannel(double value, double scale, int& channel) {
-  if (std::isnan(value))
-    return false;
-  double scaled = std::floor(value * scale + 0.5);
-  if (scaled < 0.0)
-    scaled = 0.0;
-  if (scaled > scale)
-    scaled = scale;
-  channel = static_cast<int>(scaled);
-  return true;
-}
 
 /// Whether GetColor wrote a colour: an explicit one, or one set but not explicitly.
 bool ColorGiven(HRESULT result) { return result == S_OK || result == QORExchangeColorNotExplicit; }
@@ -187,8 +157,8 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
     QORIExchangeProperty_var property(input);
     if (!body) {
       if (QORExchangeErr* sink = GetExchangeErr())
-        sink->PutMsgPard(property.Ptr(), "QORVRAXInterface.Msg.DatumFeature", kImportCatalog,
-                         kErrorSeverity);
+        sink->PutMsgPard(property.Ptr(), "QORVRAXInterface.Msg.DatumFeature",
+                         QORPartCatalog::kImport, QORPartMessageLevel::kAlways);
       return 0;
     }
 
@@ -206,7 +176,8 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
       return result;
     }
 
-    if (datumType >= kDatumVolume && datumType <= kDatumSurface) {
+    // Volumes, shells and surface bodies: what the healing and the closing look at.
+    if (datumType >= QORPartDatumType::kVolume && datumType <= QORPartDatumType::kSurface) {
       const int dimension = working->GetDimension();
       if (DetailTextsOn()) {
         SendDetail(QORUnicodeString("[7995] - QORVRAXInterface::CreateDatumFeatureM2Y7 "
@@ -221,7 +192,7 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
           SendDetail(QORUnicodeString("[7996] - QORVRAXInterface::CreateDatumFeatureM2Y7 "
                                       "*********** objBody = ") +
                      Text(working->GetPersistentTag()));
-        if (datumType == kDatumVolume || datumType == kDatumClosedShell)
+        if (datumType == QORPartDatumType::kVolume || datumType == QORPartDatumType::kClosedShell)
           CloseOpenShellBody(working);
       }
       // The listing of the input and body elements at level 4 is not offered by the engine yet.

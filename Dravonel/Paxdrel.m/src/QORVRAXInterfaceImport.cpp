@@ -28,6 +28,7 @@
 #include "QORIExchangeWire.h"
 #include "QORMotorError.h"
 #include "QORPartImportFactoryTable.h"
+#include "QORPartNames.h"
 #include "QORPartTrace.h"
 
 #include <cstdlib>
@@ -42,7 +43,6 @@ constexpr const char* kSourceFile = "QORVRAXInterface";
 constexpr int kLineMappingFailed = 3083;
 constexpr int kLineTranscribe = 3256;
 
-constexpr const char* kImportCatalog = "QORImportIntoBrastin";
 constexpr const char* kProductStructure = "ProductStructureRepresentation";
 constexpr const char* kBoundaryRepresentation = "BoundaryRepresentation";
 
@@ -222,7 +222,7 @@ HRESULT QORVRAXInterface::TranscribeElements(QORIExchangeInputDocument* input,
     auto* mapping = new (std::nothrow) QORExchangeMapping;
     if (!mapping || FAILED(InitializeMapping(mapping))) {
       delete mapping;
-      (new QORMotorError(0, kImportCatalog, "the import mapping cannot be filled"))
+      (new QORMotorError(0, QORPartCatalog::kImport, "the import mapping cannot be filled"))
           ->Throw(kSourceFile, kLineMappingFailed);
     }
     SetStaticMapping(mapping);
