@@ -24,11 +24,15 @@ struct QORPartRegistrationRow {
 
 class PAXDREL_EXPORT QORPartRegistry {
 public:
-  /// The rows of the classes the module has, in registration order (alphabetical by class name).
+  /// The rows of the classes the module has, in the table's order, which is the registration
+  /// order: the domain binder QORAttrForFarlixVisuAppliExt, the VRAX document QORVRAXInterface,
+  /// the exported classes, then the importer base QORPartImportedElement. Not alphabetical: a
+  /// new class goes in its group's place.
   static const std::vector<QORPartRegistrationRow>& Rows();
-  /// The load-time work, in its fixed order: the interface identifier of QORIExportSetProperty,
-  /// each row's meta-class and dictionary entries, then the load-time settings. Run once by the
-  /// module's static initialiser; a second call does nothing.
+  /// The load-time work, in its fixed order: the visualisation attribute's registration with the
+  /// modeler, the domain binder's row, the interface identifier of QORIExportSetProperty, the
+  /// meta-class and dictionary entries of every other row in the table's order, then the
+  /// load-time settings. Run once by the module's static initialiser; a second call does nothing.
   static void RunLoadTimeWork();
   /// Whether RunLoadTimeWork has run.
   static bool HasRun();
