@@ -5,9 +5,9 @@
 #include "QORGeoFactory.h"
 #include "QORHRXCodecSupport.h"
 #include "QORHRXStream.h"
+#include "QORTestBodies.h"
 #include "QORVRAXSeeds.h"
 
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -124,7 +124,7 @@ Handle(Geom_BSplineSurface) BilinearSurface() {
 
 // Shared sub-shapes under elementary and compound locations.
 TopoDS_Shape LocatedCompound() {
-  TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  TopoDS_Shape box = QORBoxShape(1, 2, 3);
   gp_Trsf move, turn;
   move.SetTranslation(gp_Vec(1, 2, 3));
   turn.SetRotation(gp::OZ(), 1.0);
@@ -238,7 +238,7 @@ std::vector<Encoding> Encodings() {
       surface("rectangular trimmed",
               new Geom_RectangularTrimmedSurface(cylinder, 0.0, 4.0, 0.0, 6.0)),
       surface("offset surface", new Geom_OffsetSurface(plane, 0.5)),
-      shape("box", BRepPrimAPI_MakeBox(1, 1, 1).Shape()),
+      shape("box", QORBoxShape(1, 1, 1)),
       shape("open shell", QORSampleOpenShell()),
       shape("cylinder solid", BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape()),
       shape("cone solid", BRepPrimAPI_MakeCone(1.0, 0.0, 2.0).Shape()),

@@ -8,6 +8,7 @@
 #include "QORHRXStreamAttribute.h"
 #include "QORLump.h"
 #include "QORMathBox.h"
+#include "QORTestBodies.h"
 #include "QORTopBodyTools.h"
 #include "QORTopologyKinds.h"
 #include "QORVertex.h"
@@ -96,7 +97,7 @@ TEST_F(QORBodyTest, CreateBody_IsAnEmptyBodyNamedUnknown) {
 }
 
 TEST_F(QORBodyTest, MakeBodyFromShape_RefusesMissingInput) {
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(1.0, 1.0, 1.0).Shape();
+  const TopoDS_Shape box = QORBoxShape(1.0, 1.0, 1.0);
   EXPECT_EQ(QORMakeBodyFromShape(nullptr, box), nullptr);
   EXPECT_EQ(QORMakeBodyFromShape(&Factory(), TopoDS_Shape()), nullptr);
   EXPECT_EQ(Factory().GetRootCount(), 0);
@@ -157,7 +158,7 @@ class QORBodyPrimitiveTest : public QORTopologyFixture,
                              public ::testing::WithParamInterface<QORPrimitiveCase> {};
 
 const QORPrimitiveCase kPrimitives[] = {
-    {"Box", [] { return BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape(); }, {1, 6, 12, 8}},
+    {"Box", [] { return QORBoxShape(10.0, 20.0, 30.0); }, {1, 6, 12, 8}},
     {"Cylinder", [] { return BRepPrimAPI_MakeCylinder(5.0, 12.0).Shape(); }, {1, 3, 3, 2}},
     {"Sphere", [] { return BRepPrimAPI_MakeSphere(7.0).Shape(); }, {1, 1, 3, 2}},
     {"Cone", [] { return BRepPrimAPI_MakeCone(6.0, 0.0, 9.0).Shape(); }, {1, 2, 3, 2}},

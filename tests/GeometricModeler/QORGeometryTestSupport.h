@@ -4,32 +4,10 @@
 
 #include "QORGeoFactory.h"
 #include "QORLiveObjectCheck.h"
-#include "QORMathPoint.h"
-#include "QORMathVector.h"
+#include "QORNear.h"
 #include "QORSurParam.h"
 
 #include <gtest/gtest.h>
-
-/// Success when actual lies within tolerance of expected; otherwise a failure naming both points.
-inline ::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                       double tolerance) {
-  if (actual.DistanceTo(expected) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
-
-/// Success when the norm of actual - expected is within tolerance; otherwise a failure naming
-/// both vectors.
-inline ::testing::AssertionResult Near(const QORMathVector& actual, const QORMathVector& expected,
-                                       double tolerance) {
-  if ((actual - expected).Norm() <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ") vs ("
-         << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ() << ")";
-}
 
 /// Success when the (u, v) distance of actual to expected is within tolerance; otherwise a
 /// failure naming both parameters.

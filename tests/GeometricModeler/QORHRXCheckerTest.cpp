@@ -3,11 +3,11 @@
 #include "QORBody.h"
 #include "QORGeoFactory.h"
 #include "QORHRXDebug.h"
+#include "QORTestBodies.h"
 #include "QORTopologyKernel.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TopoDS_Shape BowTieFace() {
 
 TEST(QORHRXCheckerTest, ValidBox_HasNoError) {
   QORGeoFactory_var container = QORGeoFactory_var::Adopt(new QORGeoFactory);
-  QORBody* body = QORMakeBodyFromShape(container, BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+  QORBody* body = QORMakeBodyFromShape(container, QORBoxShape(1, 2, 3));
   ASSERT_NE(body, nullptr);
   QORRecordingBehavior behavior(-1, QORHRXCheckGeometric);
   behavior.AddHRXCleanerRule(QORHRXCheck::RuleSelfIntersectingFace);

@@ -9,6 +9,7 @@
 #include "QORPCurve.h"
 #include "QORSurLimits.h"
 #include "QORSurface.h"
+#include "QORTestBodies.h"
 #include "QORTopTools.h"
 #include "QORVertex.h"
 
@@ -111,7 +112,7 @@ struct QORGeometryCase {
 };
 
 const QORGeometryCase kShapes[] = {
-    {"Box", [] { return BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape(); }},
+    {"Box", [] { return QORBoxShape(10.0, 20.0, 30.0); }},
     {"Cylinder", [] { return BRepPrimAPI_MakeCylinder(5.0, 12.0).Shape(); }},
     {"Sphere", [] { return BRepPrimAPI_MakeSphere(7.0).Shape(); }},
     {"Cone", [] { return BRepPrimAPI_MakeCone(6.0, 2.0, 9.0).Shape(); }},

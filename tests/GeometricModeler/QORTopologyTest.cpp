@@ -7,6 +7,7 @@
 #include "QORFaceBoundaryIterator.h"
 #include "QORLoop.h"
 #include "QORMathBox.h"
+#include "QORTestBodies.h"
 #include "QORVertex.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -31,7 +32,7 @@ protected:
   // A 10 x 10 x 10 box with a vertical cylindrical hole of radius 2 through its middle.
   QORBody* HoledBox() {
     BRepAlgoAPI_Cut cut(
-        BRepPrimAPI_MakeBox(10.0, 10.0, 10.0).Shape(),
+        QORBoxShape(10.0, 10.0, 10.0),
         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp::DZ()), 2.0, 12.0).Shape());
     return Body(cut.Shape());
   }

@@ -8,11 +8,14 @@
 #include "QORGeoFactory.h"
 #include "QORLiveObjectCheck.h"
 #include "QORShell.h"
+#include "QORTestBodies.h"
 #include "QORVolume.h"
 
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +74,7 @@ protected:
   QORBody* Body(const TopoDS_Shape& shape) { return QORMakeBodyFromShape(_factory.get(), shape); }
   /// The box [0, dx] x [0, dy] x [0, dz].
   QORBody* Box(double dx = 10.0, double dy = 20.0, double dz = 30.0) {
-    return Body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape());
+    return Body(QORBoxShape(dx, dy, dz));
   }
 
   QORLiveObjectCheck _live;

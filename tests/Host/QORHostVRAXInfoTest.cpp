@@ -8,9 +8,9 @@
 #include "QORGeoFactory.h"
 #include "QORHRXDebug.h"
 #include "QORHRXRootContainer.h"
+#include "QORTestBodies.h"
 #include "QORTopologyKernel.h"
 
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <gp_Pnt.hxx>
 
 #include <gtest/gtest.h>
@@ -47,10 +47,9 @@ protected:
     const std::string path = (_folder / "part.VRAX").string();
     QORGeoFactory_var container =
         QORGeoFactory_var::Adopt(HRXCreateRootContainer(nullptr, "QORGeoFactory", 0.001));
-    QORBody* box = QORMakeBodyFromShape(container.Ptr(), BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+    QORBody* box = QORMakeBodyFromShape(container.Ptr(), QORBoxShape(1, 2, 3));
     box->PutDebugColor(15, 8, 0);
-    QORBody* hidden = QORMakeBodyFromShape(container.Ptr(),
-                                           BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1, 1, 1).Shape());
+    QORBody* hidden = QORMakeBodyFromShape(container.Ptr(), QORBoxShape(1, 1, 1, gp_Pnt(5, 0, 0)));
     hidden->SetNoShow(true);
     QORIHRXObject* point = container->CreateCartesianPoint(1, 2, 3);
     tags = {box->GetPersistentTag(), hidden->GetPersistentTag(), point->GetPersistentTag()};

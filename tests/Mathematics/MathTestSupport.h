@@ -9,6 +9,7 @@
 #include "QORMathPoint2D.h"
 #include "QORMathVector.h"
 #include "QORMathVector2D.h"
+#include "QORNear.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +60,9 @@ namespace mathtest {
 
 constexpr double kTolerance = 1e-12;
 
-inline ::testing::AssertionResult Near(const QORMathVector& actual, const QORMathVector& expected,
-                                       double tolerance = kTolerance) {
-  if ((actual - expected).Norm() <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << MathTestText3(actual) << " is not within " << tolerance
-                                       << " of " << MathTestText3(expected);
-}
-
-inline ::testing::AssertionResult Near(const QORMathPoint& actual, const QORMathPoint& expected,
-                                       double tolerance = kTolerance) {
-  return Near(actual - QORMathPoint(), expected - QORMathPoint(), tolerance);
-}
+// Points and vectors: the shared Near (QORNear.h), whose default tolerance is kTolerance.
+using ::Near;
+static_assert(kTolerance == kQORNearTolerance, "one rounding tolerance for the mathematics tests");
 
 inline ::testing::AssertionResult Near(const QORMathVector2D& actual,
                                        const QORMathVector2D& expected,

@@ -1,15 +1,15 @@
 // Test helpers of the operators.
 #include "QOROperatorTestSupport.h"
 
+#include "QORTestBodies.h"
 #include "QORTopologyKernel.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Pnt.hxx>
 
 TopoDS_Shape QORMakeBoxShape(double dx, double dy, double dz, double size) {
-  return BRepPrimAPI_MakeBox(gp_Pnt(dx, dy, dz), size, size, size).Shape();
+  return QORBoxShape(size, size, size, gp_Pnt(dx, dy, dz));
 }
 
 std::vector<TopoDS_Shape> QORMakeSeparateCubeFaces(double dx, double dy, double dz) {

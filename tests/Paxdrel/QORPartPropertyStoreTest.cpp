@@ -8,7 +8,7 @@
 #include "QORLiveObjectCheck.h"
 #include "QORRawCollint.h"
 
-#include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <cmath>
 #include <functional>
@@ -310,8 +310,9 @@ TEST_F(QORPartPropertyStoreTest, UpdateListsForOverridding_ListsTheOverriddenFac
   for (bool solid : {true, false}) {
     const char* kind = solid ? "solid" : "shell";
     QORGeoFactory_var container = MakeContainer();
-    BRepPrimAPI_MakeBox maker(10, 20, 30);
-    QORBody* body = BodyOf(container, solid ? maker.Shape() : TopoDS_Shape(maker.Shell()));
+    const TopoDS_Shape box = BoxShape(10, 20, 30);
+    const TopoDS_Shape shell = TopExp_Explorer(box, TopAbs_SHELL).Current();
+    QORBody* body = BodyOf(container, solid ? box : shell);
     QORListPtrQORCell faces;
     ASSERT_EQ(body->GetCells(2, faces), 6) << kind;
     QORTestDocument_var document = MakeDocument();

@@ -2,10 +2,10 @@
 // binary write and read of the same shapes, measured in the same run.
 #include "QORBody.h"
 #include "QORGeoFactory.h"
+#include "QORTestBodies.h"
 #include "QORTopologyKernel.h"
 #include "QORVRAXFile.h"
 
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 #include <TopoDS_Compound.hxx>
@@ -23,8 +23,7 @@ TopoDS_Compound ManyFaces() {
   TopoDS_Compound compound;
   builder.MakeCompound(compound);
   for (int i = 0; i < kBoxes; ++i)
-    builder.Add(compound,
-                BRepPrimAPI_MakeBox(gp_Pnt(3.0 * (i % 41), 3.0 * (i / 41), 0), 1, 1, 1).Shape());
+    builder.Add(compound, QORBoxShape(1, 1, 1, gp_Pnt(3.0 * (i % 41), 3.0 * (i / 41), 0)));
   return compound;
 }
 

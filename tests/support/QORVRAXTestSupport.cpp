@@ -6,13 +6,6 @@
 #include "QORPartRegistry.h"
 #include "QORTopologyKernel.h"
 
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRep_Builder.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Shell.hxx>
-#include <gp_Pnt.hxx>
-
 #include <atomic>
 #include <ostream>
 #include <system_error>
@@ -76,23 +69,6 @@ QORVRAXHandle QORMakeVRAXDocument() {
   handle.document = QORIExchangeInterface_var::Adopt(static_cast<QORIExchangeInterface*>(made));
   EXPECT_NE(handle.Impl(), nullptr);
   return handle;
-}
-
-QORBody* QORMakeBoxBody(QORGeoFactory* container, double x, double dx, double dy, double dz) {
-  return QORMakeBodyFromShape(container, BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), dx, dy, dz).Shape());
-}
-
-QORBody* QORMakeShellBody(QORGeoFactory* container, int faceCount, double x) {
-  TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), 1.0, 1.0, 1.0).Shape();
-  BRep_Builder builder;
-  TopoDS_Shell shell;
-  builder.MakeShell(shell);
-  int added = 0;
-  for (TopExp_Explorer faces(box, TopAbs_FACE); faces.More() && added < faceCount; faces.Next()) {
-    builder.Add(shell, TopoDS::Face(faces.Current()));
-    ++added;
-  }
-  return QORMakeBodyFromShape(container, shell);
 }
 
 bool QORObservedObject::operator==(const QORObservedObject& other) const {

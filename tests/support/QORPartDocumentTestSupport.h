@@ -10,6 +10,7 @@
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeProperty.h"
 #include "QORPartInterface.h"
+#include "QORTestBodies.h"
 #include "QORVar.h"
 
 #include <TopoDS_Shape.hxx>
@@ -150,7 +151,9 @@ inline QORTestDocument_var MakeDocument() {
 /// A body on shape in container (held by the container).
 QORBody* BodyOf(QORGeoFactory* container, const TopoDS_Shape& shape);
 /// The box [0, dx] x [0, dy] x [0, dz].
-TopoDS_Shape BoxShape(double dx = 10.0, double dy = 20.0, double dz = 30.0);
+inline TopoDS_Shape BoxShape(double dx = 10.0, double dy = 20.0, double dz = 30.0) {
+  return QORBoxShape(dx, dy, dz);
+}
 /// An edge on the whole line through the origin along X (unbounded).
 TopoDS_Shape InfiniteLineShape();
 /// An edge from (0, 0, 0) to (length, 0, 0).

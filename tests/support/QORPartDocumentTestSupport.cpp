@@ -9,7 +9,8 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
@@ -176,10 +177,6 @@ QORIExchangeProperty_var MakeGraphicProperty(std::optional<int> id, double red, 
 
 QORBody* BodyOf(QORGeoFactory* container, const TopoDS_Shape& shape) {
   return QORMakeBodyFromShape(container, shape);
-}
-
-TopoDS_Shape BoxShape(double dx, double dy, double dz) {
-  return BRepPrimAPI_MakeBox(dx, dy, dz).Shape();
 }
 
 TopoDS_Shape InfiniteLineShape() { return BRepBuilderAPI_MakeEdge(gp_Lin(gp::OX())).Edge(); }

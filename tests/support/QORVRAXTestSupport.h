@@ -1,5 +1,5 @@
 // Test helpers of the VRAX document: documents made through the dictionary, a recording external
-// handler and message sink, a temporary folder per test, and bodies built on the modeler's kernel.
+// handler and message sink, a temporary folder per test (boxes and shells: QORTestBodies.h).
 #pragma once
 
 #include "QORBody.h"
@@ -7,6 +7,7 @@
 #include "QORGeoFactory.h"
 #include "QORIDXExternalHandler.h"
 #include "QORLiveObjectCheck.h"
+#include "QORTestBodies.h"
 #include "QORTraceCapture.h"
 #include "QORVRAXInterface.h"
 
@@ -73,12 +74,6 @@ struct QORVRAXHandle {
 
 /// A new document through the dictionary; fails the test when the module registers none.
 QORVRAXHandle QORMakeVRAXDocument();
-
-/// A box body [x, x + dx] x [0, dy] x [0, dz] in container (1 volume, 6 faces), held by it.
-QORBody* QORMakeBoxBody(QORGeoFactory* container, double x = 0.0, double dx = 1.0, double dy = 2.0,
-                        double dz = 3.0);
-/// An open shell body of the first faceCount faces (1 to 6) of a unit box shifted by x.
-QORBody* QORMakeShellBody(QORGeoFactory* container, int faceCount, double x = 0.0);
 
 /// What a user observes of one root object of a container, to compare two containers.
 struct QORObservedObject {
