@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 passed=0
+skipped=0
 run_suite() {
   local dir=$1
   shift
@@ -19,8 +20,16 @@ run_suite() {
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 | tee "$log"
   local count
   count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  # CTest counts a skipped test among those that passed: count the skips apart, and name them.
+  local skips
+  skips=$(grep -c '(Skipped)$' "$log" || true)
+  if [ "$skips" -gt 0 ]; then
+    echo "skipped in $dir:"
+    grep '(Skipped)$' "$log"
+  fi
   rm -f "$log"
-  passed=$((passed + ${count:-0}))
+  passed=$((passed + ${count:-0} - skips))
+  skipped=$((skipped + skips))
 }
 
 run_suite "$root/build"
@@ -51,4 +60,4 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     "$payloads"
 fi
 
-echo "tests: $passed passed, 0 failed"
+echo "tests: $passed passed, 0 failed, $skipped skipped"

@@ -3,6 +3,7 @@
 #include "QORDXFileServices.h"
 
 #include "ExchangeServicesTestSupport.h"
+#include "QORUnprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -67,18 +68,21 @@ TEST(QORDXFileServicesTest, IsAWritableFile_AnswersAndLeavesNoFile) {
 }
 
 TEST(QORDXFileServicesTest, IsAWritableFile_WithoutRights) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the super-user may write anywhere a file system allows";
-  ScratchFolder folder;
-  std::string locked = folder.File("locked");
-  ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
-  std::string readOnly = folder.File("read-only.VRAX");
-  std::ofstream(readOnly) << "x";
-  ASSERT_EQ(chmod(readOnly.c_str(), 0400), 0);
-  EXPECT_EQ(QORDXFileServices::IsAWritableFile((locked + "/new.VRAX").c_str()), EACCES);
-  EXPECT_EQ(QORDXFileServices::IsAWritableFile(readOnly.c_str()), EACCES);
-  EXPECT_EQ(EntryCount(locked), 0);
-  chmod(locked.c_str(), 0700);
+  // The super-user may write anywhere a file system allows: it checks as the user nobody.
+  const QORUnprivilegedRun run = QORRunUnprivileged([] {
+    ScratchFolder folder;
+    std::string locked = folder.File("locked");
+    ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
+    std::string readOnly = folder.File("read-only.VRAX");
+    std::ofstream(readOnly) << "x";
+    ASSERT_EQ(chmod(readOnly.c_str(), 0400), 0);
+    EXPECT_EQ(QORDXFileServices::IsAWritableFile((locked + "/new.VRAX").c_str()), EACCES);
+    EXPECT_EQ(QORDXFileServices::IsAWritableFile(readOnly.c_str()), EACCES);
+    EXPECT_EQ(EntryCount(locked), 0);
+    chmod(locked.c_str(), 0700);
+  });
+  if (run == QORUnprivilegedRun::NotPossible)
+    GTEST_SKIP() << "skipped: running as the super-user, and the rights cannot be given up here";
 }
 
 TEST(QORDXFileServicesTest, IsAWritableFile_WhereTheSystemRefusesNewFiles) {

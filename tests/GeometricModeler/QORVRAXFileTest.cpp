@@ -4,6 +4,7 @@
 #include "QORGeoFactory.h"
 #include "QORHRXRootContainer.h"
 #include "QORLiveObjectCheck.h"
+#include "QORUnprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -100,20 +101,27 @@ TEST(QORVRAXFileTest, Write_ReplacesAtomicallyAndFailsCleanly) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
       << "no temporary file is left";
 
-  fs::path locked = dir / "locked";
-  fs::create_directories(locked);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  std::string error =
-      ErrorOf([&] { QORVRAXFile::Write(*container, (locked / "x.VRAX").string()); });
-  bool root = ::geteuid() == 0; // root writes anywhere: only the missing folder case applies
-  if (!root) {
+  // A folder without write rights refuses the file. The super-user writes anywhere: it checks
+  // as the user nobody, in a folder of that user's own.
+  const QORUnprivilegedRun run = QORRunUnprivileged([&] {
+    fs::path own = TempDir("write-locked");
+    fs::path locked = own / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error =
+        ErrorOf([&] { QORVRAXFile::Write(*container, (locked / "x.VRAX").string()); });
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_empty(locked));
-  }
-  fs::permissions(locked, fs::perms::owner_all);
-  error = ErrorOf([&] { QORVRAXFile::Write(*container, (dir / "missing" / "x.VRAX").string()); });
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::remove_all(own);
+  });
+  std::string error =
+      ErrorOf([&] { QORVRAXFile::Write(*container, (dir / "missing" / "x.VRAX").string()); });
   EXPECT_NE(error.find("cannot write in the folder"), std::string::npos) << error;
   fs::remove_all(dir);
+  if (run == QORUnprivilegedRun::NotPossible)
+    GTEST_SKIP() << "the folder-without-rights check was skipped: running as the super-user, "
+                    "and the rights cannot be given up here";
 }
 
 TEST(QORVRAXFileTest, RootContainerFunctions_CheckTheirArguments) {
