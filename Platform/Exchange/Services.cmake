@@ -31,3 +31,5 @@ foreach(_catalog IN LISTS _qor_exchange_catalogs)
   get_filename_component(_name ${_catalog} NAME)
   configure_file(${_catalog} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/catalogs/${_name} COPYONLY)
 endforeach()
+# An installed library finds them in the same place.
+install(FILES ${_qor_exchange_catalogs} DESTINATION ${CMAKE_INSTALL_LIBDIR}/catalogs)

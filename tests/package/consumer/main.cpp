@@ -1,7 +1,10 @@
-// Uses a platform library and the module through the installed headers and libraries: exit 0
-// when the module ran its load-time registration and a container makes a point.
+// Uses platform libraries and the module through the installed headers and libraries: exit 0
+// when the module ran its load-time registration, its import catalogue is found beside the
+// installed libraries and a container makes a point.
+#include "QORExchangeCatalog.h"
 #include "QORGeoFactory.h"
 #include "QORMathPoint.h"
+#include "QORPartNames.h"
 #include "QORPartRegistry.h"
 
 #include <cstdio>
@@ -9,6 +12,11 @@
 int main() {
   if (!QORPartRegistry::HasRun()) {
     std::fprintf(stderr, "the module's load-time work did not run\n");
+    return 1;
+  }
+  if (!QORExchangeCatalog::Exists(QORPartCatalog::kImport)) {
+    std::fprintf(stderr, "no catalogue %s beside the installed libraries\n",
+                 QORPartCatalog::kImport);
     return 1;
   }
   const double distance = QORMathPoint(0, 0, 0).DistanceTo(QORMathPoint(3, 4, 0));
