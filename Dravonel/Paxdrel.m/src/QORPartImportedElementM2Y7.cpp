@@ -330,7 +330,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
             engine->CreateDatumFeatureM2Y7(feature, input, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, this, type, QORBaseUnknown_var(), 0, nullptr);
         ErrorHandling(created, input, document, engine->GetDXM2Engine());
-        if (created == 1) {
+        if (created == QORPartStatus::kCreated) {
           QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
           int mode = 0;
           if (options && options->GeometricPropertiesRequested(mode) == S_OK && _ReportProperties)
