@@ -19,12 +19,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Relative precision of the area integration, well below the 1e-6 the tests compare to.
+constexpr double kAreaPrecision = 1e-9;
+} // namespace
+
+double QORM2FaceArea(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  // Without a precision the kernel integrates with a fixed number of points per edge and span,
+  // which misses curved boundaries by about 0.5%; with one it refines until the relative error is
+  // below it.
+  BRepGProp::SurfaceProperties(shape, properties, kAreaPrecision);
+  return properties.Mass();
+}
+
 double QORM2Area(const QORBody* body) {
   if (!body)
     return std::nan("");
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(QORKernelOf(body)->shape, properties);
-  return properties.Mass();
+  return QORM2FaceArea(QORKernelOf(body)->shape);
 }
 
 namespace {

@@ -25,9 +25,12 @@
 #include <vector>
 
 class QORPlane;
+class TopoDS_Shape;
 
-/// Area of the body's faces.
+/// Area of the body's faces, integrated to a relative precision of 1e-9.
 double QORM2Area(const QORBody* body);
+/// Area of the faces of a kernel shape, to the same precision.
+double QORM2FaceArea(const TopoDS_Shape& shape);
 /// Whether the modeler's checker finds nothing wrong with the body.
 bool QORM2IsValid(QORBody* body);
 /// The errors the checker finds in the body, one a line (empty for a valid body).

@@ -5,7 +5,14 @@
 #include "QORDXM2Surface.h"
 #include "QORM2EngineTestSupport.h"
 #include "QORMMMError.h"
+#include "QORMathPoint2D.h"
+#include "QORPCircle.h"
+#include "QORPLine.h"
+#include "QORPSpline.h"
 #include "QORPlane.h"
+
+#include <cmath>
+#include <vector>
 
 #include <functional>
 
@@ -29,6 +36,7 @@ struct RefusedFace {
 class QORM2RefusedFaceTest : public QORM2EngineTest,
                              public ::testing::WithParamInterface<RefusedFace> {
 public:
+  using QORM2EngineTest::Container;
   using QORM2EngineTest::Engine;
   using QORM2EngineTest::Plane;
   using QORM2EngineTest::Surface;
@@ -41,6 +49,55 @@ public:
   }
   std::vector<std::pair<unsigned int, int>> calls;
 };
+
+// Three quarters of the unit circle from -pi/4 round the top to 5 pi/4, closed through (2, 0): the
+// line leaving the arc's end crosses the arc near -pi/12.
+QORMMMFace* CurvedLoopCrossingItself(QORM2EngineTest& t, QORM2PlanarModel&) {
+  auto& test = static_cast<QORM2RefusedFaceTest&>(t);
+  QORPlane* plane = test.Plane(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0),
+                               QORMathVector(0, 1, 0), -3, -3, 3, 3);
+  QORDXM2Face* face = new QORDXM2Face(nullptr, test.Engine(), 77);
+  face->SetSurface(test.Surface({plane}, 1, 1), 1);
+  QORDXM2Loop* loop = new QORDXM2Loop(nullptr, test.Engine(), face, 0);
+  const double kPi = 3.14159265358979323846, h = std::sqrt(0.5);
+  auto add = [&](QORPCurve* curve) {
+    QORListPtrQORPCurve pieces;
+    pieces.Append(curve);
+    QORDXM2Edge* edge = new QORDXM2Edge(test.Engine(), 0);
+    edge->AddPCurve(new QORDXM2PCurve(&pieces, test.Engine(), 0, 0), 1);
+    loop->AddEdge(edge, 1);
+  };
+  add(test.Container()->CreatePCircle(QORMathPoint2D(0, 0), 1, -kPi / 4, 5 * kPi / 4, plane));
+  add(test.Container()->CreatePLine(QORSurParam(-h, -h), QORSurParam(2, 0), plane));
+  add(test.Container()->CreatePLine(QORSurParam(2, 0), QORSurParam(h, -h), plane));
+  face->AddLoop(loop);
+  return face;
+}
+
+// One closed p-spline through the points of a figure eight (x, y) = 2 (sin t, sin t cos t), from
+// t = pi / 2 round to 5 pi / 2: it passes the origin twice, crossing itself there.
+QORMMMFace* OneCurveCrossingItself(QORM2EngineTest& t, QORM2PlanarModel&) {
+  auto& test = static_cast<QORM2RefusedFaceTest&>(t);
+  QORPlane* plane = test.Plane(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0),
+                               QORMathVector(0, 1, 0), -3, -3, 3, 3);
+  QORDXM2Face* face = new QORDXM2Face(nullptr, test.Engine(), 77);
+  face->SetSurface(test.Surface({plane}, 1, 1), 1);
+  const double kPi = 3.14159265358979323846;
+  std::vector<QORMathPoint2D> points;
+  for (int k = 0; k <= 8; ++k) {
+    const double a = kPi / 2 + k * kPi / 4;
+    points.emplace_back(2 * std::sin(a), 2 * std::sin(a) * std::cos(a));
+  }
+  QORListPtrQORPCurve pieces;
+  pieces.Append(
+      test.Container()->CreatePSpline(static_cast<int>(points.size()), points.data(), plane));
+  QORDXM2Edge* edge = new QORDXM2Edge(test.Engine(), 0);
+  edge->AddPCurve(new QORDXM2PCurve(&pieces, test.Engine(), 0, 0), 1);
+  QORDXM2Loop* loop = new QORDXM2Loop(nullptr, test.Engine(), face, 0);
+  loop->AddEdge(edge, 1);
+  face->AddLoop(loop);
+  return face;
+}
 
 } // namespace
 
@@ -89,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                                         Rectangle(m, 2, 1.5, 3, 2.5)},
                                        77);
                     }},
+        // A bow tie: its first and third sides cross at (4/3, 4/3).
+        RefusedFace{"LoopCrossingItself", QORMMMCatalogGeometry, "IntersectingLoopsERR_412",
+                    [](QORM2EngineTest&, QORM2PlanarModel& m) -> QORMMMFace* {
+                      return m.AddFace({{m.AddVertex(0, 0, 0), m.AddVertex(4, 4, 0),
+                                         m.AddVertex(4, 0, 0), m.AddVertex(0, 2, 0)}},
+                                       77);
+                    }},
+        RefusedFace{"CurvedLoopCrossingItself", QORMMMCatalogGeometry, "IntersectingLoopsERR_412",
+                    CurvedLoopCrossingItself},
+        RefusedFace{"OneCurveCrossingItself", QORMMMCatalogGeometry, "IntersectingLoopsERR_412",
+                    OneCurveCrossingItself},
         RefusedFace{"HoleOutsideTheOuterLoop", QORMMMCatalogGeometry, "HoleOutsideERR_411",
                     [](QORM2EngineTest&, QORM2PlanarModel& m) -> QORMMMFace* {
                       return m.AddFace({Rectangle(m, 0, 0, 4, 4), Rectangle(m, 5, 1, 6, 2)}, 77);

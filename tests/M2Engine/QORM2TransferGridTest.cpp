@@ -14,9 +14,7 @@
 #include "QORTopologyKernel.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -100,12 +98,6 @@ protected:
     return piece;
   }
 
-  static double FaceArea(const TopoDS_Shape& shape) {
-    GProp_GProps properties;
-    BRepGProp::SurfaceProperties(shape, properties);
-    return properties.Mass();
-  }
-
   // The square [a, b]^2 of (u, v) on a 2 x 2 grid split at 0.5 (patch (i, j) at i 2 + j): each
   // side crosses one seam and is one M2 edge of two pieces.
   QORDXM2Face* SquareOnGrid(QORDXM2Surface* surface, QORSurface* const grid[4], double a,
@@ -177,7 +169,8 @@ TEST_F(QORM2GridTest, SinglePatch_FaceOnThePatch) {
   QORBody* body = Engine()->Transfer(face);
   ExpectBody(body, {1, 1, 4, 4});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
-  const double expected = FaceArea(BRepBuilderAPI_MakeFace(bump, 0.2, 0.8, 0.2, 0.8, 1e-7).Face());
+  const double expected =
+      QORM2FaceArea(BRepBuilderAPI_MakeFace(bump, 0.2, 0.8, 0.2, 0.8, 1e-7).Face());
   EXPECT_NEAR(QORM2Area(body), expected, 1e-6 * expected);
   QORListPtrQORCell cells;
   ASSERT_EQ(face->GetResultingCells(cells), 1);
@@ -193,7 +186,8 @@ TEST_F(QORM2GridTest, TwoByTwoBSplineGrid_OneC2FaceAcrossTheSeams) {
   QORBody* body = Engine()->Transfer(face);
   ExpectBody(body, {1, 1, 4, 4});
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
-  const double expected = FaceArea(BRepBuilderAPI_MakeFace(bump, 0.2, 0.8, 0.2, 0.8, 1e-7).Face());
+  const double expected =
+      QORM2FaceArea(BRepBuilderAPI_MakeFace(bump, 0.2, 0.8, 0.2, 0.8, 1e-7).Face());
   EXPECT_NEAR(QORM2Area(body), expected, 1e-6 * expected);
   EXPECT_EQ(CellsOf(face), 1);
   // The face lies on one B-spline rebuilt from the grid, C2 across the joints.

@@ -11,7 +11,10 @@
 #include <Bnd_Box2d.hxx>
 #include <Geom2dAPI_InterCurveCurve.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2dInt_GInter.hxx>
 #include <GeomProjLib.hxx>
+#include <IntRes2d_IntersectionPoint.hxx>
+#include <IntRes2d_IntersectionSegment.hxx>
 #include <Standard_Failure.hxx>
 #include <gp_Vec.hxx>
 
@@ -112,6 +115,92 @@ double BoxArea(const QORM2LoopPrep& loop) {
   double u1, v1, u2, v2;
   box.Get(u1, v1, u2, v2);
   return (u2 - u1) * (v2 - v1);
+}
+
+// A trace that is one straight segment (a p-line, or a 3D line projected onto a plane).
+bool IsStraight(const Handle(Geom2d_BSplineCurve) & c) {
+  return c->Degree() == 1 && c->NbPoles() == 2;
+}
+
+bool NearAnEnd(const gp_Pnt2d& p, const Handle(Geom2d_BSplineCurve) & c, double confusion2d) {
+  return p.Distance(StartOf(c)) <= confusion2d || p.Distance(EndOf(c)) <= confusion2d;
+}
+
+// Two straight segments: whether they meet elsewhere than at a point that ends both.
+bool SegmentsMeetAwayFromEnds(const Handle(Geom2d_BSplineCurve) & a,
+                              const Handle(Geom2d_BSplineCurve) & b, double tolerance2d,
+                              double confusion2d) {
+  const gp_XY p = a->Pole(1).XY(), r = a->Pole(2).XY() - p;
+  const gp_XY q = b->Pole(1).XY(), s = b->Pole(2).XY() - q;
+  const double lengthA = r.Modulus(), lengthB = s.Modulus();
+  if (lengthA <= tolerance2d || lengthB <= tolerance2d)
+    return false;
+  const double cross = r.Crossed(s);
+  if (std::abs(cross) <= tolerance2d * std::max(lengthA, lengthB)) {
+    // Parallel: they meet only when on one line, and cross when they overlap there.
+    if (std::abs(r.Crossed(q - p)) / lengthA > tolerance2d)
+      return false;
+    const double t0 = r.Dot(q - p) / lengthA, t1 = r.Dot(q + s - p) / lengthA;
+    const double overlap = std::min(lengthA, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
+    return overlap > confusion2d;
+  }
+  // Parameters of the meeting point along each segment, in length.
+  const double t = (q - p).Crossed(s) / cross * lengthA;
+  const double u = (q - p).Crossed(r) / cross * lengthB;
+  if (t < -tolerance2d || t > lengthA + tolerance2d || u < -tolerance2d ||
+      u > lengthB + tolerance2d)
+    return false;
+  const gp_Pnt2d meeting(p + r * (t / lengthA));
+  return !(NearAnEnd(meeting, a, confusion2d) && NearAnEnd(meeting, b, confusion2d));
+}
+
+// Whether two traces meet elsewhere than at a point that ends both (their shared vertex).
+bool MeetAwayFromEnds(const Handle(Geom2d_BSplineCurve) & a, const Handle(Geom2d_BSplineCurve) & b,
+                      double tolerance2d, double confusion2d) {
+  if (IsStraight(a) && IsStraight(b))
+    return SegmentsMeetAwayFromEnds(a, b, tolerance2d, confusion2d);
+  Geom2dAPI_InterCurveCurve meeting(a, b, tolerance2d);
+  for (int i = 1; i <= meeting.NbPoints(); ++i)
+    if (!(NearAnEnd(meeting.Point(i), a, confusion2d) &&
+          NearAnEnd(meeting.Point(i), b, confusion2d)))
+      return true;
+  // A stretch along which they run together: only a tangent touching at the shared vertex.
+  const Geom2dInt_GInter& intersector = meeting.Intersector();
+  for (int i = 1; i <= intersector.NbSegments(); ++i) {
+    const IntRes2d_IntersectionSegment& segment = intersector.Segment(i);
+    if (!segment.HasFirstPoint() || !segment.HasLastPoint())
+      return true;
+    for (const gp_Pnt2d& p : {segment.FirstPoint().Value(), segment.LastPoint().Value()})
+      if (!(NearAnEnd(p, a, confusion2d) && NearAnEnd(p, b, confusion2d)))
+        return true;
+  }
+  return false;
+}
+
+// Whether one trace crosses itself; a closed trace meets itself at its ends, which is no crossing.
+bool CrossesItself(const Handle(Geom2d_BSplineCurve) & c, double tolerance2d, double confusion2d) {
+  if (IsStraight(c))
+    return false;
+  const double first = c->FirstParameter(), last = c->LastParameter();
+  // The parameter step that covers confusion2d, from the trace's length.
+  double length = 0.0;
+  for (int k = 1; k <= kSamplesPerUse; ++k)
+    length += c->Value(first + (last - first) * (k - 1) / kSamplesPerUse)
+                  .Distance(c->Value(first + (last - first) * k / kSamplesPerUse));
+  const double step = length > 0.0 ? (last - first) * confusion2d / length : last - first;
+  Geom2dAPI_InterCurveCurve self(c, tolerance2d);
+  const Geom2dInt_GInter& intersector = self.Intersector();
+  if (intersector.NbSegments() > 0)
+    return true;
+  for (int i = 1; i <= intersector.NbPoints(); ++i) {
+    const double t1 = intersector.Point(i).ParamOnFirst();
+    const double t2 = intersector.Point(i).ParamOnSecond();
+    const bool closure =
+        (t1 - first <= step && last - t2 <= step) || (t2 - first <= step && last - t1 <= step);
+    if (!closure)
+      return true;
+  }
+  return false;
 }
 
 void ReverseLoop(QORM2LoopPrep& loop) {
@@ -367,31 +456,42 @@ QORMMMError* QORM2PrepareFace(QORM2FacePrep& prep, QORM2EdgeTable& edges,
                 prep.loops.begin() + static_cast<long>(largest) + 1);
   }
 
-  // Crossing loops: two uses of different loops meeting elsewhere than at a shared vertex.
+  // Crossing loops: two uses of one loop, or of different loops, meeting elsewhere than at a
+  // shared vertex, or a use crossing itself.
+  std::vector<std::vector<Bnd_Box2d>> boxes(prep.loops.size());
   for (std::size_t a = 0; a < prep.loops.size(); ++a)
+    for (const QORM2Use& use : prep.loops[a].uses) {
+      boxes[a].emplace_back();
+      BndLib_Add2dCurve::Add(Geom2dAdaptor_Curve(use.trace), tolerance2d, boxes[a].back());
+    }
+  for (std::size_t a = 0; a < prep.loops.size(); ++a) {
+    const std::vector<QORM2Use>& uses = prep.loops[a].uses;
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+      if (CrossesItself(uses[i].trace, tolerance2d, confusion2d))
+        return Fail(QORMMMErrorIntersectingLoops,
+                    QORM2Format("face %u: loop %d crosses itself (edge %u)", faceId,
+                                prep.loops[a].position, edges.Edge(uses[i].edge)->GetId()));
+      for (std::size_t j = i + 1; j < uses.size(); ++j)
+        if (!boxes[a][i].IsOut(boxes[a][j]) &&
+            MeetAwayFromEnds(uses[i].trace, uses[j].trace, tolerance2d, confusion2d))
+          return Fail(QORMMMErrorIntersectingLoops,
+                      QORM2Format("face %u: loop %d crosses itself (edges %u and %u)", faceId,
+                                  prep.loops[a].position, edges.Edge(uses[i].edge)->GetId(),
+                                  edges.Edge(uses[j].edge)->GetId()));
+    }
     for (std::size_t b = a + 1; b < prep.loops.size(); ++b)
-      for (const QORM2Use& ua : prep.loops[a].uses)
-        for (const QORM2Use& ub : prep.loops[b].uses) {
-          Bnd_Box2d boxA, boxB;
-          BndLib_Add2dCurve::Add(Geom2dAdaptor_Curve(ua.trace), tolerance2d, boxA);
-          BndLib_Add2dCurve::Add(Geom2dAdaptor_Curve(ub.trace), tolerance2d, boxB);
-          if (boxA.IsOut(boxB))
-            continue;
-          Geom2dAPI_InterCurveCurve crossing(ua.trace, ub.trace, tolerance2d);
-          bool crosses = crossing.NbSegments() > 0;
-          for (int i = 1; i <= crossing.NbPoints() && !crosses; ++i) {
-            const gp_Pnt2d p = crossing.Point(i);
-            auto atEnd = [&](const Handle(Geom2d_BSplineCurve) & c) {
-              return p.Distance(StartOf(c)) <= confusion2d || p.Distance(EndOf(c)) <= confusion2d;
-            };
-            crosses = !(atEnd(ua.trace) && atEnd(ub.trace));
-          }
-          if (crosses)
+      for (std::size_t i = 0; i < uses.size(); ++i)
+        for (std::size_t j = 0; j < prep.loops[b].uses.size(); ++j) {
+          const QORM2Use& other = prep.loops[b].uses[j];
+          if (!boxes[a][i].IsOut(boxes[b][j]) &&
+              MeetAwayFromEnds(uses[i].trace, other.trace, tolerance2d, confusion2d))
             return Fail(QORMMMErrorIntersectingLoops,
                         QORM2Format("face %u: loops %d and %d cross (edges %u and %u)", faceId,
                                     prep.loops[a].position, prep.loops[b].position,
-                                    edges.Edge(ua.edge)->GetId(), edges.Edge(ub.edge)->GetId()));
+                                    edges.Edge(uses[i].edge)->GetId(),
+                                    edges.Edge(other.edge)->GetId()));
         }
+  }
 
   // Orientation: the outer loop counter-clockwise, the others clockwise, each inside the outer
   // one; loops that do not close in (u, v) are left to the kernel's face fixing.

@@ -25,6 +25,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Precision.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
@@ -206,6 +207,55 @@ TopoDS_Face QORM2Transfer::BuildFace(const QORM2FacePrep& prep, std::string& why
   return face;
 }
 
+void QORM2Transfer::MakeSameParameter(const std::vector<QORM2FacePrep>& preps,
+                                      std::vector<bool>& alive) {
+  // Why each edge cannot be used (empty when it can).
+  std::vector<std::string> refused(_built.size());
+  BRep_Builder builder;
+  for (std::size_t e = 0; e < _built.size(); ++e) {
+    TopoDS_Edge& edge = _built[e];
+    if (edge.IsNull() || BRep_Tool::Degenerated(edge))
+      continue;
+    try {
+      if (_edges.Geometry(static_cast<int>(e)).curve.IsNull()) {
+        builder.Range(edge, _ranges[e].first, _ranges[e].second);
+        BRepLib::BuildCurve3d(edge, _geometric);
+      }
+      // The kernel makes an edge flagged same-parameter and its computation then does nothing;
+      // the p-curves were only stretched onto the 3D curve's range (and a 3D curve made from one
+      // face's p-curve says nothing of the other face's), so the flag is cleared to have the
+      // p-curves really brought onto the 3D curve's parameter. The new p-curves are fitted to the
+      // kernel's confusion, not to g: fitted to g they would carry up to g of error into the
+      // face's boundary (and area); the edge's tolerance only grows from g where they cannot.
+      builder.SameParameter(edge, Standard_False);
+      BRepLib::SameParameter(edge, Precision::Confusion());
+      const double reached = BRep_Tool::Tolerance(edge);
+      if (!BRep_Tool::SameParameter(edge))
+        refused[e] = "its p-curves cannot be brought onto its 3D curve's parameter";
+      else if (!(reached <= _confusion))
+        refused[e] = QORM2Format("its 3D curve and p-curves are %g apart, beyond the confusion "
+                                 "tolerance %g",
+                                 reached, _confusion);
+    } catch (const Standard_Failure& failure) {
+      refused[e] = QORM2Format("the kernel failed on its curves: %s", failure.GetMessageString());
+    }
+  }
+  for (std::size_t i = 0; i < preps.size(); ++i) {
+    if (!alive[i])
+      continue;
+    for (const QORM2LoopPrep& loop : preps[i].loops)
+      for (const QORM2Use& use : loop.uses) {
+        const std::string& why = refused[static_cast<std::size_t>(use.edge)];
+        if (why.empty() || !alive[i])
+          continue;
+        alive[i] = false;
+        Fail(preps[i].face, QORMMMErrorEdgeGeometry,
+             QORM2Format("face %u, loop %d: edge %u: %s", preps[i].face->GetId(), loop.position,
+                         _edges.Edge(use.edge)->GetId(), why.c_str()));
+      }
+  }
+}
+
 TopoDS_Shape QORM2Transfer::SplitClosedFaces(const TopoDS_Shape& shape, FinalMap& split) {
   ShapeUpgrade_ShapeDivideClosed divider(shape);
   divider.SetNbSplitPoints(1);
@@ -316,22 +366,7 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
     }
     alive[i] = true;
   }
-  for (std::size_t e = 0; e < _built.size(); ++e) {
-    if (_built[e].IsNull())
-      continue;
-    try {
-      BRep_Builder builder;
-      if (_edges.Geometry(static_cast<int>(e)).curve.IsNull()) {
-        builder.Range(_built[e], _ranges[e].first, _ranges[e].second);
-        if (!BRep_Tool::Degenerated(_built[e]))
-          BRepLib::BuildCurve3d(_built[e], _geometric);
-      }
-      if (!BRep_Tool::Degenerated(_built[e]))
-        BRepLib::SameParameter(_built[e], _geometric);
-    } catch (const Standard_Failure&) {
-      // The edge keeps its curves as they are; a face on it fails its checks below.
-    }
-  }
+  MakeSameParameter(preps, alive);
   // One context for the kernel's face fixing, so that edges it replaced are followed too.
   Handle(ShapeBuild_ReShape) fixes;
   for (std::size_t i = 0; i < preps.size(); ++i) {

@@ -62,6 +62,10 @@ private:
   /// The vertices of the used edges' ends, shared as QORM2VertexPool decides; then the edges.
   void BuildEdges(const std::vector<bool>& used, const std::vector<std::pair<int, int>>& joints);
   TopoDS_Face BuildFace(const QORM2FacePrep& prep, std::string& why);
+  /// Brings the p-curves of every built edge onto its 3D curve's parameter (the 3D curve made
+  /// first for an edge known by its p-curves); a face on an edge whose curves then disagree by
+  /// more than the confusion tolerance fails.
+  void MakeSameParameter(const std::vector<QORM2FacePrep>& preps, std::vector<bool>& alive);
   TopoDS_Shape SplitClosedFaces(const TopoDS_Shape& shape, FinalMap& split);
   QORBody* MakeBody(const TopoDS_Shape& shape);
   void SetCells(QORMMMObject* object, QORBody* body, const std::vector<TopoDS_Shape>& shapes,
