@@ -90,6 +90,11 @@ QORM2EngineTest::QORM2EngineTest()
       _engine(std::make_unique<QORDXM2Engine>(_container.Ptr(), 0.001, 0.1)) {}
 
 void QORM2EngineTest::TearDown() {
+  // Whatever a test transferred, no body the checker rejects was made.
+  for (QORIHRXObject* root = _container->Next(nullptr); root; root = _container->Next(root))
+    if (QORBody* body = dynamic_cast<QORBody*>(root)) {
+      EXPECT_EQ(QORM2CheckReport(body), "") << "a body in the container fails the checker";
+    }
   _engine.reset();
   _importers.clear();
   _container.Reset();

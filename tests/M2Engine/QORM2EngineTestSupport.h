@@ -62,8 +62,8 @@ struct QORM2Failure {
 };
 
 /// Every test gets a container of resolution 0.001 and an engine on it (geometric tolerance
-/// 0.001, confusion tolerance 0.1); at its end the engine and the container go and every object
-/// they held must be gone.
+/// 0.001, confusion tolerance 0.1); at its end every body in the container must pass the checker,
+/// then the engine and the container go and every object they held must be gone.
 class QORM2EngineTest : public ::testing::Test {
 protected:
   QORM2EngineTest();

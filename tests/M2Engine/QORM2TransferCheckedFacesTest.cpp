@@ -103,3 +103,92 @@ INSTANTIATE_TEST_SUITE_P(HoleEdges, QORM2CurvedEdgeTest,
                          [](const ::testing::TestParamInfo<HoleCase>& info) {
                            return info.param.name;
                          });
+
+namespace {
+
+// Faces that pass the engine's own checks and that the kernel's checker rejects.
+struct RejectedCase {
+  const char* name;
+  std::vector<std::vector<int>> (*loops)(QORM2PlanarModel& model);
+};
+
+std::vector<int> Square(QORM2PlanarModel& model, double x1, double y1, double x2, double y2) {
+  return {model.AddVertex(x1, y1, 0), model.AddVertex(x2, y1, 0), model.AddVertex(x2, y2, 0),
+          model.AddVertex(x1, y2, 0)};
+}
+
+class QORM2CheckerRuleTest : public QORM2EngineTest,
+                             public ::testing::WithParamInterface<RejectedCase> {};
+
+class RecordingFaceImporter : public QORDXM2FaceImporter {
+public:
+  void OnM2FaceTransferred(QORDXM2Face& face, int transferred) override {
+    calls.emplace_back(face.GetId(), transferred);
+  }
+  std::vector<std::pair<unsigned int, int>> calls;
+};
+
+void ExpectRejectedByTheChecker(const QORM2Failure& failure, const QORMMMObject* face) {
+  EXPECT_EQ(failure.object, face);
+  EXPECT_EQ(failure.catalog, QORMMMCatalogEngine);
+  EXPECT_EQ(failure.key, "InvalidFaceERR_405");
+  EXPECT_NE(failure.diagnostic.find("kernel's checker"), std::string::npos) << failure.diagnostic;
+}
+
+} // namespace
+
+TEST_P(QORM2CheckerRuleTest, FaceTheCheckerRejects_ListedNotMade) {
+  QORM2PlanarModel model(*this, Container(), Engine());
+  QORDXM2Face* face = model.AddFace(GetParam().loops(model), 7);
+  RecordingFaceImporter importer;
+  face->SetPartFace(&importer);
+  EXPECT_EQ(Engine()->Transfer(face), nullptr);
+  const std::vector<QORM2Failure> failures = Failures();
+  ASSERT_EQ(failures.size(), 1u);
+  ExpectRejectedByTheChecker(failures[0], face);
+  EXPECT_EQ(CellsOf(face), 0);
+  ASSERT_EQ(importer.calls.size(), 1u);
+  EXPECT_EQ(importer.calls[0].second, 0) << "told it failed";
+}
+
+TEST_P(QORM2CheckerRuleTest, FaceTheCheckerRejectsInShell_LeftOutOthersSewn) {
+  QORM2PlanarModel model(*this, Container(), Engine());
+  // Two unit squares side by side; the rejected face is moved off beside them.
+  const int a = model.AddVertex(0, 0, 0), b = model.AddVertex(1, 0, 0),
+            c = model.AddVertex(2, 0, 0);
+  const int d = model.AddVertex(0, 1, 0), e = model.AddVertex(1, 1, 0),
+            f = model.AddVertex(2, 1, 0);
+  QORDXM2Shell* shell = new QORDXM2Shell(Engine(), 1);
+  shell->AddFace(model.AddFace({{a, b, e, d}}, 21), 1);
+  shell->AddFace(model.AddFace({{b, c, f, e}}, 22), 1);
+  QORDXM2Face* rejected = model.AddFace(GetParam().loops(model), 23);
+  shell->AddFace(rejected, 1);
+  QORBody* body = Engine()->Transfer(shell);
+  ExpectBody(body, {1, 2, 7, 6});
+  const std::vector<QORM2Failure> failures = Failures();
+  ASSERT_EQ(failures.size(), 1u);
+  ExpectRejectedByTheChecker(failures[0], rejected);
+  EXPECT_EQ(CellsOf(rejected), 0);
+  EXPECT_EQ(CellsOf(shell), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, QORM2CheckerRuleTest,
+    ::testing::Values(
+        // A hole inside another hole: each hole lies inside the outer loop and no loops cross.
+        RejectedCase{"HoleInsideAHole",
+                     [](QORM2PlanarModel& m) {
+                       return std::vector<std::vector<int>>{Square(m, 10, 0, 20, 10),
+                                                            Square(m, 11, 1, 19, 9),
+                                                            Square(m, 13, 3, 16, 6)};
+                     }},
+        // One loop round two squares that touch at a corner, passing that vertex twice.
+        RejectedCase{"LoopThroughOneVertexTwice",
+                     [](QORM2PlanarModel& m) {
+                       const int a = m.AddVertex(10, 0, 0), b = m.AddVertex(12, 0, 0),
+                                 c = m.AddVertex(12, 2, 0), d = m.AddVertex(14, 2, 0),
+                                 e = m.AddVertex(14, 5, 0), g = m.AddVertex(12, 5, 0),
+                                 h = m.AddVertex(10, 2, 0);
+                       return std::vector<std::vector<int>>{{a, b, c, d, e, g, c, h}};
+                     }}),
+    [](const ::testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });

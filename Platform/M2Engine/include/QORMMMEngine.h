@@ -37,14 +37,23 @@ constexpr const char* QORMMMModeIGES143 = "IGES143";
 /// shared by exchange vertex, by loop order and by position within g. The faces of a shell are
 /// then sewn at c (BRepBuilderAPI_Sewing), and the result becomes a body in the container.
 ///
+/// Each edge's p-curves are brought onto its 3D curve's parameter by the kernel (the 3D curve
+/// made from a p-curve first when none was given).
+///
 /// Checks, each failing the face (listed by GetUnsuccessfullObjects, left out of the body):
 ///   - "InvalidDomainERR_410": a loop that is not closed within c, or whose p-curves leave the
 ///     domain of the face's surface by more than c;
-///   - "IntersectingLoopsERR_412": two loops of the face that cross;
+///   - "IntersectingLoopsERR_412": two loops of the face that cross, or a loop that crosses
+///     itself (two of its edges meeting elsewhere than at their shared vertex, or one edge
+///     crossing itself);
 ///   - "HoleOutsideERR_411": an inner loop that lies outside the outer loop;
 ///   - "ThinFaceERR_414": a face whose width (twice its area over its perimeter) is below c;
 ///   - and the engine's own (QORMMMError.h): no surface, a grid that is not one surface, an empty
-///     loop, an edge without usable geometry, a face the kernel cannot build.
+///     loop, an edge without usable geometry (its curves more than c apart once made
+///     same-parameter included), a face the kernel cannot build;
+///   - last, the kernel's checker (BRepCheck, geometric controls) on every face as it is in the
+///     body about to be made: a face it rejects fails with "InvalidFaceERR_405" and is removed.
+///     So the engine never reports made a face the checker rejects.
 ///
 /// The engine owns every M2 object made on it (see QORMMMObject) and deletes them when it is
 /// deleted. One engine serves one calling thread.

@@ -10,7 +10,7 @@ enum QORMMMErrorCode : unsigned int {
   QORMMMErrorSurfaceGrid = 402,  ///< patches that do not make one surface
   QORMMMErrorEmptyLoop = 403,    ///< a loop without edge
   QORMMMErrorEdgeGeometry = 404, ///< an edge without geometry usable on its face
-  QORMMMErrorInvalidFace = 405,  ///< a face the kernel cannot build
+  QORMMMErrorInvalidFace = 405,  ///< a face the kernel cannot build, or its checker rejects
   QORMMMErrorNotTransferable =
       406,                        ///< an object of another engine, or a kind not transferred alone
   QORMMMErrorEmptyShell = 407,    ///< a shell none of whose faces transferred
@@ -18,7 +18,7 @@ enum QORMMMErrorCode : unsigned int {
   QORMMMErrorNoContainer = 409,   ///< no geometric container to make the body in
   QORMMMErrorInvalidDomain = 410, ///< a loop not closed, or leaving its surface's domain
   QORMMMErrorHoleOutside = 411,   ///< an inner loop outside the outer loop
-  QORMMMErrorIntersectingLoops = 412, ///< loops of a face that cross
+  QORMMMErrorIntersectingLoops = 412, ///< loops of a face that cross, or a loop crossing itself
   QORMMMErrorThinFace = 414,          ///< a face thinner than the confusion tolerance
 };
 

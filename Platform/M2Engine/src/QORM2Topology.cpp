@@ -3,9 +3,14 @@
 
 #include "QORMMMEdge.h"
 
+#include <BRepCheck.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Result.hxx>
 #include <BRepCheck_Shell.hxx>
 #include <BRep_Builder.hxx>
 #include <ShapeFix_Shell.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -16,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <unordered_map>
 
 namespace {
@@ -156,6 +162,49 @@ std::vector<TopoDS_Shape> QORM2SubShapes(const TopoDS_Shape& shape, TopAbs_Shape
   for (int i = 1; i <= map.Extent(); ++i)
     result.push_back(map(i));
   return result;
+}
+
+std::string QORM2CheckFace(const TopoDS_Face& face) {
+  try {
+    BRepCheck_Analyzer analyzer(face, Standard_True);
+    if (analyzer.IsValid())
+      return std::string();
+    // What was found, once per status and kind of sub-shape.
+    static const char* const kKinds[] = {"compound", "compsolid", "solid",  "shell", "face",
+                                         "wire",     "edge",      "vertex", "shape"};
+    std::vector<std::string> found;
+    auto note = [&](BRepCheck_Status status, TopAbs_ShapeEnum kind) {
+      if (status == BRepCheck_NoError)
+        return;
+      std::ostringstream text;
+      BRepCheck::Print(status, text);
+      std::string line = text.str();
+      while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+        line.pop_back();
+      line += std::string(" on a ") + kKinds[kind];
+      if (std::find(found.begin(), found.end(), line) == found.end())
+        found.push_back(line);
+    };
+    TopTools_IndexedMapOfShape subShapes;
+    TopExp::MapShapes(face, subShapes);
+    for (int i = 1; i <= subShapes.Extent(); ++i) {
+      const Handle(BRepCheck_Result)& result = analyzer.Result(subShapes(i));
+      if (result.IsNull())
+        continue;
+      for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next())
+        note(it.Value(), subShapes(i).ShapeType());
+      for (result->InitContextIterator(); result->MoreShapeInContext();
+           result->NextShapeInContext())
+        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next())
+          note(it.Value(), subShapes(i).ShapeType());
+    }
+    std::string why;
+    for (const std::string& line : found)
+      why += (why.empty() ? "" : ", ") + line;
+    return why.empty() ? std::string("the kernel's checker rejects it") : why;
+  } catch (const Standard_Failure& failure) {
+    return std::string("the kernel's checker failed on it: ") + failure.GetMessageString();
+  }
 }
 
 namespace {

@@ -6,10 +6,12 @@
 
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Pnt.hxx>
 
+#include <string>
 #include <vector>
 
 /// Shape types asked of a transfer's results.
@@ -50,6 +52,10 @@ private:
 TopoDS_Compound QORM2CompoundOf(const std::vector<TopoDS_Shape>& shapes);
 /// The sub-shapes of one type of shape (itself when it is of that type), each once.
 std::vector<TopoDS_Shape> QORM2SubShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum type);
+/// The kernel's checker (BRepCheck, geometric controls on) on face alone with its wires, edges and
+/// vertices: empty when it finds nothing wrong, else the findings (status names and the kind of
+/// sub-shape each was found on).
+std::string QORM2CheckFace(const TopoDS_Face& face);
 /// shape (a shell or a compound of shells and faces) with the faces of each shell oriented to
 /// agree with one another.
 TopoDS_Shape QORM2WithConsistentShells(const TopoDS_Shape& shape);

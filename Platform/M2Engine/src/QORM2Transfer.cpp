@@ -22,6 +22,7 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -294,6 +295,54 @@ void QORM2Transfer::SetCells(QORMMMObject* object, QORBody* body,
   object->SetResultingCells(cells);
 }
 
+QORBody* QORM2Transfer::NothingTransferred(const std::vector<FaceJob>& jobs, QORMMMShell* shell) {
+  if (shell) {
+    shell->SetResultingCells({});
+    Fail(shell, QORMMMErrorEmptyShell,
+         QORM2Format("shell %u: none of its %d faces transferred", shell->GetId(),
+                     shell->GetNumberOfFaces()));
+  }
+  for (const FaceJob& job : jobs)
+    if (QORDXM2Face* face = dynamic_cast<QORDXM2Face*>(job.face)) {
+      face->SetResultingCells({});
+      if (face->GetPartFace())
+        face->GetPartFace()->OnM2FaceTransferred(*face, 0);
+    }
+  return nullptr;
+}
+
+TopoDS_Shape QORM2Transfer::WithoutRejectedFaces(const TopoDS_Shape& shape,
+                                                 const std::vector<QORM2FacePrep>& preps,
+                                                 const std::vector<TopoDS_Face>& faces,
+                                                 const FinalMap& final, std::vector<bool>& alive) {
+  Handle(BRepTools_ReShape) removal;
+  bool anyLeft = false;
+  for (std::size_t i = 0; i < preps.size(); ++i) {
+    if (!alive[i])
+      continue;
+    const std::vector<TopoDS_Shape> results = final(faces[i], QORM2TypeFace);
+    std::string why;
+    for (std::size_t k = 0; k < results.size() && why.empty(); ++k)
+      why = QORM2CheckFace(TopoDS::Face(results[k]));
+    if (why.empty()) {
+      anyLeft = true;
+      continue;
+    }
+    alive[i] = false;
+    Fail(preps[i].face, QORMMMErrorInvalidFace,
+         QORM2Format("face %u is rejected by the kernel's checker: %s", preps[i].face->GetId(),
+                     why.c_str()));
+    if (removal.IsNull())
+      removal = new BRepTools_ReShape;
+    for (const TopoDS_Shape& result : results)
+      removal->Remove(result);
+  }
+  if (!anyLeft)
+    return TopoDS_Shape();
+  // The faces kept are not rebuilt by the removal, only the shells and compounds holding them.
+  return removal.IsNull() ? shape : removal->Apply(shape);
+}
+
 QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMObject* owner) {
   QORM2PrepSettings settings;
   settings.geometric = _geometric;
@@ -417,19 +466,8 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
     }
   QORMMMShell* shell =
       owner && owner->GetType() == QORMMMTypeShell ? static_cast<QORMMMShell*>(owner) : nullptr;
-  if (kept.empty()) {
-    if (shell) {
-      shell->SetResultingCells({});
-      Fail(shell, QORMMMErrorEmptyShell,
-           QORM2Format("shell %u: none of its %d faces transferred", shell->GetId(),
-                       shell->GetNumberOfFaces()));
-    }
-    for (const FaceJob& job : jobs)
-      if (QORDXM2Face* face = dynamic_cast<QORDXM2Face*>(job.face))
-        if (face->GetPartFace())
-          face->GetPartFace()->OnM2FaceTransferred(*face, 0);
-    return nullptr;
-  }
+  if (kept.empty())
+    return NothingTransferred(jobs, shell);
 
   TopoDS_Shape shape;
   FinalMap split = [fixes](const TopoDS_Shape& s, int type) {
@@ -468,11 +506,15 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
       }
       return result;
     };
-    body = MakeBody(shape);
+    shape = WithoutRejectedFaces(shape, preps, faces, final, alive);
+    if (!shape.IsNull())
+      body = MakeBody(shape);
   } catch (const Standard_Failure& failure) {
     Raise(QORMMMErrorKernelFailure,
           QORM2Format("the kernel failed while sewing the faces: %s", failure.GetMessageString()));
   }
+  if (!body)
+    return NothingTransferred(jobs, shell);
 
   // Resulting cells of every object reached.
   std::map<QORMMMObject*, std::vector<TopoDS_Shape>> byObject;
@@ -565,6 +607,15 @@ QORBody* QORM2Transfer::TransferSurface(QORDXM2Surface* surface) {
     shape = face;
     if (_engine.IsSplitSurfaceMode() && (support->IsClosedU() || support->IsClosedV()))
       shape = SplitClosedFaces(shape, final);
+    for (const TopoDS_Shape& result : final(face, QORM2TypeFace)) {
+      const std::string rejected = QORM2CheckFace(TopoDS::Face(result));
+      if (!rejected.empty()) {
+        Fail(surface, QORMMMErrorInvalidFace,
+             QORM2Format("surface %u: its face is rejected by the kernel's checker: %s",
+                         surface->GetId(), rejected.c_str()));
+        return nullptr;
+      }
+    }
     body = MakeBody(shape);
     SetCells(surface, body, {face}, final, QORM2TypeFace);
     if (support->single && support->single->GetContainer() == _engine.GetContainer())

@@ -23,11 +23,13 @@ class QORMMMEdge;
 class QORMMMEngine;
 class QORMMMFace;
 class QORMMMObject;
+class QORMMMShell;
 
 /// Runs one QORMMMEngine::Transfer: prepares the faces (QORM2PrepareFace), shares vertices and
-/// edges, builds the kernel faces, drops the thin ones, splits closed faces in the split-surface
-/// mode, sews, makes the body, and gives every object reached its resulting cells. Failures are
-/// recorded on the engine; kernel failures outside one face's work raise a QORMMMError.
+/// edges, builds the kernel faces, makes the edges same-parameter, drops the thin faces, splits
+/// closed faces in the split-surface mode, sews, drops the faces the kernel's checker rejects,
+/// makes the body, and gives every object reached its resulting cells. Failures are recorded on
+/// the engine; kernel failures outside one face's work raise a QORMMMError.
 class QORM2Transfer {
 public:
   explicit QORM2Transfer(QORMMMEngine& engine);
@@ -66,6 +68,15 @@ private:
   /// first for an edge known by its p-curves); a face on an edge whose curves then disagree by
   /// more than the confusion tolerance fails.
   void MakeSameParameter(const std::vector<QORM2FacePrep>& preps, std::vector<bool>& alive);
+  /// The kernel's checker on each face still alive, as it is in shape (after the split and the
+  /// sewing): a face it rejects fails and is removed from shape. Null when no face is left.
+  TopoDS_Shape WithoutRejectedFaces(const TopoDS_Shape& shape,
+                                    const std::vector<QORM2FacePrep>& preps,
+                                    const std::vector<TopoDS_Face>& faces, const FinalMap& final,
+                                    std::vector<bool>& alive);
+  /// The end of a transfer of faces that made no body: the shell fails, every face importer is
+  /// told. Returns null.
+  QORBody* NothingTransferred(const std::vector<FaceJob>& jobs, QORMMMShell* shell);
   TopoDS_Shape SplitClosedFaces(const TopoDS_Shape& shape, FinalMap& split);
   QORBody* MakeBody(const TopoDS_Shape& shape);
   void SetCells(QORMMMObject* object, QORBody* body, const std::vector<TopoDS_Shape>& shapes,
