@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice: a plain build, then one with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader for a bounded number
-# of runs (PAXDREL_FUZZ_RUNS, 300000 whole images; PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads) and
-# time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader and the VRAX input
+# document for a bounded number of runs (PAXDREL_FUZZ_RUNS, 300000 whole images;
+# PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads; PAXDREL_FUZZ_DOCUMENT_RUNS, 20000 files through the
+# document and the host's printer) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -42,7 +43,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPAXDREL_FUZZ=ON -DPAXDREL_TESTS=ON
   cmake --build "$fuzz_dir" -j"$jobs" --target QORVRAXLoadFuzzer QORVRAXPayloadFuzzer \
-    QORVRAXSeedWriter
+    QORVRAXDocumentFuzzer QORVRAXSeedWriter
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
   "$fuzz_dir/bin/QORVRAXSeedWriter" "$corpus"
@@ -58,6 +59,14 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   "$fuzz_dir/bin/QORVRAXPayloadFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_PAYLOAD_RUNS:-150000}" \
     -max_total_time=$((fuzz_seconds * 2)) -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
     "$payloads"
+  # Files through the module's VRAX input document and the host's printer: whole images and
+  # framed payloads, each written to a file the document opens.
+  documents=$(mktemp -d)
+  trap 'rm -rf "$corpus" "$payloads" "$documents"' EXIT
+  "$fuzz_dir/bin/QORVRAXSeedWriter" "$documents"
+  "$fuzz_dir/bin/QORVRAXDocumentFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_DOCUMENT_RUNS:-20000}" \
+    -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
+    "$documents"
 fi
 
 echo "tests: $passed passed, 0 failed, $skipped skipped"

@@ -8,5 +8,6 @@
 /// loaded module registered for the late type "VRAX": InitializeAsOutput with fileName without
 /// its ".VRAX" ending, Import, Close. Returns 0 when the file was written; 1, with a one-line
 /// reason on err, when no VRAX document is registered, fileName is null or does not end in
-/// ".VRAX", or the document writes no file.
+/// ".VRAX", or the document writes no file ("paxdrel: cannot write NAME: REASON", the reason as
+/// the document gave it: the folder cannot be written, no space left, ...).
 int QORHostWriteSample(const char* fileName, std::ostream& out, std::ostream& err);

@@ -8,11 +8,13 @@
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCoordinateSystem.h"
 #include "QORExchangeModelInputDocument.h"
+#include "QORHostHandler.h"
 #include "QORIExchangeInputDocument.h"
 #include "QORIExchangeInterface.h"
 #include "QORIExchangeOutputDocument.h"
 
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <string>
 
@@ -61,17 +63,34 @@ int QORHostWriteSample(const char* fileName, std::ostream& out, std::ostream& er
     err << "paxdrel: the sample cannot be made\n";
     return 1;
   }
+  // The document says why its file could not be written through its external handler.
+  QOR_var<QORHostHandler> handler = QOR_var<QORHostHandler>::Adopt(new QORHostHandler);
   try {
     output->Initialize();
     const std::string base = name.substr(0, name.size() - ending);
-    if (document->InitializeAsOutput(QORUnicodeString(base.c_str())) != S_OK ||
-        output->Import(input.Ptr()) != S_OK || output->Close() != S_OK) {
-      err << "paxdrel: the sample could not be written to " << name << '\n';
+    if (document->InitializeAsOutput(QORUnicodeString(base.c_str())) != S_OK) {
+      err << "paxdrel: cannot write " << name << ": the output document cannot be made\n";
       return 1;
     }
+    output->SetExternalHandler(handler.Ptr());
+    if (output->Import(input.Ptr()) != S_OK) {
+      err << "paxdrel: cannot write " << name << ": the sample could not be imported\n";
+      return 1;
+    }
+    if (output->Close() != S_OK) {
+      err << "paxdrel: cannot write " << name << ": "
+          << (handler->FirstError().empty() ? std::string("nothing was written")
+                                            : handler->FirstError())
+          << '\n';
+      return 1;
+    }
+  } catch (const std::bad_alloc&) {
+    err << "paxdrel: cannot write " << name << ": not enough memory\n";
+    return 1;
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    err << "paxdrel: the sample could not be written to " << name << '\n';
+    err << "paxdrel: cannot write " << name << ": "
+        << QORHostReason(error->GetNLSDiagnostic().Std()) << '\n';
     return 1;
   }
   out << "paxdrel: wrote the sample to " << name << '\n';

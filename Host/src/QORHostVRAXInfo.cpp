@@ -8,13 +8,16 @@
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeInterfaceTypes.h"
 #include "QORGeoFactory.h"
+#include "QORHostHandler.h"
 #include "QORIExchangeBody.h"
 #include "QORIExchangeBoundaryRepresentation.h"
 #include "QORIExchangeInputDocument.h"
 #include "QORIExchangeInterface.h"
+#include "QORIExchangeOutputDocument.h"
 #include "QORIExchangeRepresentation.h"
 
 #include <memory>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -64,9 +67,23 @@ int QORHostPrintVRAXFile(const char* fileName, std::ostream& out, std::ostream& 
   QORIExchangeInputDocument_var input =
       QORIExchangeInputDocument_var::Adopt(static_cast<QORIExchangeInputDocument*>(made));
   const char* name = fileName ? fileName : "";
+  if (!*name) {
+    err << "paxdrel: no VRAX file named (the file name is empty)\n";
+    return 1;
+  }
+  // The document says why a load failed through its external handler, which it takes through
+  // its output interface (the same object answers both).
+  QOR_var<QORHostHandler> handler = QOR_var<QORHostHandler>::Adopt(new QORHostHandler);
+  if (QORIExchangeOutputDocument_var asOutput{input})
+    asOutput->SetExternalHandler(handler.Ptr());
   try {
-    if (!fileName || input->LoadInputFile(name) != S_OK) {
-      err << "paxdrel: " << name << " cannot be read as a VRAX file\n";
+    const HRESULT loaded = input->LoadInputFile(name);
+    if (loaded != S_OK) {
+      err << "paxdrel: cannot read " << name << ": "
+          << (loaded == E_OUTOFMEMORY          ? std::string("not enough memory to load it")
+              : handler->FirstError().empty() ? std::string("not a readable VRAX file")
+                                               : handler->FirstError())
+          << '\n';
       return 1;
     }
     QORIExchangeInterface_var document(input);
@@ -121,9 +138,13 @@ int QORHostPrintVRAXFile(const char* fileName, std::ostream& out, std::ostream& 
       out << '\n';
     }
     input->Close();
+  } catch (const std::bad_alloc&) {
+    err << "paxdrel: cannot read " << name << ": not enough memory\n";
+    return 1;
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    err << "paxdrel: " << name << ": " << error->GetNLSDiagnostic().ConvertToChar() << '\n';
+    err << "paxdrel: cannot read " << name << ": "
+        << QORHostReason(error->GetNLSDiagnostic().Std()) << '\n';
     return 1;
   }
   return 0;

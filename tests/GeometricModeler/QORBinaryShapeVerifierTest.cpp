@@ -70,6 +70,8 @@
 namespace {
 using Verifier = bool (*)(const std::string&);
 
+const char kVersionLine[] = "\nOpen CASCADE Topology V4, (c) Open Cascade\n";
+
 struct Encoding {
   std::string name;
   std::string bytes;
@@ -363,6 +365,39 @@ TEST(QORBinaryShapeVerifier, Refuses_ForgedCountsCodesAndIndices) {
   };
   for (const Forgery& f : forgeries)
     EXPECT_FALSE(f.verify(f.bytes)) << f.name;
+}
+
+// The kernel's reader takes a sub-shape by its number among the shapes already read; a record that
+// names a shape not read yet (a forward or self reference) would make it read past its table.
+// Records made by hand: two compounds, one holding the other.
+TEST(QORBinaryShapeVerifier, Refuses_AForwardReference) {
+  const std::string tables = std::string(kVersionLine) +
+                             "Locations 0\nCurve2ds 0\nCurves 0\nPolygon3D 0\n"
+                             "PolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n\n"
+                             "TShapes 2\n";
+  // A shape: type 0 (compound), seven flags, its sub-shape references, the end mark.
+  const std::string flags("\x00\x01\x00\x00\x00\x00\x00", 7);
+  auto shape = [&](const std::string& references) {
+    return std::string(1, '\0') + flags + references + "*";
+  };
+  // A reference: orientation, how many shapes back from the last one (1 is the last), location.
+  auto reference = [](char back) { return std::string("\x00", 1) + back + std::string(7, '\0'); };
+  const std::string root = reference('\x01'); // the second shape
+
+  // The second compound holds the first, already read: what the kernel itself writes.
+  const std::string backward = tables + shape("") + shape(reference('\x02')) + root;
+  EXPECT_TRUE(QORVerifyBinaryShape(backward));
+  {
+    BRep_Builder builder;
+    TopoDS_Compound outer, inner;
+    builder.MakeCompound(outer);
+    builder.MakeCompound(inner);
+    builder.Add(outer, inner);
+    EXPECT_EQ(QOREncodeShape(outer).substr(0, tables.size()), tables) << "the hand-made layout";
+  }
+  // The first compound holds the second, which is read after it; the second holds itself.
+  EXPECT_FALSE(QORVerifyBinaryShape(tables + shape(reference('\x01')) + shape("") + root));
+  EXPECT_FALSE(QORVerifyBinaryShape(tables + shape("") + shape(reference('\x01')) + root));
 }
 
 // The decoders refuse what the verifier refuses with the reader's error, before the kernel's

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -624,15 +625,23 @@ TEST_F(QORVRAXInterfaceTest, InputRoad_BadFilesFailWithoutAContainer) {
   struct Case {
     const char* name;
     std::string bytes; // written to the file; "missing" writes nothing
+    std::string reason; // what the external handler is told
   };
   const std::vector<Case> cases = {
-      {"missing", ""},
-      {"empty", std::string()},
-      {"truncated", valid.substr(0, valid.size() / 2)},
-      {"header only", valid.substr(0, 16)},
-      {"corrupt", flipped},
-      {"trailing bytes", valid + "x"},
-      {"not a VRAX file", "solid cube\nendsolid\n"},
+      {"missing", "", std::strerror(ENOENT)},
+      {"empty", std::string(), "truncated header (0 of 32 bytes)"},
+      {"truncated", valid.substr(0, valid.size() / 2), "truncated payload ("},
+      {"header only", valid.substr(0, 16), "truncated header (16 of 32 bytes)"},
+      {"corrupt", flipped, "corrupt (checksum mismatch)"},
+      {"trailing bytes", valid + "x", "bytes after the payload"},
+      {"not a VRAX file", "solid cube\nendsolid\n", "truncated header (20 of 32 bytes)"},
+  };
+  // Why the load failed reaches the handler (the caller's one line) as one error text.
+  auto expectReason = [](QORRecordingHandler& handler, const std::string& reason) {
+    ASSERT_EQ(handler.texts.size(), 1u);
+    const std::string& text = handler.texts.front().text;
+    EXPECT_EQ(text.rfind(" QORVRAXInterface::LoadRootContainer >> ERROR : ", 0), 0u) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -642,7 +651,11 @@ TEST_F(QORVRAXInterfaceTest, InputRoad_BadFilesFailWithoutAContainer) {
       WriteBytes(path, c.bytes);
 
     QORVRAXHandle load = QORMakeVRAXDocument();
+    QORRecordingHandler* handler = new QORRecordingHandler;
+    load->SetExternalHandler(handler);
     EXPECT_EQ(QORIExchangeInputDocument_var(load.Impl())->LoadInputFile(path.c_str()), E_FAIL);
+    expectReason(*handler, c.reason);
+    handler->Release();
     EXPECT_TRUE(load->GetGeometricContainer().IsNull());
     EXPECT_EQ(load->GetBodies(0), nullptr);
 
@@ -661,7 +674,11 @@ TEST_F(QORVRAXInterfaceTest, InputRoad_BadFilesFailWithoutAContainer) {
   }
   // A folder in place of the file.
   QORVRAXHandle folder = QORMakeVRAXDocument();
+  QORRecordingHandler* handler = new QORRecordingHandler;
+  folder->SetExternalHandler(handler);
   EXPECT_EQ(folder->LoadInputFile(_folder.Path().string().c_str()), E_FAIL);
+  expectReason(*handler, std::strerror(EISDIR));
+  handler->Release();
 }
 
 TEST_F(QORVRAXInterfaceTest, GetNbOfAllElements_CountsTwelvePerFaceOfEveryListedBody) {

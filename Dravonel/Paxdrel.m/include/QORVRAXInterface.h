@@ -62,10 +62,12 @@ public:
   HRESULT Import(QORIExchangeInputDocument* input) override;
   using QORPartInterface::InitializeAsInput;
   /// Keeps document (not referenced) and loads its storage name as the input file. E_FAIL for a
-  /// null document or a file the modeler cannot load; S_OK once the load returned.
+  /// null document or a file the modeler cannot load, E_OUTOFMEMORY for a file too large for the
+  /// memory left; S_OK once the load returned. Why a load failed goes to the external handler.
   HRESULT InitializeAsInput(QORDocument* document) override;
   /// Loads the file name + "." + extension (which becomes the document name). S_OK when the
-  /// document then holds a container; E_FAIL when the file cannot be loaded.
+  /// document then holds a container; E_FAIL when the file cannot be loaded, E_OUTOFMEMORY when
+  /// it does not fit in memory.
   HRESULT InitializeAsInput(const QORUnicodeString& name,
                             const QORUnicodeString& extension) override;
   /// E_NOINTERFACE: a VRAX output is always a file.
@@ -140,7 +142,10 @@ public:
   /// 1. Last operation of QORIExchangeInterface: E_NOTIMPL.
   virtual HRESULT InterfaceReserved18(void* argument);
   /// 2. Loads the root container from fileName (which becomes the document name). S_OK when
-  /// the document then holds a container; E_FAIL for a missing, truncated or damaged file.
+  /// the document then holds a container; E_FAIL for a missing, unreadable, truncated or damaged
+  /// file, E_OUTOFMEMORY for one that does not fit in memory. The reason goes to the external
+  /// handler (set through the output document interface, which the same object answers) as
+  /// " QORVRAXInterface::LoadRootContainer >> ERROR : " followed by it, and to the trace.
   virtual HRESULT LoadInputFile(QORUnicodeString fileName);
   /// 3. E_FAIL without the import-geometry options instance, else its SetPLYXConversionOptions.
   virtual HRESULT SetConversionOptions(const char* firstOptions, const char* secondOptions);
@@ -284,6 +289,8 @@ private:
   /// How the document was initialised: an input document never writes its file.
   enum class Road { None, Input, Output };
 
+  /// Opens fileName and loads it as the root container. S_OK once loaded; E_FAIL (or
+  /// E_OUTOFMEMORY) with the reason traced and sent to the external handler otherwise.
   HRESULT LoadRootContainer(const QORUnicodeString& fileName);
   void ReplaceContainer(QORGeoFactory* container);
   void CloseRootContainer();

@@ -28,9 +28,11 @@
 #include "QORReport.h"
 #include "QORTopHiddenSeamCellQuery.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -62,11 +64,20 @@ constexpr int kSaveMode = 1;
 
 constexpr const char* kWriteFailedTrace = "*** HRXContainer->WriteFile s'est mal passe !!! ***\n";
 constexpr const char* kCleanTrace = "***** CLEAN QORVRAXInterface *****";
+constexpr const char* kCannotLoad = " QORVRAXInterface::LoadRootContainer >> ERROR : ";
 constexpr const char* kCannotWriteStream =
     " QORVRAXInterface::GetFinalGeoFact >> ERROR : Could not write geometry to internal stream !";
 
 using QORPartTools::DetailTextsOn;
 using QORPartTools::SendDetail;
+
+/// What an input initialisation answers for a load: E_OUTOFMEMORY passes, any other failure
+/// (or no container where one is needed) is E_FAIL.
+HRESULT LoadResult(HRESULT loaded, bool hasContainer) {
+  if (loaded == E_OUTOFMEMORY)
+    return loaded;
+  return FAILED(loaded) || !hasContainer ? E_FAIL : S_OK;
+}
 
 QORUnicodeString WithNumber(const char* text, long long number) {
   return QORUnicodeString(text) + QORUnicodeString(std::to_string(number));
@@ -139,18 +150,16 @@ HRESULT QORVRAXInterface::InitializeAsInput(QORDocument* document) {
     return E_FAIL;
   _document = document;
   _name = document->StorageName();
-  if (FAILED(LoadRootContainer(_name)))
-    return E_FAIL;
-  return S_OK;
+  const HRESULT loaded = LoadRootContainer(_name);
+  return LoadResult(loaded, true);
 }
 
 HRESULT QORVRAXInterface::InitializeAsInput(const QORUnicodeString& name,
                                             const QORUnicodeString& extension) {
   _road = Road::Input;
   _name = name + "." + extension;
-  if (FAILED(LoadRootContainer(_name)) || !_container)
-    return E_FAIL;
-  return S_OK;
+  const HRESULT loaded = LoadRootContainer(_name);
+  return LoadResult(loaded, !_container.IsNull());
 }
 
 HRESULT QORVRAXInterface::InitializeAsOutput(QORDocument*) { return E_NOINTERFACE; }
@@ -286,9 +295,8 @@ HRESULT QORVRAXInterface::InterfaceReserved18(void*) { return E_NOTIMPL; }
 HRESULT QORVRAXInterface::LoadInputFile(QORUnicodeString fileName) {
   _road = Road::Input;
   _name = fileName;
-  if (FAILED(LoadRootContainer(_name)) || !_container)
-    return E_FAIL;
-  return S_OK;
+  const HRESULT loaded = LoadRootContainer(_name);
+  return LoadResult(loaded, !_container.IsNull());
 }
 
 HRESULT QORVRAXInterface::SetConversionOptions(const char* firstOptions,
@@ -502,18 +510,38 @@ HRESULT QORVRAXInterface::GetVRAXRep(QORGeoFactory** container) {
 // --- Helpers ------------------------------------------------------------------------------------
 
 HRESULT QORVRAXInterface::LoadRootContainer(const QORUnicodeString& fileName) {
+  // Why the file cannot be loaded, for the trace and the external handler (the caller's one
+  // line); empty once it is loaded.
+  std::string reason;
+  HRESULT result = S_OK;
   try {
     ConfigureChecker(1);
+    errno = 0;
     std::ifstream in(fileName.Std(), std::ios::binary);
-    ReplaceContainer(HRXLoadRootContainer(in, QORGeoFactory::ClassName(), nullptr));
+    const int openErrno = errno;
+    std::error_code status;
+    if (!in.is_open())
+      reason = std::strerror(openErrno ? openErrno : ENOENT);
+    else if (std::filesystem::is_directory(fileName.Std(), status))
+      reason = std::strerror(EISDIR);
+    else
+      ReplaceContainer(HRXLoadRootContainer(in, QORGeoFactory::ClassName(), nullptr));
+  } catch (const std::bad_alloc&) {
+    // A payload that is valid but does not fit in memory: a failure of the document, not of the
+    // host that asked for it.
+    reason = "not enough memory to load the file";
+    result = E_OUTOFMEMORY;
   } catch (...) {
-    // A file the modeler cannot load (missing, truncated, damaged) is a failed initialisation.
+    // A file the modeler cannot load (truncated, damaged, newer) is a failed initialisation.
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    PartTracePrint(2, "<E> QORVRAXInterface : %s cannot be loaded : %s\n", fileName.ConvertToChar(),
-                   error->GetNLSDiagnostic().ConvertToChar());
-    return E_FAIL;
+    reason = error->GetNLSDiagnostic().Std();
   }
-  return S_OK;
+  if (reason.empty())
+    return S_OK;
+  PartTracePrint(2, "<E> QORVRAXInterface : %s cannot be loaded : %s\n", fileName.ConvertToChar(),
+                 reason.c_str());
+  SendToHandler(QORUnicodeString(kCannotLoad) + QORUnicodeString(reason));
+  return result == S_OK ? E_FAIL : result;
 }
 
 void QORVRAXInterface::ReplaceContainer(QORGeoFactory* container) {

@@ -6,18 +6,24 @@
 #include "QORIHRXObjectsLoad.h"
 #include "QORIHRXObjectsSave.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <istream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr char kMagic[8] = {'Q', 'O', 'R', 'V', 'R', 'A', 'X', 0x1A};
 // Reads the payload in slices so that a hostile length cannot make us allocate it up front.
 constexpr std::size_t kReadSlice = 1 << 20;
+// Payloads above this size are read twice from a seekable stream: once for the checksum, once
+// to keep them.
+constexpr std::uint64_t kProveFirst = 64ull << 20;
 
 [[noreturn]] void Fail(const std::string& text, int line) {
   (new QORError(0, "QORGeometricModeler", text.c_str()))->Throw("QORVRAXFile", line);
@@ -33,6 +39,102 @@ std::uint64_t GetBigEndian(const unsigned char* in, int bytes) {
   for (int i = 0; i < bytes; ++i)
     value = (value << 8) | in[i];
   return value;
+}
+
+constexpr const char* kChecksumMismatch = "VRAX file: corrupt (checksum mismatch)";
+
+// The fields of a header that passed CheckHeader.
+struct Header {
+  std::uint64_t length;
+  std::uint64_t checksum;
+};
+
+// Refuses an unknown magic, an unsupported format, flags (none are defined, and they are not
+// covered by the checksum) and a payload length above the limit.
+Header CheckHeader(const unsigned char* header) {
+  if (std::memcmp(header, kMagic, sizeof kMagic) != 0)
+    Fail("VRAX file: not a VRAX file (bad magic)", __LINE__);
+  std::uint64_t format = GetBigEndian(header + 8, 4);
+  if (format == 0 || format > QORVRAXFile::kFormat)
+    Fail("VRAX file: format " + std::to_string(format) + " is not supported (newest is " +
+             std::to_string(QORVRAXFile::kFormat) + ")",
+         __LINE__);
+  std::uint64_t flags = GetBigEndian(header + 12, 4);
+  if (flags != 0)
+    Fail("VRAX file: unknown header flags " + std::to_string(flags), __LINE__);
+  Header fields{GetBigEndian(header + 16, 8), GetBigEndian(header + 24, 8)};
+  if (fields.length > QORVRAXFile::kMaxPayload)
+    Fail("VRAX file: payload length " + std::to_string(fields.length) + " is too large",
+         __LINE__);
+  return fields;
+}
+
+// The announced payload length against the bytes that follow the header.
+void CheckLength(std::uint64_t length, std::uint64_t available) {
+  if (available < length)
+    Fail("VRAX file: truncated payload (" + std::to_string(available) + " of " +
+             std::to_string(length) + " bytes)",
+         __LINE__);
+  if (available > length)
+    Fail("VRAX file: bytes after the payload (" + std::to_string(available - length) +
+             " more than the " + std::to_string(length) + " announced)",
+         __LINE__);
+}
+
+// Bytes from the stream's position to its end, or -1 when the stream cannot tell (a pipe).
+std::int64_t RemainingBytes(std::istream& in) {
+  const std::streampos here = in.tellg();
+  if (here == std::streampos(-1))
+    return -1;
+  in.seekg(0, std::ios::end);
+  const std::streampos end = in.tellg();
+  in.clear();
+  in.seekg(here);
+  if (end == std::streampos(-1) || !in || end < here) {
+    in.clear();
+    in.seekg(here);
+    return -1;
+  }
+  return static_cast<std::int64_t>(end - here);
+}
+
+// Reads the announced payload in bounded slices, computing the checksum as it goes; appends it
+// to payload unless payload is null (a checksum pass). Raises for a short read or a mismatch.
+void ReadPayload(std::istream& in, const Header& fields, std::vector<unsigned char>* payload) {
+  std::vector<unsigned char> slice(
+      static_cast<std::size_t>(std::min<std::uint64_t>(kReadSlice, fields.length)));
+  QORVRAXChecksumState checksum;
+  std::uint64_t done = 0;
+  while (done < fields.length) {
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kReadSlice, fields.length - done));
+    unsigned char* target = slice.data();
+    if (payload) {
+      payload->resize(payload->size() + size);
+      target = payload->data() + payload->size() - size;
+    }
+    in.read(reinterpret_cast<char*>(target), static_cast<std::streamsize>(size));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got != size)
+      Fail("VRAX file: truncated payload (" + std::to_string(done + got) + " of " +
+               std::to_string(fields.length) + " bytes)",
+           __LINE__);
+    checksum.Add(target, size);
+    done += size;
+  }
+  if (checksum.Value() != fields.checksum)
+    Fail(kChecksumMismatch, __LINE__);
+}
+
+// Parses a payload whose frame was checked into a new container (one reference for the caller).
+QORGeoFactory* Load(std::vector<unsigned char> payload) {
+  QORHRXStream stream(std::move(payload));
+  QORIHRXObjectsLoad loader;
+  if (loader.Load(stream) != QORIHRXObjectsLoad::kOk)
+    Fail(loader.GetLastError(), __LINE__);
+  QORGeoFactory* container = loader.GetContainer().Ptr();
+  container->AddRef();
+  return container;
 }
 
 std::string Frame(const std::vector<unsigned char>& payload) {
@@ -55,6 +157,43 @@ std::string SaveObjects(const QORListPtrQORIHRXObject& objects, int version,
   return Frame(payload.GetBuffer());
 }
 
+// The folder part of path ("." for a bare name, "/" for a name at the root).
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates a new temporary file in folder and returns its descriptor (-1 and errno on failure).
+// The name has a fixed short length, so any legal target name works, and starts with a dot, so
+// that listings leave it out while it exists.
+int OpenTemporary(const std::string& folder, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  constexpr int kAttempts = 16;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    name = folder + "/.vrax-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+           ".tmp";
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
+}
+
+// Flushes folder's entries to disk. File systems that cannot sync a folder (EINVAL) count as
+// flushed: there is nothing more we can do there.
+bool SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return synced;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t written = ::write(fd, data, size);
@@ -70,11 +209,17 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }
 } // namespace
 
-std::uint64_t QORVRAXChecksum(const unsigned char* bytes, std::size_t size) {
-  std::uint64_t hash = 1469598103934665603ull;
+void QORVRAXChecksumState::Add(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t hash = _hash;
   for (std::size_t i = 0; i < size; ++i)
     hash = (hash ^ bytes[i]) * 1099511628211ull;
-  return hash;
+  _hash = hash;
+}
+
+std::uint64_t QORVRAXChecksum(const unsigned char* bytes, std::size_t size) {
+  QORVRAXChecksumState state;
+  state.Add(bytes, size);
+  return state.Value();
 }
 
 std::string QORVRAXFile::Encode(const QORGeoFactory& container, int version) {
@@ -89,22 +234,44 @@ std::string QORVRAXFile::Encode(const QORListPtrQORIHRXObject& objects, int vers
 }
 
 void QORVRAXFile::WriteImage(const std::string& image, const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  std::string temporary =
-      path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::string folder = FolderOf(path);
+  // An existing file keeps its permission bits: a private file stays private when rewritten.
+  struct stat existing {};
+  const bool replacing = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+  std::string temporary;
+  int fd = OpenTemporary(folder, temporary);
   if (fd < 0)
     Fail("VRAX file: cannot write in the folder of " + path + ": " + std::strerror(errno),
          __LINE__);
-  bool written = WriteAll(fd, image.data(), image.size()) && ::fsync(fd) == 0;
-  int savedErrno = errno;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    if (written)
-      savedErrno = errno;
-    ::unlink(temporary.c_str());
-    Fail("VRAX file: cannot write " + path + ": " + std::strerror(savedErrno), __LINE__);
-  }
+  bool renamed = false;
+  // Whatever fails from here on, the temporary file goes.
+  struct RemoveUnlessRenamed {
+    const std::string& name;
+    const bool& renamed;
+    ~RemoveUnlessRenamed() {
+      if (!renamed)
+        ::unlink(name.c_str());
+    }
+  } guard{temporary, renamed};
+
+  int failure = 0;
+  if (replacing && ::fchmod(fd, existing.st_mode & 0777) != 0)
+    failure = errno;
+  else if (!WriteAll(fd, image.data(), image.size()) || ::fsync(fd) != 0)
+    failure = errno;
+  if (::close(fd) != 0 && failure == 0)
+    failure = errno;
+  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+    failure = errno;
+  if (failure != 0)
+    Fail("VRAX file: cannot write " + path + ": " + std::strerror(failure), __LINE__);
+  renamed = true;
+  // The rename is only durable once the folder's entry is on disk too.
+  if (!SyncFolder(folder))
+    Fail("VRAX file: " + path + " was written but its folder could not be flushed: " +
+             std::strerror(errno),
+         __LINE__);
 }
 
 void QORVRAXFile::Write(const QORGeoFactory& container, const std::string& path, int version) {
@@ -112,48 +279,47 @@ void QORVRAXFile::Write(const QORGeoFactory& container, const std::string& path,
 }
 
 QORGeoFactory* QORVRAXFile::Read(std::istream& in) {
+  if (!in)
+    Fail("VRAX file: the stream cannot be read", __LINE__);
   unsigned char header[kHeaderSize];
   if (!in.read(reinterpret_cast<char*>(header), kHeaderSize))
-    Fail("VRAX file: truncated header", __LINE__);
-  if (std::memcmp(header, kMagic, sizeof kMagic) != 0)
-    Fail("VRAX file: not a VRAX file (bad magic)", __LINE__);
-  std::uint64_t format = GetBigEndian(header + 8, 4);
-  if (format == 0 || format > kFormat)
-    Fail("VRAX file: format " + std::to_string(format) + " is not supported (newest is " +
-             std::to_string(kFormat) + ")",
+    Fail("VRAX file: truncated header (" + std::to_string(in.gcount()) + " of " +
+             std::to_string(kHeaderSize) + " bytes)",
          __LINE__);
-  std::uint64_t length = GetBigEndian(header + 16, 8);
-  std::uint64_t checksum = GetBigEndian(header + 24, 8);
-  if (length > kMaxPayload)
-    Fail("VRAX file: payload length " + std::to_string(length) + " is too large", __LINE__);
+  const Header fields = CheckHeader(header);
 
-  std::vector<unsigned char> payload;
-  while (payload.size() < length) {
-    std::size_t slice =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kReadSlice, length - payload.size()));
-    std::size_t before = payload.size();
-    payload.resize(before + slice);
-    in.read(reinterpret_cast<char*>(payload.data() + before), static_cast<std::streamsize>(slice));
-    if (static_cast<std::size_t>(in.gcount()) != slice)
-      Fail("VRAX file: truncated payload (" + std::to_string(before + in.gcount()) + " of " +
-               std::to_string(length) + " bytes)",
-           __LINE__);
+  // Where the stream knows its size, the announced length is checked against it before anything
+  // is allocated, and a large payload is proved by its checksum before it is held in memory:
+  // a damaged or forged file then costs one read, not its announced size in memory.
+  const std::int64_t remaining = RemainingBytes(in);
+  if (remaining >= 0) {
+    CheckLength(fields.length, static_cast<std::uint64_t>(remaining));
+    if (fields.length > kProveFirst) {
+      const std::streampos start = in.tellg();
+      ReadPayload(in, fields, nullptr);
+      in.clear();
+      if (!in.seekg(start))
+        Fail("VRAX file: the stream cannot be read again", __LINE__);
+    }
   }
+  std::vector<unsigned char> payload;
+  payload.reserve(remaining >= 0 ? static_cast<std::size_t>(fields.length)
+                                 : std::min<std::size_t>(kReadSlice, fields.length));
+  ReadPayload(in, fields, &payload);
   if (in.peek() != std::char_traits<char>::eof())
     Fail("VRAX file: bytes after the payload", __LINE__);
-  if (QORVRAXChecksum(payload.data(), payload.size()) != checksum)
-    Fail("VRAX file: corrupt (checksum mismatch)", __LINE__);
-
-  QORHRXStream stream(std::move(payload));
-  QORIHRXObjectsLoad loader;
-  if (loader.Load(stream) != QORIHRXObjectsLoad::kOk)
-    Fail(loader.GetLastError(), __LINE__);
-  QORGeoFactory* container = loader.GetContainer().Ptr();
-  container->AddRef();
-  return container;
+  return Load(std::move(payload));
 }
 
 QORGeoFactory* QORVRAXFile::Decode(const std::string& image) {
-  std::istringstream in(image);
-  return Read(in);
+  if (image.size() < kHeaderSize)
+    Fail("VRAX file: truncated header (" + std::to_string(image.size()) + " of " +
+             std::to_string(kHeaderSize) + " bytes)",
+         __LINE__);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
+  const Header fields = CheckHeader(bytes);
+  CheckLength(fields.length, image.size() - kHeaderSize);
+  if (QORVRAXChecksum(bytes + kHeaderSize, fields.length) != fields.checksum)
+    Fail(kChecksumMismatch, __LINE__);
+  return Load(std::vector<unsigned char>(bytes + kHeaderSize, bytes + image.size()));
 }
