@@ -37,26 +37,35 @@ void BM_VRAXWriteRead(benchmark::State& state) {
   QORBody* body = QORMakeBodyFromShape(container, shape);
   QORListPtrQORCell faces;
   body->GetCells(2, faces); // the face cells exist, so their tags are written too
-  double vrax = 0, kernel = 0;
+  double vraxWrite = 0, vraxRead = 0, kernelWrite = 0, kernelRead = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     std::string image = QORVRAXFile::Encode(*container, 999);
+    const double written = Seconds(start);
+    start = std::chrono::steady_clock::now();
     QORGeoFactory_var loaded = QORGeoFactory_var::Adopt(QORVRAXFile::Decode(image));
-    double elapsed = Seconds(start);
-    vrax += elapsed;
-    state.SetIterationTime(elapsed);
+    const double read = Seconds(start);
+    vraxWrite += written;
+    vraxRead += read;
+    state.SetIterationTime(written + read);
 
     start = std::chrono::steady_clock::now();
     std::ostringstream out(std::ios::binary);
     BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_VERSION_4);
+    kernelWrite += Seconds(start);
+    start = std::chrono::steady_clock::now();
     std::istringstream in(out.str(), std::ios::binary);
-    TopoDS_Shape read;
-    BinTools::Read(read, in);
-    kernel += Seconds(start);
-    benchmark::DoNotOptimize(read);
+    TopoDS_Shape readShape;
+    BinTools::Read(readShape, in);
+    kernelRead += Seconds(start);
+    benchmark::DoNotOptimize(readShape);
   }
+  auto ratio = [](double ours, double kernel) { return kernel > 0 ? ours / kernel : 0; };
   state.counters["faces"] = faces.Size();
-  state.counters["ratio_to_kernel"] = kernel > 0 ? vrax / kernel : 0;
+  // Write and read together against the kernel's own (the figure to keep near 1.2), then each.
+  state.counters["ratio_to_kernel"] = ratio(vraxWrite + vraxRead, kernelWrite + kernelRead);
+  state.counters["write_ratio"] = ratio(vraxWrite, kernelWrite);
+  state.counters["read_ratio"] = ratio(vraxRead, kernelRead);
 }
 BENCHMARK(BM_VRAXWriteRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

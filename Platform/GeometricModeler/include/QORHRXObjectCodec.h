@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class QORGeoFactory;
 class QORHRXStream;
@@ -40,6 +41,8 @@ public:
   long ReadBoundedLong(const char* what, long low, long high);
   double ReadDouble(const char* what);
   std::string ReadBytes(const char* what);
+  /// The same into a byte vector.
+  std::vector<unsigned char> ReadByteVector(const char* what);
   /// The object of the tag read next, already loaded into the container; null for tag 0 when
   /// allowNull, else an error.
   QORIHRXObject* ReadReference(const char* what, bool allowNull = false);

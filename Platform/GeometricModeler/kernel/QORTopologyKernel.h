@@ -167,6 +167,18 @@ struct QORBodySubShape {
 /// body with QORMakeBodyFromShape and re-attaches them with QORAttachSubShapeObject. Empty for
 /// null.
 std::vector<QORBodySubShape> QORListSubShapes(const QORBody* body);
+/// One entry of QORListSubShapes that has an object: its 0-based index there and the objects.
+struct QORBodySubShapeObjects {
+  int index = 0;
+  QORCell* cell = nullptr;
+  QORDomain* domain = nullptr;
+};
+/// The entries of QORListSubShapes(body) that have a cell or a domain, in index order, without
+/// listing the others (a saver needs only these; a body holds far more sub-shapes than objects).
+/// Empty for null.
+std::vector<QORBodySubShapeObjects> QORListSubShapeObjects(const QORBody* body);
+/// The number of entries of QORListSubShapes(body) without making the list; 0 for null.
+int QORCountSubShapes(const QORBody* body);
 /// Which object of a sub-shape QORAttachSubShapeObject makes.
 enum QORSubShapeRole { QORSubShapeCell = 0, QORSubShapeDomain = 1 };
 /// The cell or domain of the sub-shape of 0-based entry index of QORListSubShapes(body), made if

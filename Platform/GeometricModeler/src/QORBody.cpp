@@ -26,6 +26,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -573,6 +574,43 @@ std::vector<QORBodySubShape> QORListSubShapes(const QORBody* body) {
     list.push_back(entry);
   }
   return list;
+}
+
+std::vector<QORBodySubShapeObjects> QORListSubShapeObjects(const QORBody* body) {
+  std::vector<QORBodySubShapeObjects> list;
+  if (!body)
+    return list;
+  QORBodyKernel& kernel = *QORKernelOf(body);
+  const TopTools_IndexedMapOfShape& subShapes = SubShapes(kernel);
+  list.reserve(static_cast<std::size_t>(kernel.cells.Extent() + kernel.domains.Extent()));
+  // Objects are keyed like the map's entries (same TShape and location): a key that is not a
+  // sub-shape of the body's shape has no entry and is left out, as QORListSubShapes leaves it.
+  for (QORTopCellMap::Iterator it(kernel.cells); it.More(); it.Next())
+    if (const int index = subShapes.FindIndex(it.Key()))
+      list.push_back({index - 1, it.Value(), nullptr});
+  for (QORTopDomainMap::Iterator it(kernel.domains); it.More(); it.Next())
+    if (const int index = subShapes.FindIndex(it.Key()))
+      list.push_back({index - 1, nullptr, it.Value()});
+  std::sort(list.begin(), list.end(),
+            [](const QORBodySubShapeObjects& a, const QORBodySubShapeObjects& b) {
+              return a.index < b.index || (a.index == b.index && a.cell && !b.cell);
+            });
+  // A sub-shape with both a cell and a domain is one entry.
+  std::vector<QORBodySubShapeObjects> merged;
+  merged.reserve(list.size());
+  for (const QORBodySubShapeObjects& entry : list) {
+    if (!merged.empty() && merged.back().index == entry.index) {
+      if (entry.domain)
+        merged.back().domain = entry.domain;
+      continue;
+    }
+    merged.push_back(entry);
+  }
+  return merged;
+}
+
+int QORCountSubShapes(const QORBody* body) {
+  return body ? SubShapes(*QORKernelOf(body)).Extent() : 0;
 }
 
 QORIHRXObject* QORAttachSubShapeObject(QORBody* body, int index, QORSubShapeRole role,

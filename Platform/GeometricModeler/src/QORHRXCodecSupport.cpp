@@ -10,11 +10,9 @@
 #include <BinTools_SurfaceSet.hxx>
 #include <Standard_Failure.hxx>
 
-#include <TopoDS_Iterator.hxx>
-#include <TopoDS_TShape.hxx>
-
-#include <set>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 
 namespace {
 // Every element of a point list takes at least three doubles.
@@ -31,6 +29,36 @@ std::string Encode(Write&& write) {
   return bytes.str();
 }
 
+// A read-only stream buffer over bytes that outlive it: the kernel's readers take an istream, and
+// a string stream would first copy the bytes.
+class QORBytesBuffer : public std::streambuf {
+public:
+  explicit QORBytesBuffer(const std::string& bytes) {
+    char* begin = const_cast<char*>(bytes.data());
+    setg(begin, begin, begin + bytes.size());
+  }
+
+protected:
+  // The kernel's readers ask for their position (and may go back to it).
+  pos_type seekoff(off_type offset, std::ios_base::seekdir from,
+                   std::ios_base::openmode which) override {
+    if (!(which & std::ios_base::in))
+      return pos_type(off_type(-1));
+    const off_type size = egptr() - eback();
+    const off_type base = from == std::ios_base::beg   ? 0
+                          : from == std::ios_base::cur ? gptr() - eback()
+                                                       : size;
+    const off_type target = base + offset;
+    if (target < 0 || target > size)
+      return pos_type(off_type(-1));
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+};
+
 // The kernel's readers trust the counts and indices in the bytes; verify proves them first.
 template <class Result, class Read>
 Result Decode(QORHRXObjectReader& in, const std::string& bytes, const char* what,
@@ -41,7 +69,8 @@ Result Decode(QORHRXObjectReader& in, const std::string& bytes, const char* what
   if (!verify(bytes))
     in.Fail("kernel geometry is malformed", what);
   try {
-    std::istringstream stream(bytes, std::ios::binary);
+    QORBytesBuffer buffer(bytes);
+    std::istream stream(&buffer);
     read(stream, result);
     if (!stream || stream.peek() != std::char_traits<char>::eof())
       in.Fail("kernel geometry does not match its length", what);
@@ -99,48 +128,13 @@ Handle(Geom_Surface)
       [](std::istream& s, Handle(Geom_Surface) & c) { BinTools_SurfaceSet::ReadSurface(s, c); });
 }
 
-namespace {
-bool IsValidOrientation(TopAbs_Orientation orientation) {
-  return orientation >= TopAbs_FORWARD && orientation <= TopAbs_EXTERNAL;
-}
-
-// The kernel reads whatever orientations and nesting a file holds; walking such a shape with the
-// kernel's own tools would index its tables out of range. This walk touches each sub-shape once,
-// without composing orientations, and accepts only orientations the kernel knows and children of
-// a lower kind than their parent (compounds may hold anything).
-bool IsWellFormedShape(const TopoDS_Shape& root) {
-  if (!IsValidOrientation(root.Orientation()))
-    return false;
-  std::set<const TopoDS_TShape*> visited;
-  std::vector<TopoDS_Shape> pending{root};
-  while (!pending.empty()) {
-    TopoDS_Shape shape = pending.back();
-    pending.pop_back();
-    if (shape.IsNull() || !visited.insert(shape.TShape().get()).second)
-      continue;
-    const TopAbs_ShapeEnum type = shape.ShapeType();
-    if (type < TopAbs_COMPOUND || type > TopAbs_VERTEX)
-      return false;
-    for (TopoDS_Iterator it(shape, Standard_False, Standard_False); it.More(); it.Next()) {
-      const TopoDS_Shape& child = it.Value();
-      if (child.IsNull() || !IsValidOrientation(child.Orientation()))
-        return false;
-      if (type != TopAbs_COMPOUND && child.ShapeType() <= type)
-        return false;
-      pending.push_back(child);
-    }
-  }
-  return true;
-}
-} // namespace
-
+// The verifier proves from the bytes what the kernel's tools rely on when they walk the shape
+// (orientations the kernel knows, sub-shapes of a lower kind than their parent except in
+// compounds, references only to shapes already read, so no cycle), and the kernel's reader
+// builds exactly what the bytes say: the loaded shape needs no second walk.
 TopoDS_Shape QORDecodeShape(QORHRXObjectReader& in, const std::string& bytes, const char* what) {
-  TopoDS_Shape shape =
-      Decode<TopoDS_Shape>(in, bytes, what, QORVerifyBinaryShape,
-                           [](std::istream& s, TopoDS_Shape& read) { BinTools::Read(read, s); });
-  if (!shape.IsNull() && !IsWellFormedShape(shape))
-    in.Fail("malformed shape", what);
-  return shape;
+  return Decode<TopoDS_Shape>(in, bytes, what, QORVerifyBinaryShape,
+                              [](std::istream& s, TopoDS_Shape& read) { BinTools::Read(read, s); });
 }
 
 void QORWriteLimits(QORHRXObjectWriter& out, const QORCrvLimits& limits) {

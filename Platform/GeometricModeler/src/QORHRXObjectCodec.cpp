@@ -52,6 +52,13 @@ std::string QORHRXObjectReader::ReadBytes(const char* what) {
   return bytes;
 }
 
+std::vector<unsigned char> QORHRXObjectReader::ReadByteVector(const char* what) {
+  std::vector<unsigned char> bytes;
+  if (!_stream.ReadString(bytes))
+    Fail("truncated record", what);
+  return bytes;
+}
+
 QORIHRXObject* QORHRXObjectReader::ReadReference(const char* what, bool allowNull) {
   auto tag = static_cast<QORULONG32>(static_cast<std::int32_t>(ReadLong(what)));
   if (tag == 0) {

@@ -51,8 +51,7 @@ void LoadRecord(QORHRXStream& stream, QORGeoFactory& container, QORListPtrQORIHR
     attributes.push_back(std::move(attribute));
   }
 
-  std::string own = header.ReadBytes("object bytes");
-  QORHRXStream ownStream(std::vector<unsigned char>(own.begin(), own.end()));
+  QORHRXStream ownStream(header.ReadByteVector("object bytes"));
   QORHRXObjectReader reader(ownStream, container, tag);
   QORIHRXObject* object = codec->read(reader);
   if (!object)

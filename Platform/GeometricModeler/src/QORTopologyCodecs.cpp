@@ -27,20 +27,19 @@ void WriteBody(const QORIHRXObject& object, QORHRXObjectWriter& out) {
   const QORBodyKernel* kernel = QORKernelOf(body);
   out.WriteBytes(kernel->name);
   out.WriteBytes(QOREncodeShape(kernel->shape));
-  std::vector<QORBodySubShape> subShapes = QORListSubShapes(body);
+  const std::vector<QORBodySubShapeObjects> parts = QORListSubShapeObjects(body);
   long count = 0;
-  for (const QORBodySubShape& entry : subShapes)
+  for (const QORBodySubShapeObjects& entry : parts)
     count += (entry.cell ? 1 : 0) + (entry.domain ? 1 : 0);
   out.WriteLong(count);
-  for (std::size_t index = 0; index < subShapes.size(); ++index) {
-    const QORBodySubShape& entry = subShapes[index];
+  for (const QORBodySubShapeObjects& entry : parts) {
     const QORTopObject* objects[2] = {entry.cell, entry.domain};
     for (int role = 0; role < 2; ++role) {
       const QORTopObject* part = objects[role];
       if (!part)
         continue;
       const QORTopObjectKernel* partKernel = QORKernelOf(part);
-      out.WriteLong(static_cast<long>(index));
+      out.WriteLong(entry.index);
       out.WriteLong(role);
       out.WriteReference(part);
       out.WriteLong(partKernel->location);
@@ -62,7 +61,7 @@ QORIHRXObject* ReadBody(QORHRXObjectReader& in) {
   if (!container.ChangeTag(body, in.GetRecordTag()))
     in.Fail("repeated tag", "body");
   QORKernelOf(body)->name = name;
-  const long subShapeCount = static_cast<long>(QORListSubShapes(body).size());
+  const long subShapeCount = QORCountSubShapes(body);
   long count = QORReadCount(in, "body part count", 5 * 4);
   for (long i = 0; i < count; ++i) {
     long index = in.ReadBoundedLong("sub-shape index", 0, subShapeCount - 1);

@@ -138,7 +138,9 @@ QORGeoFactory* Load(std::vector<unsigned char> payload) {
 }
 
 std::string Frame(const std::vector<unsigned char>& payload) {
-  std::string image(kMagic, sizeof kMagic);
+  std::string image;
+  image.reserve(QORVRAXFile::kHeaderSize + payload.size());
+  image.append(kMagic, sizeof kMagic);
   PutBigEndian(image, QORVRAXFile::kFormat, 4);
   PutBigEndian(image, 0, 4);
   PutBigEndian(image, payload.size(), 8);

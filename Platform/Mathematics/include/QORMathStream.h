@@ -36,6 +36,9 @@ public:
   /// Reads the next string into text; false when the count or the bytes it announces are
   /// missing.
   bool ReadString(std::string& text, const char* label = "");
+  /// The same as ReadString, into a byte vector (which a stream of its own can then take over
+  /// without another copy).
+  bool ReadString(std::vector<unsigned char>& bytes, const char* label = "");
 
   /// The bytes written so far (or given at construction); valid until the next write.
   const std::vector<unsigned char>& GetBuffer() const { return _buffer; }

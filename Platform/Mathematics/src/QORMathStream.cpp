@@ -83,6 +83,21 @@ bool QORMathStream::WriteString(const std::string& text, const char*) {
   return true;
 }
 
+bool QORMathStream::ReadString(std::vector<unsigned char>& bytes, const char*) {
+  std::size_t start = _readPosition;
+  unsigned long long count = 0;
+  if (!ReadUnsigned(count, kCountBytes))
+    return false;
+  if (count > _buffer.size() - _readPosition) {
+    _readPosition = start;
+    return false;
+  }
+  auto first = _buffer.begin() + static_cast<std::ptrdiff_t>(_readPosition);
+  bytes.assign(first, first + static_cast<std::ptrdiff_t>(count));
+  _readPosition += static_cast<std::size_t>(count);
+  return true;
+}
+
 bool QORMathStream::ReadString(std::string& text, const char*) {
   std::size_t start = _readPosition;
   unsigned long long count = 0;
