@@ -62,6 +62,7 @@ const std::string kEmptyPayload("\x00\x00\x00\x0d"
                                 37);
 constexpr std::uint64_t kEmptyPayloadChecksum = 0xf0998bfc9773c367ull;
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The address space the process uses now and 256 MiB more.
 rlim_t SmallAddressSpace() {
   std::ifstream statm("/proc/self/statm");
@@ -70,6 +71,7 @@ rlim_t SmallAddressSpace() {
   return static_cast<rlim_t>(pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) +
                              (256ull << 20));
 }
+#endif
 
 // Runs call in a child process under the resource limit and returns what it returned; a child
 // that died says how.
