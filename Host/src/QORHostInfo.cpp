@@ -22,8 +22,7 @@ bool FromFramework(const QORMetaClass* meta, const char* framework) {
 
 int QORHostPrintInfo(const QORHostModule& module, const char* framework, std::ostream& out) {
   out << "Module " << module.Path() << '\n';
-  out << "Marker: "
-      << (module.IsTheModule() ? "present" : "missing") << '\n';
+  out << "Marker: " << (module.IsTheModule() ? "present" : "missing") << '\n';
 
   int classes = 0;
   std::vector<QORDictionaryEntry> entries = QORDictionaryEntries();

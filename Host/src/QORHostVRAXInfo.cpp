@@ -80,9 +80,9 @@ int QORHostPrintVRAXFile(const char* fileName, std::ostream& out, std::ostream& 
     const HRESULT loaded = input->LoadInputFile(name);
     if (loaded != S_OK) {
       err << "paxdrel: cannot read " << name << ": "
-          << (loaded == E_OUTOFMEMORY          ? std::string("not enough memory to load it")
+          << (loaded == E_OUTOFMEMORY         ? std::string("not enough memory to load it")
               : handler->FirstError().empty() ? std::string("not a readable VRAX file")
-                                               : handler->FirstError())
+                                              : handler->FirstError())
           << '\n';
       return 1;
     }
@@ -143,8 +143,8 @@ int QORHostPrintVRAXFile(const char* fileName, std::ostream& out, std::ostream& 
     return 1;
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    err << "paxdrel: cannot read " << name << ": "
-        << QORHostReason(error->GetNLSDiagnostic().Std()) << '\n';
+    err << "paxdrel: cannot read " << name << ": " << QORHostReason(error->GetNLSDiagnostic().Std())
+        << '\n';
     return 1;
   }
   return 0;

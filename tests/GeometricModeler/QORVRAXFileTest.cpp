@@ -154,8 +154,7 @@ TEST(QORVRAXFileTest, DamagedImages_GiveClearErrors) {
       {"high header flag", with(12, '\x80'), "unknown header flags 2147483648"},
       {"huge length", with(16, 0x7F), "too large"},
       {"truncated payload", good.substr(0, good.size() - 3),
-       "truncated payload (" + std::to_string(good.size() - 32 - 3) + " of " + length +
-           " bytes)"},
+       "truncated payload (" + std::to_string(good.size() - 32 - 3) + " of " + length + " bytes)"},
       {"flipped payload bit", with(good.size() - 2, good[good.size() - 2] ^ 0x10),
        "checksum mismatch"},
       {"trailing bytes", good + "x", "bytes after the payload"},
@@ -342,9 +341,8 @@ TEST(QORVRAXFileTest, Write_FailuresLeaveNoTemporaryFile) {
   // The disk takes only a few bytes (a file-size limit stands in for a full disk): the write
   // itself fails midway.
   const std::string file = (dir / "part.VRAX").string();
-  error = InChild(RLIMIT_FSIZE, 16, [&] {
-    return ErrorOf([&] { QORVRAXFile::Write(*container, file); });
-  });
+  error = InChild(RLIMIT_FSIZE, 16,
+                  [&] { return ErrorOf([&] { QORVRAXFile::Write(*container, file); }); });
   EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
   EXPECT_EQ(entries(), std::vector<std::string>{"folder.VRAX"});
   fs::remove_all(dir);

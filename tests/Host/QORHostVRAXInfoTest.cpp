@@ -130,8 +130,7 @@ TEST_F(QORHostVRAXInfoTest, AFileThatCannotBeReadIsAnErrorThatSaysWhy) {
        "corrupt (checksum mismatch)"},
       {file("newer.VRAX", patched(11, 2)), "format 2 is not supported (newest is 1)"},
       {file("flagged.VRAX", patched(15, 4)), "unknown header flags 4"},
-      {file("text.VRAX", "just some text, not a VRAX file at all"),
-       "not a VRAX file (bad magic)"},
+      {file("text.VRAX", "just some text, not a VRAX file at all"), "not a VRAX file (bad magic)"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

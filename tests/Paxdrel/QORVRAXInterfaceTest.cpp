@@ -624,7 +624,7 @@ TEST_F(QORVRAXInterfaceTest, InputRoad_BadFilesFailWithoutAContainer) {
   flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
   struct Case {
     const char* name;
-    std::string bytes; // written to the file; "missing" writes nothing
+    std::string bytes;  // written to the file; "missing" writes nothing
     std::string reason; // what the external handler is told
   };
   const std::vector<Case> cases = {

@@ -9,8 +9,8 @@
 #include "QORHostVRAXInfo.h"
 #include "QORVRAXFuzzImage.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>

@@ -64,8 +64,7 @@ Header CheckHeader(const unsigned char* header) {
     Fail("VRAX file: unknown header flags " + std::to_string(flags), __LINE__);
   Header fields{GetBigEndian(header + 16, 8), GetBigEndian(header + 24, 8)};
   if (fields.length > QORVRAXFile::kMaxPayload)
-    Fail("VRAX file: payload length " + std::to_string(fields.length) + " is too large",
-         __LINE__);
+    Fail("VRAX file: payload length " + std::to_string(fields.length) + " is too large", __LINE__);
   return fields;
 }
 
@@ -174,8 +173,8 @@ int OpenTemporary(const std::string& folder, std::string& name) {
   static std::atomic<unsigned> counter{0};
   constexpr int kAttempts = 16;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    name = folder + "/.vrax-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-           ".tmp";
+    name =
+        folder + "/.vrax-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)
       return fd;
@@ -271,8 +270,8 @@ void QORVRAXFile::WriteImage(const std::string& image, const std::string& path) 
   renamed = true;
   // The rename is only durable once the folder's entry is on disk too.
   if (!SyncFolder(folder))
-    Fail("VRAX file: " + path + " was written but its folder could not be flushed: " +
-             std::strerror(errno),
+    Fail("VRAX file: " + path +
+             " was written but its folder could not be flushed: " + std::strerror(errno),
          __LINE__);
 }
 
