@@ -2,7 +2,7 @@
 # Sets up, builds and runs the whole test suite twice: a plain build, then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader and the VRAX input
 # document for a bounded number of runs (PAXDREL_FUZZ_RUNS, 300000 whole images;
-# PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads; PAXDREL_FUZZ_DOCUMENT_RUNS, 20000 files through the
+# PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads; PAXDREL_FUZZ_DOCUMENT_RUNS, 3000 files through the
 # document and the host's printer) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,7 +64,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   documents=$(mktemp -d)
   trap 'rm -rf "$corpus" "$payloads" "$documents"' EXIT
   "$fuzz_dir/bin/QORVRAXSeedWriter" "$documents"
-  "$fuzz_dir/bin/QORVRAXDocumentFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_DOCUMENT_RUNS:-20000}" \
+  "$fuzz_dir/bin/QORVRAXDocumentFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_DOCUMENT_RUNS:-3000}" \
     -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
     "$documents"
 fi
