@@ -357,7 +357,10 @@ TEST_F(ContainerRoadTest, BoundingBox_OnlyPointsOfTheEdgesCount) {
   QORIExchangeElement_var element = NewImporter();
 
   double untouched[6] = {-1, -1, -1, -1, -1, -1};
-  _importer->ComputeBoundingBox(wire, untouched); // no tessellation component
+  {
+    ScopedTessellation none(false);
+    _importer->ComputeBoundingBox(wire, untouched);
+  }
   for (double value : untouched)
     EXPECT_EQ(value, -1.0) << "a wire without points leaves the box as it was";
   _importer->ComputeBoundingBox(nullptr, untouched);

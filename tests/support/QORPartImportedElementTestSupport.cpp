@@ -82,6 +82,8 @@ private:
 };
 
 QORBaseUnknown* MakeTessellation() { return new QORTestTessellation; }
+// A component that cannot be made, as on a host without faceted services.
+QORBaseUnknown* MakeNoTessellation() { return nullptr; }
 
 QOR_IMPLEMENT_CLASS(QORTestUnusedEntityError, QORClassPlain, QORPartError_UnusedEntity,
                     QORNullLateType, "PaxdrelTests")
@@ -182,12 +184,18 @@ ScopedOptions::ScopedOptions(bool requested) {
 
 ScopedOptions::~ScopedOptions() { QORDXSetOptions(nullptr); }
 
-ScopedTessellation::ScopedTessellation() {
+ScopedTessellation::ScopedTessellation(bool available)
+    : _previous(QORFindComponent("TessServices")) {
   RegisterImportTestClasses();
-  QORRegisterComponent("TessServices", &MakeTessellation);
+  QORRegisterComponent("TessServices", available ? &MakeTessellation : &MakeNoTessellation);
 }
 
-ScopedTessellation::~ScopedTessellation() { QORUnregisterComponent("TessServices"); }
+ScopedTessellation::~ScopedTessellation() {
+  if (_previous)
+    QORRegisterComponent("TessServices", _previous);
+  else
+    QORUnregisterComponent("TessServices");
+}
 
 // --- M2 faces ----------------------------------------------------------------------------------
 

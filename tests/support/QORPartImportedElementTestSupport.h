@@ -3,6 +3,7 @@
 // that installs them.
 #pragma once
 
+#include "QORComponent.h"
 #include "QORDXM2Engine.h"
 #include "QORDXM2Face.h"
 #include "QORDXM2SurfaceImporter.h"
@@ -135,11 +136,18 @@ public:
   ScopedOptions& operator=(const ScopedOptions&) = delete;
 };
 
-/// Registers the component "TessServices" (curves sampled at their parameter) for its lifetime.
+/// Records the component "TessServices" for its lifetime: curves sampled at their parameter, or,
+/// with available false, a component that cannot be made. The component recorded before (the
+/// platform's, once loaded) comes back afterwards.
 class ScopedTessellation {
 public:
-  ScopedTessellation();
+  explicit ScopedTessellation(bool available = true);
   ~ScopedTessellation();
+  ScopedTessellation(const ScopedTessellation&) = delete;
+  ScopedTessellation& operator=(const ScopedTessellation&) = delete;
+
+private:
+  QORComponentFactory _previous;
 };
 
 /// Shapes of the planar M2 faces the test importers make, on z = 0.
