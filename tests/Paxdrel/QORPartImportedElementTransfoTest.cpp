@@ -13,6 +13,7 @@
 #include "QORMathBox.h"
 #include "QORMathConstants.h"
 #include "QORMathTransformation.h"
+#include "QORPartImportFactoryTable.h"
 
 #include <cmath>
 #include <map>
@@ -225,4 +226,25 @@ TEST_F(TransfoTest, ImportShellFacesOneByOne_EachFaceThroughTheFaceImporter) {
   _importer->ImportShellFacesOneByOne(none, _document->handle);
   EXPECT_EQ(gFacesImported, 6);
   DeleteInstanceMapping();
+}
+
+// Outside an import loop the faces of a shell are still imported, each by a face importer of
+// its own. Pending until the module has its face importer (its factory row is empty until then).
+TEST_F(TransfoTest, ImportShellFacesOneByOne_OutsideAnImportLoopMakesTheFaceImporter) {
+  const QORPartImportFactoryRow* rows = QORPartImportFactoryTable::Rows();
+  const QORPartImportFactoryRow* faceRow = nullptr;
+  for (int i = 0; i < QORPartImportFactoryTable::kRowCount; ++i)
+    if (*rows[i].interfaceId == QORIExchangeFace::ClassId())
+      faceRow = &rows[i];
+  ASSERT_NE(faceRow, nullptr);
+  if (!faceRow->factory)
+    GTEST_SKIP() << "pending: the module has no face importer yet";
+
+  ASSERT_EQ(StaticMapping(), nullptr) << "not inside an import loop";
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  QORIExchangeShell_var shell(cube.Ptr());
+  ASSERT_TRUE(shell);
+  _importer->ImportShellFacesOneByOne(shell, _document->handle);
+  EXPECT_EQ(_document->engine->calls.size(), 6u) << "one datum feature per face";
 }

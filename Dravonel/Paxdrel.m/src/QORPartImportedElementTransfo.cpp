@@ -165,7 +165,9 @@ void QORPartImportedElement::ImportShellFacesOneByOne(QORIExchangeShell_var& she
   const std::unique_ptr<QORListValQORIExchangeFace_var> faces(shell->EnumFaces());
   if (!faces)
     return;
-  // The face importer is the one the import's mapping makes for an exchange face.
+  // The face importer is the one the import's mapping makes for an exchange face, so outside an
+  // import loop (no mapping) no face is imported. Once the module has its own face importer it
+  // is to be made here directly, in and out of an import loop.
   const QORExchangeMapping* mapping = StaticMapping();
   for (int i = 1; mapping && i <= faces->Size(); ++i) {
     QORBaseUnknown_var face((*faces)[i]);
