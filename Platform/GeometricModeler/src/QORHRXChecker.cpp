@@ -44,7 +44,7 @@ bool IsSelfIntersection(BRepCheck_Status status) {
   return status == BRepCheck_SelfIntersectingWire || status == BRepCheck_IntersectingWires;
 }
 
-int RuleOf(BRepCheck_Status status) {
+int RuleOf(BRepCheck_Status status, TopAbs_ShapeEnum type) {
   switch (status) {
   case BRepCheck_NoCurveOnSurface:
   case BRepCheck_No3DCurve:
@@ -67,6 +67,9 @@ int RuleOf(BRepCheck_Status status) {
                ? QORHRXCheck::RuleEdgeOffFace
                : QORHRXCheck::RuleInvalidGeometry;
   case BRepCheck_NotClosed:
+    // The kernel says "not closed" of a wire and of a shell; a shell that must be closed and is
+    // not has edges used by one face only.
+    return type == TopAbs_SHELL ? QORHRXCheck::RuleFreeEdge : QORHRXCheck::RuleOpenWire;
   case BRepCheck_RedundantEdge:
     return QORHRXCheck::RuleOpenWire;
   case BRepCheck_NotConnected:
@@ -177,8 +180,8 @@ int QORHRXChecker::Check(QORBody* body, const QORHRXCheckBehavior* behavior) {
         QORIHRXObject* cell = QORCellOf(body, shape);
         if (!cell)
           cell = body;
-        if (ReportError(behavior, RuleOf(status), MessageOf(status, shape.ShapeType()),
-                        CategoryOf(shape.ShapeType()), cell))
+        if (ReportError(behavior, RuleOf(status, shape.ShapeType()),
+                        MessageOf(status, shape.ShapeType()), CategoryOf(shape.ShapeType()), cell))
           ++remaining;
       }
     }
