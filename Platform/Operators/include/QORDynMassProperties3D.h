@@ -11,10 +11,12 @@ class QORIHRXObject;
 /// Measures an object's cells with uniform density:
 ///   length: the total length of its edges, each edge once (degenerated edges count 0);
 ///   area: the total area of its faces, each face once;
-///   volume: the total volume of its volumes (solids); 0 for an object without a volume;
+///   volume: the total volume of its volumes (solids), each with the sign of its orientation: a
+///     volume whose shells face inwards counts negative (callers report it and take its
+///     magnitude); 0 for an object without a volume;
 ///   centre of gravity: the centre of the measure of the object's highest dimension (the
-///     volumes' for an object with a volume of non-zero volume, else the faces', else the
-///     edges', else the mean of its vertices);
+///     material of the volumes, whatever their orientation, for an object with a volume of
+///     non-zero volume, else the faces', else the edges', else the mean of its vertices);
 ///   scalar measure: that highest measure (volume, area, length; 0 for vertices only).
 /// The integrations are adaptive and stop when their estimated relative error is below the
 /// tolerance (a fraction of each measure: 1e-9 by default for QORDynCreateMassProperties3D, the

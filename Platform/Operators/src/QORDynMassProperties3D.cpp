@@ -78,20 +78,29 @@ int QORDynMassProperties3D::Measure() const {
   TopExp::MapShapes(shape, TopAbs_EDGE, edges);
   TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
 
-  GProp_GProps volumeProps;
+  // A solid whose shells face inwards integrates to a negative volume. The volume keeps that
+  // sign, which callers report (and then take the magnitude of); the centre is that of the
+  // material the solids enclose, whatever their orientation. The kernel's sums refuse a negative
+  // density, so the solids are summed here.
+  double material = 0.0;
+  gp_XYZ materialMoment(0.0, 0.0, 0.0);
   if (solids.Extent() > 0) {
     double worst = 0.0;
+    double signedVolume = 0.0;
     for (int i = 1; i <= solids.Extent(); ++i) {
       GProp_GProps one;
       const double error = BRepGProp::VolumeProperties(solids(i), one, _accuracy,
                                                        /*OnlyClosed=*/Standard_True,
                                                        /*SkipShared=*/Standard_True);
       worst = std::max(worst, std::abs(error));
-      // A solid whose shells face inwards integrates to a negative volume; its material is
-      // still the volume it encloses.
-      volumeProps.Add(one, one.Mass() < 0.0 ? -1.0 : 1.0);
+      const double mass = one.Mass();
+      signedVolume += mass;
+      if (mass == 0.0)
+        continue;
+      material += std::abs(mass);
+      materialMoment += std::abs(mass) * one.CentreOfMass().XYZ();
     }
-    _volume = volumeProps.Mass();
+    _volume = signedVolume;
     _volumeError = worst;
   }
 
@@ -112,9 +121,9 @@ int QORDynMassProperties3D::Measure() const {
   }
 
   gp_Pnt centre;
-  if (solids.Extent() > 0 && _volume > 0.0) {
+  if (solids.Extent() > 0 && material > 0.0) {
     _dimension = 3;
-    centre = volumeProps.CentreOfMass();
+    centre = gp_Pnt(materialMoment / material);
     _centreError = _volumeError;
   } else if (faces.Extent() > 0 && _area > 0.0) {
     _dimension = 2;
