@@ -4,16 +4,16 @@
 
 #include "QORExchangeInterfaces.h"
 #include "QORExchangeModel.h"
-#include "QORExchangeModelBuilder.h"
-#include "QORExchangeModelInputDocument.h"
 #include "QORExchangeModelBody.h"
+#include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCoordinateSystem.h"
+#include "QORExchangeModelInputDocument.h"
 #include "QORExchangeModelLine.h"
 #include "QORExchangeModelPLine.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelPoint.h"
-#include "QORExchangeModelVertex.h"
 #include "QORExchangeModelProduct.h"
+#include "QORExchangeModelVertex.h"
 #include "QORLiveObjectCheck.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +178,7 @@ TEST_F(QORExchangeModelDocumentTest, FreeElements_AreHandedOutAsTheirKind) {
   };
   for (const auto& [element, kind] : cases)
     ASSERT_TRUE(document->AddGeometricalElement(element));
+  EXPECT_EQ(document->Bodies(), nullptr) << "no body: no list, as for free elements";
   std::unique_ptr<QORListValQORBaseUnknown_var> free(document->GeometricalElements());
   ASSERT_TRUE(free);
   ASSERT_EQ(free->Size(), static_cast<int>(std::size(cases)));

@@ -32,7 +32,7 @@ public:
   bool IsClosed() const { return _closed; }
 
   /// A new list with a handle per body element (null for an element that is not a body); the
-  /// caller owns and deletes it; null when it cannot be made.
+  /// caller owns and deletes it; null when the document holds no body or it cannot be made.
   QORListValQORIExchangeBody_var* Bodies() const;
   /// A new list of the free geometrical elements (the caller owns it), each as a handle on the
   /// interface of its kind, as a body hands out its members: a curve as QORIExchangeCurve, a

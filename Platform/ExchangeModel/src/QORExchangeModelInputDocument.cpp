@@ -1,9 +1,9 @@
 // An input document of the exchange model: what a translator hands to the importing host.
 #include "QORExchangeModelInputDocument.h"
 
+#include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelBoundaryRepresentation.h"
 #include "QORExchangeModelProductRepresentation.h"
-#include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelRegistry.h"
 #include "QORIExchangeBody.h"
 #include "QORIExchangePCurve.h"
@@ -24,26 +24,16 @@ constexpr const char* kProductRepresentation = "ProductStructureRepresentation";
 /// the members of a body; every other element answers exactly one of the others. P-curves are
 /// handed out under their own type (see KindHandle).
 const IID* const kKindInterfaces[] = {
-    &IID_QORIExchangeCurve,
-    &IID_QORIExchangeSurface,
-    &IID_QORIExchangePCurve,
-    &IID_QORIExchangePoint,
-    &IID_QORIExchangeVertex,
-    &IID_QORIExchangeEdge,
-    &IID_QORIExchangeEdgeUse,
-    &IID_QORIExchangeLoop,
-    &IID_QORIExchangeWire,
-    &IID_QORIExchangeFace,
-    &IID_QORIExchangeTrimmedSurface,
-    &IID_QORIExchangeShell,
-    &IID_QORIExchangeJoinedShell,
-    &IID_QORIExchangeVolume,
-    &IID_QORIExchangeBody,
-    &IID_QORIExchangeGroup,
-    &IID_QORIExchangeDitto,
-    &IID_QORIExchangeCoordinateSystem,
-    &IID_QORIExchangeCloudPolygon,
-    &IID_QORIExchangeCompositeCurveSegment,
+    &IID_QORIExchangeCurve,          &IID_QORIExchangeSurface,
+    &IID_QORIExchangePCurve,         &IID_QORIExchangePoint,
+    &IID_QORIExchangeVertex,         &IID_QORIExchangeEdge,
+    &IID_QORIExchangeEdgeUse,        &IID_QORIExchangeLoop,
+    &IID_QORIExchangeWire,           &IID_QORIExchangeFace,
+    &IID_QORIExchangeTrimmedSurface, &IID_QORIExchangeShell,
+    &IID_QORIExchangeJoinedShell,    &IID_QORIExchangeVolume,
+    &IID_QORIExchangeBody,           &IID_QORIExchangeGroup,
+    &IID_QORIExchangeDitto,          &IID_QORIExchangeCoordinateSystem,
+    &IID_QORIExchangeCloudPolygon,   &IID_QORIExchangeCompositeCurveSegment,
 };
 
 /// The handle of iid on element, holding the reference the query gave; null when the element
@@ -106,6 +96,10 @@ bool QORExchangeModelInputDocument::AddProduct(QORExchangeModelProduct* product)
 }
 
 QORListValQORIExchangeBody_var* QORExchangeModelInputDocument::Bodies() const {
+  // No list at all for a document of free elements only, as for free elements: an importer
+  // then knows there is no body to read (and retries free bodies as bodies).
+  if (_bodies.empty())
+    return nullptr;
   auto* list = new (std::nothrow) QORListValQORIExchangeBody_var(static_cast<int>(_bodies.size()));
   if (!list)
     return nullptr;

@@ -1,6 +1,8 @@
 // The geometric container.
 #include "QORGeoFactory.h"
 
+#include "QORTopHiddenSeamCellQuery.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,11 @@ QORGeoFactory::QORGeoFactory(double resolution)
     : _resolution(resolution > 0 && std::isfinite(resolution) ? resolution : kDefaultResolution),
       _tolerance(_resolution) {}
 
-QORGeoFactory::~QORGeoFactory() { RemoveAll(); }
+QORGeoFactory::~QORGeoFactory() {
+  RemoveAll();
+  // The query is kept by address: a container made later at this address must not inherit it.
+  QORTopHiddenSeamCellQuery::Forget(this);
+}
 
 double QORGeoFactory::GetResolution(int) const { return _resolution; }
 
