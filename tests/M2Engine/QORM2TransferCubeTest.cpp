@@ -165,6 +165,31 @@ TEST_F(QORM2CubeTest, UnsharedEdges_TwoM2EdgesBecomeOneSewnEdge) {
   EXPECT_EQ(edges.size(), 12u);
 }
 
+TEST_F(QORM2CubeTest, UnsharedEdgesAGapApart_SewnIntoOneEdge) {
+  // Two unit squares 0.01 apart: above the geometric tolerance, so their sides meet only through
+  // the sewing at the confusion tolerance, not as edges between shared vertices.
+  QORM2PlanarModel model(*this, Container(), Engine());
+  model.options.shareEdges = false;
+  QORDXM2Shell* shell = new QORDXM2Shell(Engine(), 1);
+  shell->AddFace(model.AddFace({{model.AddVertex(0, 0, 0), model.AddVertex(1, 0, 0),
+                                 model.AddVertex(1, 1, 0), model.AddVertex(0, 1, 0)}},
+                               21),
+                 1);
+  shell->AddFace(model.AddFace({{model.AddVertex(1.01, 0, 0), model.AddVertex(2, 0, 0),
+                                 model.AddVertex(2, 1, 0), model.AddVertex(1.01, 1, 0)}},
+                               22),
+                 1);
+  QORBody* body = Engine()->Transfer(shell);
+  ExpectBody(body, {1, 2, 7, 6});
+  EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
+  EXPECT_TRUE(Failures().empty());
+  // The two M2 edges of the common side (the second of the first square, the last of the second)
+  // became the one sewn edge.
+  const std::set<QORCell*> side = CellSet(Engine()->Find(1001));
+  EXPECT_EQ(side.size(), 1u);
+  EXPECT_EQ(side, CellSet(Engine()->Find(1007)));
+}
+
 TEST_F(QORM2CubeTest, FaceImporters_CalledBackOncePerFace) {
   QORM2PlanarModel model(*this, Container(), Engine());
   QORDXM2Shell* shell = QORM2MakeCube(model, Engine());

@@ -1,5 +1,6 @@
 // Transfer of a grid of 10,000 planar M2 faces into one sewn shell, in faces per second, next to
-// the kernel's own sewing (BRepBuilderAPI_Sewing) of the same faces measured in the same run.
+// the kernel's own sewing (BRepBuilderAPI_Sewing) of the same faces measured in the same run, and
+// the ratio of the two times.
 #include "QORBody.h"
 #include "QORDXM2Edge.h"
 #include "QORDXM2Engine.h"
@@ -151,6 +152,9 @@ void BM_M2TransferGrid(benchmark::State& state) {
   state.counters["faces"] = made;
   state.counters["m2_faces_per_s"] = transfer > 0 ? made * iterations / transfer : 0;
   state.counters["occt_sewing_faces_per_s"] = sewing > 0 ? kSide * kSide * iterations / sewing : 0;
+  // The transfer's time over the kernel's sewing of the same faces, in the same run (the goal is
+  // at most 1.2 for unshared edges).
+  state.counters["m2_time_over_sewing"] = sewing > 0 ? transfer / sewing : 0;
 }
 BENCHMARK(BM_M2TransferGrid)
     ->ArgName("shared_edges")

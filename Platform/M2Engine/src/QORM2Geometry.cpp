@@ -23,6 +23,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TopoDS_Edge.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -331,6 +332,42 @@ EdgeGeometry ComputeEdgeGeometry(const QORMMMEdge& edge, double tolerance) {
   }
   g.ok = true;
   return g;
+}
+
+bool PointAt(const EdgeGeometry& g, double fraction, gp_Pnt& point) {
+  if (!g.ok)
+    return false;
+  if (!g.curve.IsNull()) {
+    point = g.curve->Value(g.first + (g.last - g.first) * fraction);
+    return IsFinite(point);
+  }
+  if (g.reference < 0)
+    return false;
+  const std::vector<Piece>& chain = g.chains[static_cast<std::size_t>(g.reference)];
+  if (chain.empty())
+    return false;
+  const double along =
+      g.senses[static_cast<std::size_t>(g.reference)] < 0 ? 1.0 - fraction : fraction;
+  const double scaled = along * static_cast<double>(chain.size());
+  const std::size_t index =
+      std::min(chain.size() - 1, static_cast<std::size_t>(std::max(0.0, std::floor(scaled))));
+  const double local = scaled - static_cast<double>(index);
+  const Piece& piece = chain[index];
+  const QORCrvLimits limits = piece.pcurve->GetLimits();
+  const double from = piece.reversed ? limits.GetEnd() : limits.GetStart();
+  const double to = piece.reversed ? limits.GetStart() : limits.GetEnd();
+  point = ToGp(piece.pcurve->EvalPoint(from + (to - from) * local));
+  return IsFinite(point);
+}
+
+bool Coincide(const EdgeGeometry& a, const EdgeGeometry& b, bool reversed, double tolerance) {
+  for (const double fraction : {0.25, 0.5, 0.75}) {
+    gp_Pnt pa, pb;
+    if (!PointAt(a, fraction, pa) || !PointAt(b, reversed ? 1.0 - fraction : fraction, pb) ||
+        pa.Distance(pb) > tolerance)
+      return false;
+  }
+  return true;
 }
 
 bool EnsureCurve(EdgeGeometry& g, double tolerance) {

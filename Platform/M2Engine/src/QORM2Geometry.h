@@ -80,6 +80,13 @@ struct EdgeGeometry {
 /// The geometry of edge: its 3D curve (the given one, else made from its first p-curve that has
 /// pieces), its end points and the sense of each p-curve.
 EdgeGeometry ComputeEdgeGeometry(const QORMMMEdge& edge, double tolerance);
+/// The 3D point of an edge at a fraction (0 start, 1 end) of its parameter: on its 3D curve, else
+/// on its reference p-curve (each piece an equal share). False when it has neither.
+bool PointAt(const EdgeGeometry& geometry, double fraction, gp_Pnt& point);
+/// Whether two edges lie on one another: their points at a few fractions of their parameters
+/// (the second walked backwards when reversed) within tolerance. A false answer only means that
+/// this cheap test could not tell.
+bool Coincide(const EdgeGeometry& a, const EdgeGeometry& b, bool reversed, double tolerance);
 /// Makes the 3D curve of an edge known by its p-curves from its reference p-curve (for a face on
 /// which the edge has no p-curve). False with why set when it cannot be made.
 bool EnsureCurve(EdgeGeometry& geometry, double tolerance);

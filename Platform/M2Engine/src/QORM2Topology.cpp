@@ -4,15 +4,20 @@
 #include "QORMMMEdge.h"
 
 #include <BRepCheck.hxx>
-#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Vertex.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <BRep_Builder.hxx>
+#include <NCollection_DataMap.hxx>
 #include <ShapeFix_Shell.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
@@ -157,6 +162,10 @@ std::vector<TopoDS_Shape> QORM2SubShapes(const TopoDS_Shape& shape, TopAbs_Shape
   std::vector<TopoDS_Shape> result;
   if (shape.IsNull())
     return result;
+  if (shape.ShapeType() == type) {
+    result.push_back(shape);
+    return result;
+  }
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(shape, type, map);
   for (int i = 1; i <= map.Extent(); ++i)
@@ -164,48 +173,131 @@ std::vector<TopoDS_Shape> QORM2SubShapes(const TopoDS_Shape& shape, TopAbs_Shape
   return result;
 }
 
-std::string QORM2CheckFace(const TopoDS_Face& face) {
-  try {
-    BRepCheck_Analyzer analyzer(face, Standard_True);
-    if (analyzer.IsValid())
-      return std::string();
-    // What was found, once per status and kind of sub-shape.
-    static const char* const kKinds[] = {"compound", "compsolid", "solid",  "shell", "face",
-                                         "wire",     "edge",      "vertex", "shape"};
-    std::vector<std::string> found;
-    auto note = [&](BRepCheck_Status status, TopAbs_ShapeEnum kind) {
-      if (status == BRepCheck_NoError)
-        return;
+namespace {
+constexpr const char* kShapeKinds[] = {"compound", "compsolid", "solid",  "shell", "face",
+                                       "wire",     "edge",      "vertex", "shape"};
+
+// The findings of a check, once each, as "<status> on a <kind>".
+class FindingList {
+public:
+  void Note(const BRepCheck_ListOfStatus& statuses, TopAbs_ShapeEnum kind) {
+    for (BRepCheck_ListIteratorOfListOfStatus it(statuses); it.More(); it.Next()) {
+      if (it.Value() == BRepCheck_NoError)
+        continue;
       std::ostringstream text;
-      BRepCheck::Print(status, text);
+      BRepCheck::Print(it.Value(), text);
       std::string line = text.str();
       while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
         line.pop_back();
-      line += std::string(" on a ") + kKinds[kind];
-      if (std::find(found.begin(), found.end(), line) == found.end())
-        found.push_back(line);
-    };
-    TopTools_IndexedMapOfShape subShapes;
-    TopExp::MapShapes(face, subShapes);
-    for (int i = 1; i <= subShapes.Extent(); ++i) {
-      const Handle(BRepCheck_Result)& result = analyzer.Result(subShapes(i));
-      if (result.IsNull())
-        continue;
-      for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next())
-        note(it.Value(), subShapes(i).ShapeType());
-      for (result->InitContextIterator(); result->MoreShapeInContext();
-           result->NextShapeInContext())
-        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next())
-          note(it.Value(), subShapes(i).ShapeType());
+      line += std::string(" on a ") + kShapeKinds[kind];
+      if (std::find(_lines.begin(), _lines.end(), line) == _lines.end())
+        _lines.push_back(line);
     }
-    std::string why;
-    for (const std::string& line : found)
-      why += (why.empty() ? "" : ", ") + line;
-    return why.empty() ? std::string("the kernel's checker rejects it") : why;
+  }
+  void NoteOn(const Handle(BRepCheck_Result) & result, const TopoDS_Shape& context,
+              TopAbs_ShapeEnum kind) {
+    if (result->IsStatusOnShape(context))
+      Note(result->StatusOnShape(context), kind);
+  }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& line : _lines)
+      text += (text.empty() ? "" : ", ") + line;
+    return text;
+  }
+
+private:
+  std::vector<std::string> _lines;
+};
+
+// An edge finding that keeps the analyser from going on to the face's wires.
+bool StopsTheWires(const BRepCheck_ListOfStatus& statuses) {
+  for (BRepCheck_ListIteratorOfListOfStatus it(statuses); it.More(); it.Next())
+    if (it.Value() == BRepCheck_NoCurveOnSurface || it.Value() == BRepCheck_InvalidCurveOnSurface ||
+        it.Value() == BRepCheck_InvalidRange || it.Value() == BRepCheck_InvalidCurveOnClosedSurface)
+      return true;
+  return false;
+}
+} // namespace
+
+struct QORM2FaceCheck::Results {
+  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Edge), TopTools_ShapeMapHasher> edges;
+  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
+
+  Handle(BRepCheck_Vertex) Vertex(const TopoDS_Shape& vertex) {
+    if (const Handle(BRepCheck_Vertex)* known = vertices.Seek(vertex))
+      return *known;
+    Handle(BRepCheck_Vertex) result = new BRepCheck_Vertex(TopoDS::Vertex(vertex));
+    vertices.Bind(vertex, result);
+    return result;
+  }
+  // The edge alone, with its vertices on it.
+  Handle(BRepCheck_Edge) Edge(const TopoDS_Shape& edge) {
+    if (const Handle(BRepCheck_Edge)* known = edges.Seek(edge))
+      return *known;
+    Handle(BRepCheck_Edge) result = new BRepCheck_Edge(TopoDS::Edge(edge));
+    result->GeometricControls(Standard_True);
+    for (TopoDS_Iterator vertex(edge); vertex.More(); vertex.Next())
+      Vertex(vertex.Value())->InContext(edge);
+    edges.Bind(edge, result);
+    return result;
+  }
+};
+
+QORM2FaceCheck::QORM2FaceCheck() : _results(std::make_unique<Results>()) {}
+
+QORM2FaceCheck::~QORM2FaceCheck() = default;
+
+std::string QORM2FaceCheck::Findings(const TopoDS_Face& face) {
+  try {
+    FindingList found;
+    TopTools_IndexedMapOfShape edges, vertices;
+    TopExp::MapShapes(face, TopAbs_EDGE, edges);
+    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+    bool wires = true;
+    for (int i = 1; i <= edges.Extent(); ++i) {
+      Handle(BRepCheck_Edge) edge = _results->Edge(edges(i));
+      found.Note(edge->Status(), TopAbs_EDGE);
+      for (TopoDS_Iterator vertex(edges(i)); vertex.More(); vertex.Next())
+        found.NoteOn(_results->Vertex(vertex.Value()), edges(i), TopAbs_VERTEX);
+      edge->InContext(face);
+      if (edge->IsStatusOnShape(face)) {
+        found.Note(edge->StatusOnShape(face), TopAbs_EDGE);
+        wires = wires && !StopsTheWires(edge->StatusOnShape(face));
+      }
+    }
+    for (int i = 1; i <= vertices.Extent(); ++i) {
+      Handle(BRepCheck_Vertex) vertex = _results->Vertex(vertices(i));
+      found.Note(vertex->Status(), TopAbs_VERTEX);
+      vertex->InContext(face);
+      found.NoteOn(vertex, face, TopAbs_VERTEX);
+    }
+    Handle(BRepCheck_Face) faceCheck = new BRepCheck_Face(face);
+    faceCheck->GeometricControls(Standard_True);
+    if (wires) {
+      for (TopoDS_Iterator wire(face); wire.More(); wire.Next()) {
+        if (wire.Value().ShapeType() != TopAbs_WIRE)
+          continue;
+        Handle(BRepCheck_Wire) wireCheck = new BRepCheck_Wire(TopoDS::Wire(wire.Value()));
+        wireCheck->GeometricControls(Standard_True);
+        found.Note(wireCheck->Status(), TopAbs_WIRE);
+        wireCheck->InContext(face);
+        found.NoteOn(wireCheck, face, TopAbs_WIRE);
+      }
+      if (faceCheck->IntersectWires(Standard_True) == BRepCheck_NoError &&
+          faceCheck->ClassifyWires(Standard_True) == BRepCheck_NoError)
+        faceCheck->OrientationOfWires(Standard_True);
+    } else {
+      faceCheck->SetUnorientable();
+    }
+    found.Note(faceCheck->Status(), TopAbs_FACE);
+    return found.Text();
   } catch (const Standard_Failure& failure) {
     return std::string("the kernel's checker failed on it: ") + failure.GetMessageString();
   }
 }
+
+std::string QORM2CheckFace(const TopoDS_Face& face) { return QORM2FaceCheck().Findings(face); }
 
 namespace {
 // Faces of a shell oriented against their neighbours are turned to agree with the first one.

@@ -11,6 +11,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Pnt.hxx>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 
   /// Makes two slots one vertex (before the first VertexOf).
   void Union(int a, int b);
+  /// The slot standing for every slot of a's vertex (slots of one vertex answer the same).
+  int Root(int a) { return Find(a); }
   /// The vertex of a slot, made on first request: at the mean of its slots' points, with a
   /// tolerance that covers them and the tolerances the edges gave.
   TopoDS_Vertex VertexOf(int slot);
@@ -56,6 +59,26 @@ std::vector<TopoDS_Shape> QORM2SubShapes(const TopoDS_Shape& shape, TopAbs_Shape
 /// vertices: empty when it finds nothing wrong, else the findings (status names and the kind of
 /// sub-shape each was found on).
 std::string QORM2CheckFace(const TopoDS_Face& face);
+
+/// The kernel's checker on the faces of one shape, face by face, as the kernel's analyser
+/// (BRepCheck_Analyzer, geometric controls on) runs it on a face: each vertex and edge alone and in
+/// the context of the face (the vertices also on their edges), then, unless an edge's curves are
+/// not on the face, each wire in the context of the face and the face's own checks (crossing
+/// wires, wires inside one another, their orientation). What an edge or vertex is alone is
+/// checked once for all the faces that share it. Findings of shells and compounds are not asked.
+class QORM2FaceCheck {
+public:
+  QORM2FaceCheck();
+  ~QORM2FaceCheck();
+  QORM2FaceCheck(const QORM2FaceCheck&) = delete;
+  QORM2FaceCheck& operator=(const QORM2FaceCheck&) = delete;
+  /// Empty when the checker finds nothing wrong with face, else the findings (as QORM2CheckFace).
+  std::string Findings(const TopoDS_Face& face);
+
+private:
+  struct Results;
+  std::unique_ptr<Results> _results;
+};
 /// shape (a shell or a compound of shells and faces) with the faces of each shell oriented to
 /// agree with one another.
 TopoDS_Shape QORM2WithConsistentShells(const TopoDS_Shape& shape);

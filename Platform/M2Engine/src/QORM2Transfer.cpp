@@ -26,6 +26,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <NCollection_DataMap.hxx>
 #include <Precision.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
@@ -33,6 +34,7 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -125,16 +127,50 @@ std::shared_ptr<const QORM2Support> QORM2Transfer::SupportOf(QORDXM2Surface* sur
   return support;
 }
 
+void QORM2Transfer::MergeCoincidentEdges(QORM2VertexPool& pool, const std::vector<int>& faceOf) {
+  // Candidates: edges used once, by one face, between two distinct vertices, by their vertices.
+  std::map<std::pair<int, int>, std::vector<int>> byEnds;
+  for (int e = 0; e < _edges.Size(); ++e) {
+    if (faceOf[static_cast<std::size_t>(e)] < 0 || _edges.Geometry(e).degenerated)
+      continue;
+    const int start = pool.Root(2 * e), end = pool.Root(2 * e + 1);
+    if (start != end)
+      byEnds[{std::min(start, end), std::max(start, end)}].push_back(e);
+  }
+  for (const auto& entry : byEnds) {
+    // Only the plain case, two edges of two faces; the sewing settles every other.
+    if (entry.second.size() != 2)
+      continue;
+    int target = entry.second[0], merged = entry.second[1];
+    if (faceOf[static_cast<std::size_t>(target)] == faceOf[static_cast<std::size_t>(merged)])
+      continue;
+    // The one with a 3D curve is kept, so that no curve is made for it.
+    if (_edges.Geometry(target).curve.IsNull() && !_edges.Geometry(merged).curve.IsNull())
+      std::swap(target, merged);
+    const bool along = pool.Root(2 * target) == pool.Root(2 * merged);
+    if (!QORM2Geometry::Coincide(_edges.Geometry(target), _edges.Geometry(merged), !along,
+                                 _geometric))
+      continue;
+    _alias[static_cast<std::size_t>(merged)] = {target, along ? 1 : -1};
+  }
+}
+
 void QORM2Transfer::BuildEdges(const std::vector<bool>& used,
-                               const std::vector<std::pair<int, int>>& joints) {
+                               const std::vector<std::pair<int, int>>& joints,
+                               const std::vector<int>* faceOf) {
   QORM2VertexPool pool(_edges, used, _geometric);
   for (const auto& joint : joints)
     pool.Union(joint.first, joint.second);
+  _alias.resize(static_cast<std::size_t>(_edges.Size()));
+  for (int e = 0; e < _edges.Size(); ++e)
+    _alias[static_cast<std::size_t>(e)] = {e, 1};
+  if (faceOf)
+    MergeCoincidentEdges(pool, *faceOf);
   BRep_Builder builder;
   _built.assign(static_cast<std::size_t>(_edges.Size()), TopoDS_Edge());
   _ranges.assign(static_cast<std::size_t>(_edges.Size()), {0.0, 1.0});
   for (int e = 0; e < _edges.Size(); ++e) {
-    if (!used[static_cast<std::size_t>(e)])
+    if (!used[static_cast<std::size_t>(e)] || _alias[static_cast<std::size_t>(e)].first != e)
       continue;
     const QORM2Geometry::EdgeGeometry& g = _edges.Geometry(e);
     TopoDS_Edge edge;
@@ -177,9 +213,9 @@ TopoDS_Face QORM2Transfer::BuildFace(const QORM2FacePrep& prep, std::string& why
     TopoDS_Wire wire;
     builder.MakeWire(wire);
     for (const QORM2Use& use : loop.uses) {
-      const TopoDS_Edge& edge = _built[static_cast<std::size_t>(use.edge)];
-      builder.Add(wire, edge.Oriented(use.dir > 0 ? TopAbs_FORWARD : TopAbs_REVERSED));
-      usesOfEdge[use.edge].push_back(&use);
+      const TopoDS_Edge& edge = Built(use);
+      builder.Add(wire, edge.Oriented(BuiltDir(use) > 0 ? TopAbs_FORWARD : TopAbs_REVERSED));
+      usesOfEdge[Target(use)].push_back(&use);
     }
     wire.Closed(Standard_True);
     builder.Add(face, wire);
@@ -190,19 +226,19 @@ TopoDS_Face QORM2Transfer::BuildFace(const QORM2FacePrep& prep, std::string& why
     const double last = _ranges[static_cast<std::size_t>(entry.first)].second;
     const std::vector<const QORM2Use*>& uses = entry.second;
     auto pcurve = [&](const QORM2Use& use) {
-      return QORM2Geometry::Reparametrised(use.trace, use.dir < 0, first, last);
+      return QORM2Geometry::Reparametrised(use.trace, BuiltDir(use) < 0, first, last);
     };
     if (uses.size() == 1) {
       builder.UpdateEdge(edge, pcurve(*uses[0]), face, _geometric);
       continue;
     }
-    if (uses.size() != 2 || uses[0]->dir == uses[1]->dir) {
+    if (uses.size() != 2 || BuiltDir(*uses[0]) == BuiltDir(*uses[1])) {
       why = QORM2Format("edge %u is used %d times by the face, not as a seam",
                         _edges.Edge(entry.first)->GetId(), static_cast<int>(uses.size()));
       return TopoDS_Face();
     }
-    const QORM2Use& forward = uses[0]->dir > 0 ? *uses[0] : *uses[1];
-    const QORM2Use& reversed = uses[0]->dir > 0 ? *uses[1] : *uses[0];
+    const QORM2Use& forward = BuiltDir(*uses[0]) > 0 ? *uses[0] : *uses[1];
+    const QORM2Use& reversed = BuiltDir(*uses[0]) > 0 ? *uses[1] : *uses[0];
     builder.UpdateEdge(edge, pcurve(forward), pcurve(reversed), face, _geometric);
   }
   return face;
@@ -246,7 +282,7 @@ void QORM2Transfer::MakeSameParameter(const std::vector<QORM2FacePrep>& preps,
       continue;
     for (const QORM2LoopPrep& loop : preps[i].loops)
       for (const QORM2Use& use : loop.uses) {
-        const std::string& why = refused[static_cast<std::size_t>(use.edge)];
+        const std::string& why = refused[static_cast<std::size_t>(Target(use))];
         if (why.empty() || !alive[i])
           continue;
         alive[i] = false;
@@ -295,6 +331,19 @@ void QORM2Transfer::SetCells(QORMMMObject* object, QORBody* body,
   object->SetResultingCells(cells);
 }
 
+QORM2Transfer::FinalMap QORM2Transfer::Remembered(const FinalMap& final) {
+  using Images =
+      NCollection_DataMap<TopoDS_Shape, std::vector<TopoDS_Shape>, TopTools_ShapeMapHasher>;
+  auto known = std::make_shared<Images>();
+  return [final, known](const TopoDS_Shape& shape, int type) {
+    if (const std::vector<TopoDS_Shape>* images = known->Seek(shape))
+      return *images;
+    std::vector<TopoDS_Shape> images = final(shape, type);
+    known->Bind(shape, images);
+    return images;
+  };
+}
+
 QORBody* QORM2Transfer::NothingTransferred(const std::vector<FaceJob>& jobs, QORMMMShell* shell) {
   if (shell) {
     shell->SetResultingCells({});
@@ -317,13 +366,15 @@ TopoDS_Shape QORM2Transfer::WithoutRejectedFaces(const TopoDS_Shape& shape,
                                                  const FinalMap& final, std::vector<bool>& alive) {
   Handle(BRepTools_ReShape) removal;
   bool anyLeft = false;
+  // One check for all the faces checks each shared edge and vertex alone once.
+  QORM2FaceCheck check;
   for (std::size_t i = 0; i < preps.size(); ++i) {
     if (!alive[i])
       continue;
     const std::vector<TopoDS_Shape> results = final(faces[i], QORM2TypeFace);
     std::string why;
     for (std::size_t k = 0; k < results.size() && why.empty(); ++k)
-      why = QORM2CheckFace(TopoDS::Face(results[k]));
+      why = check.Findings(TopoDS::Face(results[k]));
     if (why.empty()) {
       anyLeft = true;
       continue;
@@ -387,15 +438,19 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
 
   // Vertices and edges, shared by every face that uses them.
   std::vector<bool> used(static_cast<std::size_t>(_edges.Size()), false);
+  // The face using each edge once, -1 when none, -2 when used more than once.
+  std::vector<int> faceOf(static_cast<std::size_t>(_edges.Size()), -1);
   std::vector<std::pair<int, int>> joints;
-  for (const QORM2FacePrep& prep : preps)
-    for (const QORM2LoopPrep& loop : prep.loops)
+  for (std::size_t i = 0; i < preps.size(); ++i)
+    for (const QORM2LoopPrep& loop : preps[i].loops)
       for (std::size_t k = 0; k < loop.uses.size(); ++k) {
-        used[static_cast<std::size_t>(loop.uses[k].edge)] = true;
+        const std::size_t e = static_cast<std::size_t>(loop.uses[k].edge);
+        used[e] = true;
+        faceOf[e] = faceOf[e] == -1 ? static_cast<int>(i) : -2;
         joints.emplace_back(QORM2VertexPool::EndSlot(loop.uses[k]),
                             QORM2VertexPool::StartSlot(loop.uses[(k + 1) % loop.uses.size()]));
       }
-  BuildEdges(used, joints);
+  BuildEdges(used, joints, &faceOf);
 
   // Faces.
   std::vector<TopoDS_Face> faces(preps.size());
@@ -506,6 +561,7 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
       }
       return result;
     };
+    final = Remembered(final);
     shape = WithoutRejectedFaces(shape, preps, faces, final, alive);
     if (!shape.IsNull())
       body = MakeBody(shape);
@@ -536,7 +592,7 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
     for (const QORM2LoopPrep& loop : prep.loops) {
       std::vector<TopoDS_Shape> loopEdges;
       for (const QORM2Use& use : loop.uses) {
-        const TopoDS_Edge& edge = _built[static_cast<std::size_t>(use.edge)];
+        const TopoDS_Edge& edge = Built(use);
         loopEdges.push_back(edge);
         QORMMMEdge* m2Edge = _edges.Edge(use.edge);
         byObject[m2Edge].push_back(edge);

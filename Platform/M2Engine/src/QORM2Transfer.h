@@ -24,6 +24,7 @@ class QORMMMEngine;
 class QORMMMFace;
 class QORMMMObject;
 class QORMMMShell;
+class QORM2VertexPool;
 
 /// Runs one QORMMMEngine::Transfer: prepares the faces (QORM2PrepareFace), shares vertices and
 /// edges, builds the kernel faces, makes the edges same-parameter, drops the thin faces, splits
@@ -55,6 +56,10 @@ private:
   /// sewing (each step may be absent).
   using FinalMap = std::function<std::vector<TopoDS_Shape>(const TopoDS_Shape&, int type)>;
 
+  /// final, each shape's images computed once (a face is asked for its cells, its surface's and
+  /// its loops'; an edge for its M2 edge's, its p-curve's and its loop's). A shape is always asked
+  /// for images of its own type.
+  static FinalMap Remembered(const FinalMap& final);
   QORBody* TransferFaces(const std::vector<FaceJob>& jobs, QORMMMObject* owner);
   QORBody* TransferSurface(QORDXM2Surface* surface);
   QORBody* TransferEdges(const std::vector<EdgeJob>& jobs, QORMMMObject* owner, bool closed);
@@ -62,7 +67,21 @@ private:
 
   std::shared_ptr<const QORM2Support> SupportOf(QORDXM2Surface* surface, std::string& why);
   /// The vertices of the used edges' ends, shared as QORM2VertexPool decides; then the edges.
-  void BuildEdges(const std::vector<bool>& used, const std::vector<std::pair<int, int>>& joints);
+  /// With faceOf (the face using each edge once, negative otherwise), edges of two faces that run
+  /// between the same two vertices and lie on one another become one (MergeCoincidentEdges).
+  void BuildEdges(const std::vector<bool>& used, const std::vector<std::pair<int, int>>& joints,
+                  const std::vector<int>* faceOf = nullptr);
+  /// Two M2 edges of two faces between the same vertices whose 3D points agree within g are one
+  /// kernel edge: the vertices already say they meet, so the sewing need not find them again.
+  void MergeCoincidentEdges(QORM2VertexPool& pool, const std::vector<int>& faceOf);
+  /// The built edge a use runs on (another M2 edge's when merged) and its sense along it.
+  int Target(const QORM2Use& use) const { return _alias[static_cast<std::size_t>(use.edge)].first; }
+  int BuiltDir(const QORM2Use& use) const {
+    return use.dir * _alias[static_cast<std::size_t>(use.edge)].second;
+  }
+  const TopoDS_Edge& Built(const QORM2Use& use) const {
+    return _built[static_cast<std::size_t>(Target(use))];
+  }
   TopoDS_Face BuildFace(const QORM2FacePrep& prep, std::string& why);
   /// Brings the p-curves of every built edge onto its 3D curve's parameter (the 3D curve made
   /// first for an edge known by its p-curves); a face on an edge whose curves then disagree by
@@ -89,6 +108,8 @@ private:
   double _confusion;
   QORM2EdgeTable _edges;
   std::vector<TopoDS_Edge> _built;
+  /// Per M2 edge: the edge it is built as (itself unless merged) and +1 when it runs along it.
+  std::vector<std::pair<int, int>> _alias;
   /// The parameter range of each built edge (its p-curves are put on it).
   std::vector<std::pair<double, double>> _ranges;
   std::map<const QORDXM2Surface*, std::shared_ptr<const QORM2Support>> _supports;
