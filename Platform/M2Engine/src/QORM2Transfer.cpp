@@ -26,6 +26,10 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
 #include <Precision.hxx>
 #include <ShapeBuild_ReShape.hxx>
@@ -244,6 +248,70 @@ TopoDS_Face QORM2Transfer::BuildFace(const QORM2FacePrep& prep, std::string& why
   return face;
 }
 
+namespace {
+// A 2D or 3D curve that is one straight segment with a parameter proportional to length.
+bool IsSegment(const Handle(Geom2d_Curve) & curve) {
+  if (curve.IsNull())
+    return false;
+  if (curve->IsKind(STANDARD_TYPE(Geom2d_Line)))
+    return true;
+  Handle(Geom2d_BSplineCurve) bspline = Handle(Geom2d_BSplineCurve)::DownCast(curve);
+  return !bspline.IsNull() && bspline->Degree() == 1 && bspline->NbPoles() == 2 &&
+         !bspline->IsRational();
+}
+
+bool IsSegment(const Handle(Geom_Curve) & curve) {
+  if (curve.IsNull())
+    return false;
+  if (curve->IsKind(STANDARD_TYPE(Geom_Line)))
+    return true;
+  Handle(Geom_BSplineCurve) bspline = Handle(Geom_BSplineCurve)::DownCast(curve);
+  return !bspline.IsNull() && bspline->Degree() == 1 && bspline->NbPoles() == 2 &&
+         !bspline->IsRational();
+}
+
+// Whether every p-curve of edge is a segment on a plane and its 3D curve a segment, all on one
+// range: the plane's parameters being lengths, each p-curve then runs along the 3D curve at its
+// speed, and the edge is same-parameter as built.
+bool IsSegmentOnPlanes(const TopoDS_Edge& edge) {
+  double first = 0.0, last = 0.0;
+  if (!IsSegment(BRep_Tool::Curve(edge, first, last)))
+    return false;
+  Handle(Geom2d_Curve) pcurve;
+  Handle(Geom_Surface) surface;
+  TopLoc_Location location;
+  double f = 0.0, l = 0.0;
+  int count = 0;
+  for (int index = 1;; ++index) {
+    BRep_Tool::CurveOnSurface(edge, pcurve, surface, location, f, l, index);
+    if (pcurve.IsNull())
+      break;
+    ++count;
+    if (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) || !IsSegment(pcurve) || f != first ||
+        l != last)
+      return false;
+  }
+  return count > 0;
+}
+} // namespace
+
+bool QORM2Transfer::PolygonOnPlane(const QORM2FacePrep& prep, double& area, double& perimeter) {
+  if (prep.loops.empty() || !prep.support->surface->IsKind(STANDARD_TYPE(Geom_Plane)))
+    return false;
+  double signedArea = 0.0;
+  perimeter = 0.0;
+  for (const QORM2LoopPrep& loop : prep.loops)
+    for (const QORM2Use& use : loop.uses) {
+      if (use.trace->Degree() != 1 || use.trace->NbPoles() != 2)
+        return false;
+      const gp_Pnt2d a = use.trace->Pole(1), b = use.trace->Pole(2);
+      signedArea += 0.5 * (a.X() * b.Y() - b.X() * a.Y());
+      perimeter += a.Distance(b);
+    }
+  area = std::abs(signedArea);
+  return true;
+}
+
 void QORM2Transfer::MakeSameParameter(const std::vector<QORM2FacePrep>& preps,
                                       std::vector<bool>& alive) {
   // Why each edge cannot be used (empty when it can).
@@ -258,6 +326,8 @@ void QORM2Transfer::MakeSameParameter(const std::vector<QORM2FacePrep>& preps,
         builder.Range(edge, _ranges[e].first, _ranges[e].second);
         BRepLib::BuildCurve3d(edge, _geometric);
       }
+      if (IsSegmentOnPlanes(edge))
+        continue;
       // The kernel makes an edge flagged same-parameter and its computation then does nothing;
       // the p-curves were only stretched onto the 3D curve's range (and a 3D curve made from one
       // face's p-curve says nothing of the other face's), so the flag is cleared to have the
@@ -488,11 +558,14 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
         faces[i] = fix.Face();
       }
       // A face narrower than the confusion tolerance would collapse when sewn.
-      GProp_GProps surface, boundary;
-      BRepGProp::SurfaceProperties(faces[i], surface);
-      BRepGProp::LinearProperties(faces[i], boundary);
-      const double area = std::abs(surface.Mass());
-      const double perimeter = boundary.Mass();
+      double area = 0.0, perimeter = 0.0;
+      if (preps[i].needsFix || !PolygonOnPlane(preps[i], area, perimeter)) {
+        GProp_GProps surface, boundary;
+        BRepGProp::SurfaceProperties(faces[i], surface);
+        BRepGProp::LinearProperties(faces[i], boundary);
+        area = std::abs(surface.Mass());
+        perimeter = boundary.Mass();
+      }
       const double width = perimeter > 0.0 ? 2.0 * area / perimeter : 0.0;
       if (!(width >= _confusion)) {
         alive[i] = false;

@@ -87,6 +87,9 @@ private:
   /// first for an edge known by its p-curves); a face on an edge whose curves then disagree by
   /// more than the confusion tolerance fails.
   void MakeSameParameter(const std::vector<QORM2FacePrep>& preps, std::vector<bool>& alive);
+  /// The area and perimeter of a face whose loops are straight segments on a plane, from its
+  /// traces (the plane's parameters are lengths); false for any other face.
+  static bool PolygonOnPlane(const QORM2FacePrep& prep, double& area, double& perimeter);
   /// The kernel's checker on each face still alive, as it is in shape (after the split and the
   /// sewing): a face it rejects fails and is removed from shape. Null when no face is left.
   TopoDS_Shape WithoutRejectedFaces(const TopoDS_Shape& shape,
