@@ -1,4 +1,5 @@
 // The paxdrel command: the stand-in host's driver of the module.
+#include "QORHostImport.h"
 #include "QORHostInfo.h"
 #include "QORHostModule.h"
 #include "QORHostSample.h"
@@ -52,6 +53,9 @@ const Command kCommands[] = {
      "load the module and list what it registered, or what FILE.VRAX holds", 1, false, &RunInfo},
     {"sample", "sample [--module PATH] [--] FILE.VRAX",
      "import the bundled sample into a VRAX file", 1, true, &RunSample},
+    // The import reads its own arguments (-o OUT.VRAX) and has its own exit statuses.
+    {"import", "import [--module PATH] FILE.igs|FILE.stp [-o OUT.VRAX]",
+     "import an IGES or STEP file into a VRAX file and print its ledger", 1, true, nullptr},
 };
 
 const Command* FindCommand(const std::string& name) {
@@ -141,6 +145,8 @@ int Run(int argc, char** argv) {
   const Command* command = FindCommand(name);
   if (!command)
     return UsageError("unknown command '" + name + "'");
+  if (!command->run)
+    return QORHostRunImport(argc - 2, argv + 2, QORHostModule::DefaultPath(), std::cout, std::cerr);
 
   Arguments arguments;
   int status = kDone;

@@ -84,3 +84,26 @@ TEST_F(QORExchangeResultTableTest, RowsKeepTheirElementsAliveUntilRemoveResults)
   EXPECT_EQ(QORBaseUnknown::LiveObjectCount(), before);
   EXPECT_EQ(QORExchangeResultTable::Get().Size(), 0);
 }
+
+TEST_F(QORExchangeResultTableTest, TheObserverSeesEveryStatusAfterTheTableIsCleared) {
+  // The import empties the table after each group; the observer still saw every status, keyed by
+  // the element behind the handle (the extension's object here).
+  struct Seen {
+    std::vector<std::pair<const QORBaseUnknown*, int>> statuses;
+  } seen;
+  auto observe = [](void* context, const QORBaseUnknown* element, int status) {
+    static_cast<Seen*>(context)->statuses.emplace_back(element, status);
+  };
+  QORBaseUnknown_var element = MakeObject();
+  auto* extension = new exchange_test::AnsweringObject();
+  element->AttachExtension(QORBaseUnknown::MetaObject(), extension);
+  QORExchangeResultTable::Get().SetObserver(observe, &seen);
+  PutResult(extension, nullptr, 2);
+  RemoveResults();
+  PutResult(element, nullptr, 6);
+  QORExchangeResultTable::Get().SetObserver(nullptr, nullptr);
+  PutResult(element, nullptr, 3); // no observer any more
+  ASSERT_EQ(seen.statuses.size(), 2u);
+  EXPECT_EQ(seen.statuses[0], std::make_pair(static_cast<const QORBaseUnknown*>(element.Ptr()), 2));
+  EXPECT_EQ(seen.statuses[1].second, 6);
+}

@@ -48,6 +48,14 @@ public:
   /// Forgets every row and releases its handles.
   void RemoveAll();
 
+  /// Told of every status recorded: the element behind the input (the object rows are keyed by)
+  /// and the status. The import clears the table after each group of elements, so a caller that
+  /// needs every status of a whole import (the host's ledger) watches the table instead.
+  using Observer = void (*)(void* context, const QORBaseUnknown* element, int status);
+  /// Installs observer with its context (null removes it); one observer at a time, called outside
+  /// the table's lock after the row is recorded. It must not install another observer.
+  void SetObserver(Observer observer, void* context);
+
   /// Element count of the current import (0 until set).
   void SetNbElem(int count);
   int GetNbElem() const;
@@ -58,6 +66,8 @@ private:
   mutable std::mutex _mutex;
   std::vector<QORExchangeResult> _rows;
   std::vector<const QORBaseUnknown*> _keys; // _keys[i] identifies _rows[i]
+  Observer _observer = nullptr;
+  void* _observerContext = nullptr;
   int _nbElem = 0;
 };
 

@@ -33,17 +33,34 @@ HRESULT QORExchangeResultTable::Put(QORBaseUnknown* input, QORBaseUnknown* outpu
   row.input = input;
   row.output = output;
   row.status = status;
-  QORExchangeResult replaced;
-  std::lock_guard<std::mutex> lock(_mutex);
-  for (std::size_t i = 0; i < _keys.size(); ++i)
-    if (_keys[i] == key) {
-      replaced = _rows[i]; // released after the lock, with `replaced`
-      _rows[i] = std::move(row);
-      return S_OK;
+  QORExchangeResult replaced; // released after the lock
+  Observer observer = nullptr;
+  void* context = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    observer = _observer;
+    context = _observerContext;
+    bool found = false;
+    for (std::size_t i = 0; i < _keys.size() && !found; ++i)
+      if (_keys[i] == key) {
+        replaced = _rows[i];
+        _rows[i] = std::move(row);
+        found = true;
+      }
+    if (!found) {
+      _keys.push_back(key);
+      _rows.push_back(std::move(row));
     }
-  _keys.push_back(key);
-  _rows.push_back(std::move(row));
+  }
+  if (observer)
+    observer(context, key, status);
   return S_OK;
+}
+
+void QORExchangeResultTable::SetObserver(Observer observer, void* context) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _observer = observer;
+  _observerContext = observer ? context : nullptr;
 }
 
 HRESULT QORExchangeResultTable::Find(QORBaseUnknown* input, QORExchangeResult& row) const {
