@@ -10,9 +10,22 @@
 class QORHostTranslation;
 struct QORHostEntity;
 
-/// Projects a 3D curve lying on a surface into the surface's (u, v).
+/// Projects a 3D curve lying on a surface into the surface's (u, v): the curve is sampled, each
+/// sample's (u, v) found by Newton steps from the previous one (so the p-curve stays on one sheet
+/// of a periodic surface), and the p-curve is the cubic B-spline through them with the samples'
+/// curve parameters for knots.
 class QORHostPCurveMaker {
 public:
+  /// Where the next projection starts: the (u, v) the previous edge of a loop ended at, so that
+  /// the edges of one loop land on the same turn of a periodic surface.
+  struct Seed {
+    bool set = false;
+    double u = 0.0;
+    double v = 0.0;
+  };
+  /// Samples per curve; the p-curve is the cubic through them, far inside the comparison's 0.5%.
+  static constexpr int kSamples = 24;
+
   /// The p-curve of curve over [start, end] on surface, parametrised like the curve (p(t) is the
   /// (u, v) of curve(t), so an edge use's extents are its edge's parameters), continuous across a
   /// periodic surface's seam, stamped with entity's identity. Null when the curve does not lie on
@@ -21,5 +34,10 @@ public:
                                               const QORHostEntity& entity,
                                               const QORExchangeModelCurve& curve, double start,
                                               double end, const QORExchangeModelSurface& surface,
-                                              double tolerance);
+                                              double tolerance, Seed* seed = nullptr,
+                                              bool backwards = false);
+  /// The (u, v) of point on surface, by a coarse search over the surface's range then Newton
+  /// steps (from guess when set). false when no parameter lies within tolerance of the point.
+  static bool Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,
+                     double tolerance, const Seed& guess, double& u, double& v);
 };

@@ -7,11 +7,13 @@ class QORHostUnits {
 public:
   /// The tolerance used when a file gives none or one that is not positive and finite (mm).
   static constexpr double kDefaultTolerance = 0.001;
+  /// A file tolerance above this (mm) is a misread field, not a resolution: the default holds.
+  static constexpr double kLargestTolerance = 1.0;
 
   /// Sets the factor to millimetres; false, unchanged, unless positive and finite.
   bool SetToMillimetre(double factor);
   /// Sets the tolerance from a value in the file's unit (scaled here); a value that is not
-  /// positive and finite leaves the default. Call after SetToMillimetre. Returns true when taken.
+  /// positive and finite, or above kLargestTolerance, leaves the default. Call after SetToMillimetre. Returns true when taken.
   bool SetFileTolerance(double valueInFileUnit);
   double ToMillimetre() const { return _factor; }
   /// The tolerance in millimetres.

@@ -1,12 +1,190 @@
 // The p-curve of an edge on a face's surface, made from the edge's 3D curve.
 #include "QORHostPCurveMaker.h"
 
+#include "QORExchangeModelBSplinePCurve.h"
 #include "QORHostTranslation.h"
 
-QOR_var<QORExchangeModelPCurve> QORHostPCurveMaker::Make(QORHostTranslation&,
-                                                         const QORHostEntity&,
-                                                         const QORExchangeModelCurve&, double,
-                                                         double, const QORExchangeModelSurface&,
-                                                         double) {
-  return QOR_var<QORExchangeModelPCurve>();
+#include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+// A coarse grid finds the sheet a first point lies on; Newton then converges quadratically.
+constexpr int kGrid = 24;
+constexpr int kNewtonSteps = 30;
+// A curve of the file may lie off its surface by the file's tolerance and more (files are
+// written at their own resolution); beyond this the projection is taken as failed.
+constexpr double kToleranceFactor = 100.0;
+constexpr double kMinimumAccepted = 0.2; // mm
+
+struct V3 {
+  double x, y, z;
+};
+V3 Of(const QORMathVector& v) { return {v.GetX(), v.GetY(), v.GetZ()}; }
+double Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// One Gauss-Newton solve for the (u, v) nearest target from (u, v); false where the surface
+// cannot be evaluated. distance receives the final distance.
+bool Newton(const QORExchangeModelSurface& surface, const V3& target, double& u, double& v,
+            double& distance) {
+  QORMathVector d[6];
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    if (!surface.Evaluate(u, v, 1, d))
+      return false;
+    const V3 s = Of(d[0]), su = Of(d[1]), sv = Of(d[2]);
+    const V3 r = Sub(target, s);
+    distance = std::sqrt(Dot(r, r));
+    const double a = Dot(su, su), b = Dot(su, sv), c = Dot(sv, sv);
+    const double ru = Dot(su, r), rv = Dot(sv, r);
+    // Regularised normal equations: at a pole or apex one direction vanishes and the other still
+    // moves.
+    const double eps = 1e-14 * (a + c) + 1e-300;
+    const double det = (a + eps) * (c + eps) - b * b;
+    if (!(std::fabs(det) > 0.0))
+      return true;
+    const double du = ((c + eps) * ru - b * rv) / det;
+    const double dv = ((a + eps) * rv - b * ru) / det;
+    if (!std::isfinite(du) || !std::isfinite(dv))
+      return true;
+    u += du;
+    v += dv;
+    if (std::fabs(du) * std::sqrt(a) + std::fabs(dv) * std::sqrt(c) < 1e-12 * (1.0 + distance))
+      break;
+  }
+  if (!surface.Evaluate(u, v, 0, d))
+    return false;
+  const V3 r = Sub(target, Of(d[0]));
+  distance = std::sqrt(Dot(r, r));
+  return std::isfinite(u) && std::isfinite(v);
+}
+} // namespace
+
+bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,
+                                double tolerance, const Seed& guess, double& u, double& v) {
+  const V3 target{point.GetX(), point.GetY(), point.GetZ()};
+  const double accepted = std::max(kToleranceFactor * tolerance, kMinimumAccepted);
+  double distance = 0.0;
+  if (guess.set) {
+    u = guess.u;
+    v = guess.v;
+    if (Newton(surface, target, u, v, distance) && distance <= accepted)
+      return true;
+  }
+  double low[2], high[2];
+  surface.GetRange(low, high);
+  double best = HUGE_VAL, bestU = 0.0, bestV = 0.0;
+  QORMathVector d[6];
+  for (int i = 0; i <= kGrid; ++i)
+    for (int j = 0; j <= kGrid; ++j) {
+      const double gu = low[0] + (high[0] - low[0]) * i / kGrid;
+      const double gv = low[1] + (high[1] - low[1]) * j / kGrid;
+      if (!surface.Evaluate(gu, gv, 0, d))
+        continue;
+      const V3 r = Sub(target, Of(d[0]));
+      const double dd = Dot(r, r);
+      if (dd < best) {
+        best = dd;
+        bestU = gu;
+        bestV = gv;
+      }
+    }
+  if (!(best < HUGE_VAL))
+    return false;
+  u = bestU;
+  v = bestV;
+  bool ok = Newton(surface, target, u, v, distance) && distance <= accepted;
+  if (!ok && getenv("PCDBG")) fprintf(stderr, "invert fail %s dist %g best %g at %g %g range %g %g %g %g\n", surface.IsA(), distance, std::sqrt(best), bestU, bestV, low[0], high[0], low[1], high[1]);
+  return ok;
+}
+
+// The cubic through the samples with their parameters for knots (so parametrised like the
+// curve at every sample); the degree-1 polygon through them where interpolation fails (a curve
+// that stays at one (u, v), as at a pole).
+static bool FitSamples(const std::vector<double>& params, const std::vector<QORMathPoint2D>& uv,
+                int& degree, std::vector<QORMathPoint2D>& poles, std::vector<double>& knots) {
+  const int n = static_cast<int>(params.size());
+  try {
+    Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
+    Handle(TColStd_HArray1OfReal) parameters = new TColStd_HArray1OfReal(1, n);
+    for (int i = 0; i < n; ++i) {
+      points->SetValue(i + 1, gp_Pnt2d(uv[i].GetU(), uv[i].GetV()));
+      parameters->SetValue(i + 1, params[i]);
+    }
+    Geom2dAPI_Interpolate interpolate(points, parameters, Standard_False, 1e-12);
+    interpolate.Perform();
+    if (interpolate.IsDone()) {
+      Handle(Geom2d_BSplineCurve) fitted = interpolate.Curve();
+      degree = fitted->Degree();
+      poles.clear();
+      knots.clear();
+      for (int i = 1; i <= fitted->NbPoles(); ++i)
+        poles.emplace_back(fitted->Pole(i).X(), fitted->Pole(i).Y());
+      for (int i = 1; i <= fitted->NbKnots(); ++i)
+        for (int m = 0; m < fitted->Multiplicity(i); ++m)
+          knots.push_back(fitted->Knot(i));
+      return true;
+    }
+  } catch (const Standard_Failure&) {
+    // Coincident samples: the polygon below.
+  }
+  degree = 1;
+  poles = uv;
+  knots = params;
+  knots.insert(knots.begin(), params.front());
+  knots.push_back(params.back());
+  return true;
+}
+
+QOR_var<QORExchangeModelPCurve>
+QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& entity,
+                         const QORExchangeModelCurve& curve, double start, double end,
+                         const QORExchangeModelSurface& surface, double tolerance, Seed* seed,
+                         bool backwards) {
+  if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) || !curve.IsValid() ||
+      !surface.IsValid())
+    return QOR_var<QORExchangeModelPCurve>();
+  std::vector<QORMathPoint2D> uv(kSamples + 1);
+  std::vector<double> params(kSamples + 1);
+  Seed guess = seed ? *seed : Seed();
+  QORMathVector d[3];
+  // A use against its edge starts at the curve's end: project from there, so the seed of the
+  // previous use in the loop is near the first sample.
+  for (int k = 0; k <= kSamples; ++k) {
+    const int i = backwards ? kSamples - k : k;
+    const double t = i == kSamples ? end : start + (end - start) * i / kSamples;
+    if (!curve.Evaluate(t, 0, d))
+      return QOR_var<QORExchangeModelPCurve>();
+    double u = 0.0, v = 0.0;
+    const QORMathPoint point(d[0].GetX(), d[0].GetY(), d[0].GetZ());
+    if (!Invert(surface, point, tolerance, guess, u, v))
+      return QOR_var<QORExchangeModelPCurve>();
+    guess.set = true;
+    guess.u = u;
+    guess.v = v;
+    uv[i] = QORMathPoint2D(u, v);
+    params[i] = t;
+  }
+  int degree = 1;
+  std::vector<QORMathPoint2D> poles;
+  std::vector<double> knots;
+  FitSamples(params, uv, degree, poles, knots);
+  // The p-curve is a further element of the edge's entity: it takes no entity number of its own.
+  QORHostEntity part = entity;
+  part.number = 0;
+  QOR_var<QORExchangeModelBSplinePCurve> pcurve =
+      translation.Make<QORExchangeModelBSplinePCurve>(part);
+  if (!pcurve || !pcurve->SetBSpline(degree, poles, knots))
+    return QOR_var<QORExchangeModelPCurve>();
+  pcurve->SetSupport(const_cast<QORExchangeModelSurface*>(&surface));
+  if (seed)
+    *seed = guess;
+  return QOR_var<QORExchangeModelPCurve>(pcurve.Ptr());
 }

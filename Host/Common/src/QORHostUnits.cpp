@@ -12,7 +12,7 @@ bool QORHostUnits::SetToMillimetre(double factor) {
 
 bool QORHostUnits::SetFileTolerance(double valueInFileUnit) {
   const double scaled = valueInFileUnit * _factor;
-  if (!std::isfinite(scaled) || scaled <= 0.0)
+  if (!std::isfinite(scaled) || scaled <= 0.0 || scaled > kLargestTolerance)
     return false;
   _tolerance = scaled;
   return true;

@@ -1,0 +1,520 @@
+// The mapping of one IGES model's entities to exchange-model elements: faces, loops, edges,
+// vertices, shells and volumes.
+#include "QORHostIgesMapper.h"
+
+#include "QORExchangeModelBSplinePCurve.h"
+#include "QORExchangeModelEdge.h"
+#include "QORExchangeModelEdgeUse.h"
+#include "QORExchangeModelLoop.h"
+#include "QORExchangeModelPlane.h"
+#include "QORExchangeModelPolyLine.h"
+#include "QORExchangeModelShell.h"
+#include "QORExchangeModelVertex.h"
+#include "QORExchangeModelVolume.h"
+#include "QORHostTranslation.h"
+
+#include <IGESGeom_Boundary.hxx>
+#include <IGESGeom_BoundedSurface.hxx>
+#include <IGESGeom_CompositeCurve.hxx>
+#include <IGESGeom_CurveOnSurface.hxx>
+#include <IGESGeom_Plane.hxx>
+#include <IGESGeom_TrimmedSurface.hxx>
+#include <IGESSolid_EdgeList.hxx>
+#include <IGESSolid_Face.hxx>
+#include <IGESSolid_Loop.hxx>
+#include <IGESSolid_ManifoldSolid.hxx>
+#include <IGESSolid_Shell.hxx>
+#include <IGESSolid_VertexList.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+[[noreturn]] void Fail(const std::string& reason) { throw QORHostIgesInvalid{reason}; }
+
+// A further element of an entity (a loop of a face, an edge of a curve): the entity's identity
+// without its number, which the entity's own element carries.
+QORHostEntity PartOf(const QORHostEntity& entity) {
+  QORHostEntity part = entity;
+  part.number = 0;
+  return part;
+}
+
+bool Near(const QORMathPoint& a, const QORMathPoint& b, double tolerance) {
+  return (a - b).Norm() <= tolerance;
+}
+
+bool EndPoints(const QORExchangeModelCurve& curve, double& start, double& end, QORMathPoint& a,
+               QORMathPoint& b) {
+  QORMathVector d[2];
+  if (!curve.GetRange(start, end) || !(start < end))
+    return false;
+  if (!curve.Evaluate(start, 0, d))
+    return false;
+  a = QORMathPoint(d[0].GetX(), d[0].GetY(), d[0].GetZ());
+  if (!curve.Evaluate(end, 0, d))
+    return false;
+  b = QORMathPoint(d[0].GetX(), d[0].GetY(), d[0].GetZ());
+  return true;
+}
+
+// Samples along the natural boundary of a surface's range, for the 3D polylines of its edges.
+constexpr int kBoundarySamples = 16;
+// Points closer than this share a vertex in a loop built from curves (mm, or the file's
+// tolerance when larger).
+constexpr double kVertexMerge = 1e-3;
+} // namespace
+
+// --- Curves into edges ---------------------------------------------------------------------------
+
+void QORHostIgesMapper::CurvePieces(const Handle(IGESData_IGESEntity)& entity,
+                                    const QORHostIgesPlacement& placement,
+                                    std::vector<QOR_var<QORExchangeModelCurve>>& pieces,
+                                    std::vector<QORHostEntity>& identities) {
+  if (entity.IsNull())
+    Fail("a missing boundary curve");
+  if (entity->TypeNumber() == 102) {
+    Handle(IGESGeom_CompositeCurve) composite = Handle(IGESGeom_CompositeCurve)::DownCast(entity);
+    if (composite.IsNull())
+      Fail("a composite curve of the wrong type");
+    Visit visit(*this, entity);
+    const QORHostIgesPlacement inner = placement.Then(entity);
+    for (int i = 1; i <= composite->NbCurves(); ++i)
+      CurvePieces(composite->Curve(i), inner, pieces, identities);
+    return;
+  }
+  if (entity->TypeNumber() == 142) {
+    Handle(IGESGeom_CurveOnSurface) onSurface = Handle(IGESGeom_CurveOnSurface)::DownCast(entity);
+    if (onSurface.IsNull())
+      Fail("a curve on surface of the wrong type");
+    if (onSurface->Curve3D().IsNull())
+      Fail("unsupported: a boundary given in parameter space only");
+    Visit visit(*this, entity);
+    CurvePieces(onSurface->Curve3D(), placement.Then(entity), pieces, identities);
+    return;
+  }
+  pieces.push_back(Curve(entity, placement));
+  identities.push_back(EntityOf(entity));
+}
+
+QOR_var<QORExchangeModelLoop>
+QORHostIgesMapper::CurveLoop(const std::vector<Handle(IGESData_IGESEntity)>& curves,
+                             const std::vector<bool>& reversed, const QORHostEntity& owner,
+                             const QORHostIgesPlacement& placement,
+                             QORExchangeModelSurface& surface, bool outer) {
+  QOR_var<QORExchangeModelLoop> loop = _translation.Make<QORExchangeModelLoop>(PartOf(owner));
+  const double merge = std::max(kVertexMerge, _translation.Units().Tolerance());
+  std::vector<QOR_var<QORExchangeModelVertex>> vertices;
+  auto vertexAt = [&](const QORMathPoint& point, const QORHostEntity& identity) {
+    for (const QOR_var<QORExchangeModelVertex>& vertex : vertices)
+      if (Near(vertex->Point(), point, merge))
+        return vertex;
+    QOR_var<QORExchangeModelVertex> vertex =
+        _translation.Make<QORExchangeModelVertex>(PartOf(identity));
+    vertex->SetPoint(point);
+    vertices.push_back(vertex);
+    return vertex;
+  };
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    std::vector<QOR_var<QORExchangeModelCurve>> pieces;
+    std::vector<QORHostEntity> identities;
+    CurvePieces(curves[c], placement, pieces, identities);
+    const bool against = c < reversed.size() && reversed[c];
+    if (against) {
+      std::reverse(pieces.begin(), pieces.end());
+      std::reverse(identities.begin(), identities.end());
+    }
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      double start = 0.0, end = 0.0;
+      QORMathPoint a, b;
+      if (!EndPoints(*pieces[k], start, end, a, b))
+        Fail("a boundary curve without a bounded range");
+      QOR_var<QORExchangeModelEdge> edge =
+          _translation.Make<QORExchangeModelEdge>(PartOf(identities[k]));
+      edge->SetCurve(pieces[k].Ptr());
+      edge->SetLimits(start, end);
+      edge->SetVertices(vertexAt(a, identities[k]).Ptr(), vertexAt(b, identities[k]).Ptr());
+      QOR_var<QORExchangeModelEdgeUse> use =
+          _translation.Make<QORExchangeModelEdgeUse>(PartOf(identities[k]));
+      use->SetEdge(edge.Ptr());
+      use->SetReversed(against);
+      loop->AddEdgeUse(use.Ptr());
+    }
+  }
+  if (loop->Count() == 0)
+    Fail("an empty boundary");
+  if (!FinishLoop(*loop, surface, owner, outer))
+    Fail("a boundary that does not lie on its surface");
+  return loop;
+}
+
+bool QORHostIgesMapper::FinishLoop(QORExchangeModelLoop& loop, QORExchangeModelSurface& surface,
+                                   const QORHostEntity& owner, bool outer) {
+  QORHostPCurveMaker::Seed seed;
+  // The signed area of the loop's (u, v) polygon tells its sense.
+  double signedArea = 0.0;
+  QORMathPoint2D first, last;
+  bool started = false;
+  for (int i = 1; i <= loop.Count(); ++i) {
+    QORExchangeModelEdgeUse* use = loop.Use(i);
+    QORExchangeModelEdge* edge = use->Edge();
+    double low = 0.0, high = 0.0;
+    if (!edge || !edge->Curve() || !edge->Limits(low, high))
+      return false;
+    QOR_var<QORExchangeModelPCurve> pcurve = QORHostPCurveMaker::Make(
+        _translation, owner, *edge->Curve(), low, high, surface, _translation.Units().Tolerance(),
+        &seed, use->IsReversed() != (edge->IsParamReversed() == 1));
+    if (!pcurve)
+      return false;
+    use->SetPCurve(pcurve.Ptr());
+    double a = 0.0, b = 0.0;
+    if (!use->Extents(a, b))
+      return false;
+    constexpr int kSteps = 8;
+    for (int k = 0; k <= kSteps; ++k) {
+      QORMathVector2D p[1];
+      if (!pcurve->Evaluate(a + (b - a) * k / kSteps, 0, p))
+        return false;
+      const QORMathPoint2D point(p[0].GetX(), p[0].GetY());
+      if (started)
+        signedArea += last.GetU() * point.GetV() - point.GetU() * last.GetV();
+      else
+        first = point;
+      started = true;
+      last = point;
+    }
+  }
+  signedArea += last.GetU() * first.GetV() - first.GetU() * last.GetV();
+  double low[2], high[2];
+  if (!loop.ParamBox(low, high))
+    return false;
+  const double size = std::max(high[0] - low[0], high[1] - low[1]);
+  const bool closedInUV = std::hypot(last.GetU() - first.GetU(), last.GetV() - first.GetV()) <=
+                          1e-3 * std::max(size, 1e-9);
+  loop.SetOuter(outer);
+  if (!closedInUV || (signedArea > 0.0) == outer)
+    return true;
+  // The wrong sense: run the loop the other way (each use against its former sense, in reverse
+  // order); the p-curves, parametrised like their edges, stay as they are.
+  std::vector<QOR_var<QORExchangeModelEdgeUse>> uses;
+  for (int i = 1; i <= loop.Count(); ++i)
+    uses.push_back(loop.Use(i));
+  QOR_var<QORExchangeModelLoop> turned = _translation.Make<QORExchangeModelLoop>(PartOf(owner));
+  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
+    QOR_var<QORExchangeModelEdgeUse> use =
+        _translation.Make<QORExchangeModelEdgeUse>(PartOf(owner));
+    use->SetEdge((*it)->Edge());
+    use->SetReversed(!(*it)->IsReversed());
+    use->SetPCurve((*it)->PCurve());
+    turned->AddEdgeUse(use.Ptr());
+  }
+  turned->SetOuter(outer);
+  _turned[&loop] = turned;
+  return true;
+}
+
+// --- Faces ---------------------------------------------------------------------------------------
+
+QOR_var<QORExchangeModelFace>
+QORHostIgesMapper::NaturalFace(QORExchangeModelSurface& surface, const QORHostEntity& owner) {
+  double low[2], high[2];
+  surface.GetRange(low, high);
+  if (high[0] - low[0] >= 2.0 * QORExchangeModelUnboundedExtent ||
+      high[1] - low[1] >= 2.0 * QORExchangeModelUnboundedExtent)
+    Fail("unsupported: an unbounded surface without a boundary");
+  // Four sides counter-clockwise in (u, v): each a 3D polyline on the surface with the straight
+  // p-line under it, parametrised alike.
+  const double corners[5][2] = {
+      {low[0], low[1]}, {high[0], low[1]}, {high[0], high[1]}, {low[0], high[1]}, {low[0], low[1]}};
+  QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
+  QOR_var<QORExchangeModelLoop> loop = _translation.Make<QORExchangeModelLoop>(PartOf(owner));
+  std::vector<QOR_var<QORExchangeModelVertex>> vertices;
+  for (int side = 0; side < 4; ++side) {
+    QORMathPoint point;
+    if (!surface.PointAt(corners[side][0], corners[side][1], point))
+      Fail("a surface that cannot be evaluated");
+    QOR_var<QORExchangeModelVertex> vertex =
+        _translation.Make<QORExchangeModelVertex>(PartOf(owner));
+    vertex->SetPoint(point);
+    vertices.push_back(vertex);
+  }
+  for (int side = 0; side < 4; ++side) {
+    std::vector<QORMathPoint> points;
+    std::vector<QORMathPoint2D> uv;
+    std::vector<double> knots{0.0};
+    for (int k = 0; k <= kBoundarySamples; ++k) {
+      const double s = static_cast<double>(k) / kBoundarySamples;
+      const double u = corners[side][0] + (corners[side + 1][0] - corners[side][0]) * s;
+      const double v = corners[side][1] + (corners[side + 1][1] - corners[side][1]) * s;
+      QORMathPoint point;
+      if (!surface.PointAt(u, v, point))
+        Fail("a surface that cannot be evaluated");
+      points.push_back(point);
+      uv.emplace_back(u, v);
+      knots.push_back(k);
+    }
+    knots.push_back(kBoundarySamples);
+    QOR_var<QORExchangeModelPolyLine> polyline =
+        _translation.Make<QORExchangeModelPolyLine>(PartOf(owner));
+    QOR_var<QORExchangeModelBSplinePCurve> pline =
+        _translation.Make<QORExchangeModelBSplinePCurve>(PartOf(owner));
+    if (!polyline->SetPoints(points) || !pline->SetBSpline(1, uv, knots))
+      Fail("a degenerate side of the surface's range");
+    pline->SetSupport(&surface);
+    QOR_var<QORExchangeModelEdge> edge = _translation.Make<QORExchangeModelEdge>(PartOf(owner));
+    edge->SetCurve(polyline.Ptr());
+    edge->SetVertices(vertices[side].Ptr(), vertices[(side + 1) % 4].Ptr());
+    QOR_var<QORExchangeModelEdgeUse> use =
+        _translation.Make<QORExchangeModelEdgeUse>(PartOf(owner));
+    use->SetEdge(edge.Ptr());
+    use->SetPCurve(pline.Ptr());
+    loop->AddEdgeUse(use.Ptr());
+  }
+  loop->SetOuter(true);
+  face->SetSurface(&surface);
+  face->AddLoop(loop.Ptr());
+  return face;
+}
+
+QOR_var<QORExchangeModelLoop> QORHostIgesMapper::Finished(QOR_var<QORExchangeModelLoop> loop) {
+  auto turned = _turned.find(loop.Ptr());
+  if (turned == _turned.end())
+    return loop;
+  QOR_var<QORExchangeModelLoop> result = turned->second;
+  _turned.erase(turned);
+  return result;
+}
+
+QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGESEntity)& entity,
+                                                      const QORHostIgesPlacement& outer) {
+  if (entity.IsNull())
+    Fail("a missing face");
+  const QORHostIgesPlacement placement = outer.Then(entity);
+  const QORHostEntity owner = EntityOf(entity);
+  const int type = entity->TypeNumber();
+  if (type == 144) {
+    Visit visit(*this, entity);
+    Handle(IGESGeom_TrimmedSurface) trimmed = Handle(IGESGeom_TrimmedSurface)::DownCast(entity);
+    if (trimmed.IsNull())
+      Fail("a trimmed surface of the wrong type");
+    QOR_var<QORExchangeModelSurface> surface = Surface(trimmed->Surface(), placement);
+    if (!trimmed->HasOuterContour()) {
+      QOR_var<QORExchangeModelFace> face = NaturalFace(*surface, owner);
+      for (int i = 1; i <= trimmed->NbInnerContours(); ++i)
+        face->AddLoop(Finished(CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
+                                         *surface, false))
+                          .Ptr());
+      ApplyColour(entity, *face);
+      return face;
+    }
+    QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
+    face->SetSurface(surface.Ptr());
+    face->AddLoop(
+        Finished(CurveLoop({trimmed->OuterContour()}, {false}, owner, placement, *surface, true))
+            .Ptr());
+    for (int i = 1; i <= trimmed->NbInnerContours(); ++i)
+      face->AddLoop(Finished(CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
+                                       *surface, false))
+                        .Ptr());
+    ApplyColour(entity, *face);
+    return face;
+  }
+  if (type == 143) {
+    Visit visit(*this, entity);
+    Handle(IGESGeom_BoundedSurface) bounded = Handle(IGESGeom_BoundedSurface)::DownCast(entity);
+    if (bounded.IsNull())
+      Fail("a bounded surface of the wrong type");
+    QOR_var<QORExchangeModelSurface> surface = Surface(bounded->Surface(), placement);
+    QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
+    face->SetSurface(surface.Ptr());
+    for (int i = 1; i <= bounded->NbBoundaries(); ++i) {
+      Handle(IGESGeom_Boundary) boundary = bounded->Boundary(i);
+      if (boundary.IsNull())
+        Fail("a missing boundary");
+      Visit inner(*this, boundary);
+      std::vector<Handle(IGESData_IGESEntity)> curves;
+      std::vector<bool> reversed;
+      for (int k = 1; k <= boundary->NbModelSpaceCurves(); ++k) {
+        curves.push_back(boundary->ModelSpaceCurve(k));
+        reversed.push_back(boundary->Sense(k) == 2);
+      }
+      face->AddLoop(Finished(CurveLoop(curves, reversed, owner, placement.Then(boundary),
+                                       *surface, i == 1))
+                        .Ptr());
+    }
+    if (face->LoopCount() == 0)
+      return NaturalFace(*surface, owner);
+    ApplyColour(entity, *face);
+    return face;
+  }
+  if (type == 510) {
+    Visit visit(*this, entity);
+    Handle(IGESSolid_Face) solidFace = Handle(IGESSolid_Face)::DownCast(entity);
+    if (solidFace.IsNull())
+      Fail("a face of the wrong type");
+    QOR_var<QORExchangeModelSurface> surface = Surface(solidFace->Surface(), placement);
+    QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
+    face->SetSurface(surface.Ptr());
+    for (int i = 1; i <= solidFace->NbLoops(); ++i)
+      face->AddLoop(Finished(SolidLoop(solidFace->Loop(i), placement, *surface,
+                                       i == 1 && solidFace->HasOuterLoop()))
+                        .Ptr());
+    ApplyColour(entity, *face);
+    return face;
+  }
+  if (type == 108) {
+    Handle(IGESGeom_Plane) plane = Handle(IGESGeom_Plane)::DownCast(entity);
+    if (plane.IsNull())
+      Fail("a plane of the wrong type");
+    QOR_var<QORExchangeModelSurface> surface = Surface(entity, outer);
+    QORHostEntity faceIdentity = owner;
+    faceIdentity.number = 0; // the plane carries the entity's number
+    if (!plane->HasBoundingCurve())
+      return NaturalFace(*surface, faceIdentity);
+    QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(faceIdentity);
+    face->SetSurface(surface.Ptr());
+    face->AddLoop(
+        Finished(CurveLoop({plane->BoundingCurve()}, {false}, owner, placement, *surface, true))
+            .Ptr());
+    return face;
+  }
+  // An untrimmed surface: the face its parameter range bounds.
+  QOR_var<QORExchangeModelSurface> surface = Surface(entity, outer);
+  QORHostEntity faceIdentity = owner;
+  faceIdentity.number = 0; // the surface carries the entity's number
+  QOR_var<QORExchangeModelFace> face = NaturalFace(*surface, faceIdentity);
+  ApplyColour(entity, *face);
+  return face;
+}
+
+// --- Solids --------------------------------------------------------------------------------------
+
+QOR_var<QORExchangeModelVertex>
+QORHostIgesMapper::ListVertex(const Handle(IGESData_IGESEntity)& list, int index,
+                              const QORHostIgesPlacement& placement) {
+  const auto key = std::make_pair(KeyOf(list), index);
+  auto found = _vertices.find(key);
+  if (found != _vertices.end())
+    return found->second;
+  Handle(IGESSolid_VertexList) vertices = Handle(IGESSolid_VertexList)::DownCast(list);
+  if (vertices.IsNull())
+    Fail("a vertex list of the wrong type");
+  if (index < 1 || index > vertices->NbVertices())
+    Fail("a vertex index out of range");
+  _used.insert(Number(list));
+  QOR_var<QORExchangeModelVertex> vertex =
+      _translation.Make<QORExchangeModelVertex>(PartOf(EntityOf(list)));
+  const gp_XYZ point = placement.Then(list).Point(vertices->Vertex(index).XYZ());
+  if (!vertex->SetPoint(QORMathPoint(point.X(), point.Y(), point.Z())))
+    Fail("a vertex that is not finite");
+  _vertices[key] = vertex;
+  return vertex;
+}
+
+QOR_var<QORExchangeModelEdge> QORHostIgesMapper::ListEdge(const Handle(IGESData_IGESEntity)& list,
+                                                          int index,
+                                                          const QORHostIgesPlacement& placement) {
+  const auto key = std::make_pair(KeyOf(list), index);
+  auto found = _edges.find(key);
+  if (found != _edges.end())
+    return found->second;
+  Handle(IGESSolid_EdgeList) edges = Handle(IGESSolid_EdgeList)::DownCast(list);
+  if (edges.IsNull())
+    Fail("an edge list of the wrong type");
+  if (index < 1 || index > edges->NbEdges())
+    Fail("an edge index out of range");
+  _used.insert(Number(list));
+  const QORHostIgesPlacement inner = placement.Then(list);
+  QOR_var<QORExchangeModelCurve> curve = Curve(edges->Curve(index), inner);
+  QOR_var<QORExchangeModelVertex> start =
+      ListVertex(edges->StartVertexList(index), edges->StartVertexIndex(index), placement);
+  QOR_var<QORExchangeModelVertex> end =
+      ListVertex(edges->EndVertexList(index), edges->EndVertexIndex(index), placement);
+  QOR_var<QORExchangeModelEdge> edge =
+      _translation.Make<QORExchangeModelEdge>(PartOf(EntityOf(edges->Curve(index))));
+  edge->SetCurve(curve.Ptr());
+  edge->SetVertices(start.Ptr(), end.Ptr());
+  // The edge covers the curve between its vertices (a closed edge, the whole curve).
+  double low = 0.0, high = 0.0, t0 = 0.0, t1 = 0.0;
+  if (!curve->GetRange(low, high))
+    Fail("an edge curve without a range");
+  if (start.Ptr() != end.Ptr() && curve->Project(start->Point(), t0) &&
+      curve->Project(end->Point(), t1) && std::fabs(t1 - t0) > 1e-12 * (1.0 + high - low)) {
+    edge->SetLimits(std::min(t0, t1), std::max(t0, t1));
+    edge->SetParamReversed(t0 > t1 ? 1 : 0);
+  } else {
+    edge->SetLimits(low, high);
+  }
+  _edges[key] = edge;
+  return edge;
+}
+
+QOR_var<QORExchangeModelLoop>
+QORHostIgesMapper::SolidLoop(const Handle(IGESData_IGESEntity)& entity,
+                             const QORHostIgesPlacement& placement,
+                             QORExchangeModelSurface& surface, bool outer) {
+  Handle(IGESSolid_Loop) solidLoop = Handle(IGESSolid_Loop)::DownCast(entity);
+  if (solidLoop.IsNull())
+    Fail("a loop of the wrong type");
+  Visit visit(*this, entity);
+  const QORHostEntity owner = EntityOf(entity);
+  QOR_var<QORExchangeModelLoop> loop = _translation.Make<QORExchangeModelLoop>(owner);
+  for (int i = 1; i <= solidLoop->NbEdges(); ++i) {
+    if (solidLoop->EdgeType(i) != 0)
+      continue; // a vertex use bounds nothing
+    QOR_var<QORExchangeModelEdge> edge =
+        ListEdge(solidLoop->Edge(i), solidLoop->ListIndex(i), placement);
+    QOR_var<QORExchangeModelEdgeUse> use =
+        _translation.Make<QORExchangeModelEdgeUse>(PartOf(owner));
+    use->SetEdge(edge.Ptr());
+    use->SetReversed(!solidLoop->Orientation(i));
+    loop->AddEdgeUse(use.Ptr());
+  }
+  if (loop->Count() == 0)
+    Fail("a loop without edges");
+  if (!FinishLoop(*loop, surface, owner, outer))
+    Fail("a loop that does not lie on its face's surface");
+  return loop;
+}
+
+QOR_var<QORExchangeModelShell>
+QORHostIgesMapper::Shell(const Handle(IGESData_IGESEntity)& entity,
+                         const QORHostIgesPlacement& outer) {
+  Handle(IGESSolid_Shell) solidShell = Handle(IGESSolid_Shell)::DownCast(entity);
+  if (solidShell.IsNull())
+    Fail("a shell of the wrong type");
+  Visit visit(*this, entity);
+  const QORHostIgesPlacement placement = outer.Then(entity);
+  QOR_var<QORExchangeModelShell> shell = _translation.Make<QORExchangeModelShell>(EntityOf(entity));
+  for (int i = 1; i <= solidShell->NbFaces(); ++i) {
+    QOR_var<QORExchangeModelFace> face = Face(solidShell->Face(i), placement);
+    // The flag tells whether the face's normal agrees with its surface's; the shell's faces all
+    // point out once turned by it.
+    face->SetParamReversed(!solidShell->Orientation(i));
+    shell->AddFace(face.Ptr(), 1);
+  }
+  ApplyColour(entity, *shell);
+  return shell;
+}
+
+QOR_var<QORExchangeModelVolume>
+QORHostIgesMapper::Volume(const Handle(IGESData_IGESEntity)& entity,
+                          const QORHostIgesPlacement& outer) {
+  Handle(IGESSolid_ManifoldSolid) solid = Handle(IGESSolid_ManifoldSolid)::DownCast(entity);
+  if (solid.IsNull())
+    Fail("a manifold solid of the wrong type");
+  Visit visit(*this, entity);
+  const QORHostIgesPlacement placement = outer.Then(entity);
+  QOR_var<QORExchangeModelVolume> volume =
+      _translation.Make<QORExchangeModelVolume>(EntityOf(entity));
+  QOR_var<QORExchangeModelShell> shell = Shell(solid->Shell(), placement);
+  volume->AddShell(shell.Ptr());
+  // A void's shell bounds a hole in the material: it is the reversed one.
+  for (int i = 1; i <= solid->NbVoidShells(); ++i) {
+    QOR_var<QORExchangeModelShell> hollow = Shell(solid->VoidShell(i), placement);
+    hollow->SetReversed(true);
+    volume->AddShell(hollow.Ptr());
+  }
+  ApplyColour(entity, *volume);
+  return volume;
+}
