@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QORExchangeModelCurve.h"
+#include "QORExchangeModelLoop.h"
 #include "QORExchangeModelPCurve.h"
 #include "QORExchangeModelSurface.h"
 #include "QORVar.h"
@@ -36,6 +37,14 @@ public:
                                               double end, const QORExchangeModelSurface& surface,
                                               double tolerance, Seed* seed = nullptr,
                                               bool backwards = false);
+  /// Gives every use of loop (in loop order, each projection starting where the previous ended)
+  /// the p-curve of its edge on surface, and answers the loop running counter-clockwise in (u, v)
+  /// when outer (clockwise when inner) where it closes in (u, v): loop itself, or a new loop of the
+  /// same edges run the other way. Null when a use's edge cannot be projected.
+  static QOR_var<QORExchangeModelLoop> FinishLoop(QORHostTranslation& translation,
+                                                  QORExchangeModelLoop& loop,
+                                                  QORExchangeModelSurface& surface,
+                                                  const QORHostEntity& owner, bool outer);
   /// The (u, v) of point on surface, by a coarse search over the surface's range then Newton
   /// steps (from guess when set). false when no parameter lies within tolerance of the point.
   static bool Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,

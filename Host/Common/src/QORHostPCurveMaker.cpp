@@ -2,6 +2,9 @@
 #include "QORHostPCurveMaker.h"
 
 #include "QORExchangeModelBSplinePCurve.h"
+#include "QORExchangeModelEdge.h"
+#include "QORExchangeModelEdgeUse.h"
+#include "QORExchangeModelLoop.h"
 #include "QORHostTranslation.h"
 
 #include <Geom2dAPI_Interpolate.hxx>
@@ -188,3 +191,73 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
     *seed = guess;
   return QOR_var<QORExchangeModelPCurve>(pcurve.Ptr());
 }
+
+QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation& translation,
+                                                             QORExchangeModelLoop& loop,
+                                                             QORExchangeModelSurface& surface,
+                                                             const QORHostEntity& owner,
+                                                             bool outer) {
+  QORHostEntity part = owner;
+  part.number = 0;
+  Seed seed;
+  // The signed area of the loop's (u, v) polygon tells its sense.
+  double signedArea = 0.0;
+  QORMathPoint2D first, last;
+  bool started = false;
+  for (int i = 1; i <= loop.Count(); ++i) {
+    QORExchangeModelEdgeUse* use = loop.Use(i);
+    QORExchangeModelEdge* edge = use->Edge();
+    double low = 0.0, high = 0.0;
+    if (!edge || !edge->Curve() || !edge->Limits(low, high))
+      return QOR_var<QORExchangeModelLoop>();
+    QOR_var<QORExchangeModelPCurve> pcurve = Make(
+        translation, owner, *edge->Curve(), low, high, surface, translation.Units().Tolerance(),
+        &seed, use->IsReversed() != (edge->IsParamReversed() == 1));
+    if (!pcurve)
+      return QOR_var<QORExchangeModelLoop>();
+    use->SetPCurve(pcurve.Ptr());
+    double a = 0.0, b = 0.0;
+    if (!use->Extents(a, b))
+      return QOR_var<QORExchangeModelLoop>();
+    constexpr int kSteps = 8;
+    for (int k = 0; k <= kSteps; ++k) {
+      QORMathVector2D p[1];
+      if (!pcurve->Evaluate(a + (b - a) * k / kSteps, 0, p))
+        return QOR_var<QORExchangeModelLoop>();
+      const QORMathPoint2D point(p[0].GetX(), p[0].GetY());
+      if (started)
+        signedArea += last.GetU() * point.GetV() - point.GetU() * last.GetV();
+      else
+        first = point;
+      started = true;
+      last = point;
+    }
+  }
+  signedArea += last.GetU() * first.GetV() - first.GetU() * last.GetV();
+  double low[2], high[2];
+  if (!loop.ParamBox(low, high))
+    return QOR_var<QORExchangeModelLoop>();
+  const double size = std::max(high[0] - low[0], high[1] - low[1]);
+  const bool closedInUV = std::hypot(last.GetU() - first.GetU(), last.GetV() - first.GetV()) <=
+                          1e-3 * std::max(size, 1e-9);
+  loop.SetOuter(outer);
+  if (!closedInUV || (signedArea > 0.0) == outer)
+    return QOR_var<QORExchangeModelLoop>(&loop);
+  // The wrong sense: run the loop the other way (each use against its former sense, in reverse
+  // order); the p-curves, parametrised like their edges, stay as they are.
+  std::vector<QOR_var<QORExchangeModelEdgeUse>> uses;
+  for (int i = 1; i <= loop.Count(); ++i)
+    uses.push_back(loop.Use(i));
+  QOR_var<QORExchangeModelLoop> turned = translation.Make<QORExchangeModelLoop>(part);
+  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
+    QOR_var<QORExchangeModelEdgeUse> use =
+        translation.Make<QORExchangeModelEdgeUse>(part);
+    use->SetEdge((*it)->Edge());
+    use->SetReversed(!(*it)->IsReversed());
+    use->SetPCurve((*it)->PCurve());
+    turned->AddEdgeUse(use.Ptr());
+  }
+  turned->SetOuter(outer);
+  return turned;
+}
+

@@ -121,13 +121,6 @@ private:
   /// The face bounded by the surface's own parameter range (an untrimmed surface).
   QOR_var<QORExchangeModelFace> NaturalFace(QORExchangeModelSurface& surface,
                                             const QORHostEntity& owner);
-  /// Adds the uses of loop to a p-curve each, and turns the loop to run counter-clockwise in
-  /// (u, v) when outer (clockwise when inner) where it closes in (u, v).
-  bool FinishLoop(QORExchangeModelLoop& loop, QORExchangeModelSurface& surface,
-                  const QORHostEntity& owner, bool outer);
-
-  /// The loop FinishLoop turned the other way, in place of loop (else loop itself).
-  QOR_var<QORExchangeModelLoop> Finished(QOR_var<QORExchangeModelLoop> loop);
 
   Handle(IGESData_IGESModel) _model;
   QORHostTranslation& _translation;
@@ -136,7 +129,6 @@ private:
   std::map<Key, QOR_var<QORExchangeModelSurface>> _surfaces;
   std::map<std::pair<Key, int>, QOR_var<QORExchangeModelEdge>> _edges;
   std::map<std::pair<Key, int>, QOR_var<QORExchangeModelVertex>> _vertices;
-  std::map<const QORExchangeModelLoop*, QOR_var<QORExchangeModelLoop>> _turned;
   std::set<int> _visiting;
   std::set<int> _used;
 };

@@ -143,74 +143,11 @@ QORHostIgesMapper::CurveLoop(const std::vector<Handle(IGESData_IGESEntity)>& cur
   }
   if (loop->Count() == 0)
     Fail("an empty boundary");
-  if (!FinishLoop(*loop, surface, owner, outer))
+  QOR_var<QORExchangeModelLoop> finished =
+      QORHostPCurveMaker::FinishLoop(_translation, *loop, surface, owner, outer);
+  if (!finished)
     Fail("a boundary that does not lie on its surface");
-  return loop;
-}
-
-bool QORHostIgesMapper::FinishLoop(QORExchangeModelLoop& loop, QORExchangeModelSurface& surface,
-                                   const QORHostEntity& owner, bool outer) {
-  QORHostPCurveMaker::Seed seed;
-  // The signed area of the loop's (u, v) polygon tells its sense.
-  double signedArea = 0.0;
-  QORMathPoint2D first, last;
-  bool started = false;
-  for (int i = 1; i <= loop.Count(); ++i) {
-    QORExchangeModelEdgeUse* use = loop.Use(i);
-    QORExchangeModelEdge* edge = use->Edge();
-    double low = 0.0, high = 0.0;
-    if (!edge || !edge->Curve() || !edge->Limits(low, high))
-      return false;
-    QOR_var<QORExchangeModelPCurve> pcurve = QORHostPCurveMaker::Make(
-        _translation, owner, *edge->Curve(), low, high, surface, _translation.Units().Tolerance(),
-        &seed, use->IsReversed() != (edge->IsParamReversed() == 1));
-    if (!pcurve)
-      return false;
-    use->SetPCurve(pcurve.Ptr());
-    double a = 0.0, b = 0.0;
-    if (!use->Extents(a, b))
-      return false;
-    constexpr int kSteps = 8;
-    for (int k = 0; k <= kSteps; ++k) {
-      QORMathVector2D p[1];
-      if (!pcurve->Evaluate(a + (b - a) * k / kSteps, 0, p))
-        return false;
-      const QORMathPoint2D point(p[0].GetX(), p[0].GetY());
-      if (started)
-        signedArea += last.GetU() * point.GetV() - point.GetU() * last.GetV();
-      else
-        first = point;
-      started = true;
-      last = point;
-    }
-  }
-  signedArea += last.GetU() * first.GetV() - first.GetU() * last.GetV();
-  double low[2], high[2];
-  if (!loop.ParamBox(low, high))
-    return false;
-  const double size = std::max(high[0] - low[0], high[1] - low[1]);
-  const bool closedInUV = std::hypot(last.GetU() - first.GetU(), last.GetV() - first.GetV()) <=
-                          1e-3 * std::max(size, 1e-9);
-  loop.SetOuter(outer);
-  if (!closedInUV || (signedArea > 0.0) == outer)
-    return true;
-  // The wrong sense: run the loop the other way (each use against its former sense, in reverse
-  // order); the p-curves, parametrised like their edges, stay as they are.
-  std::vector<QOR_var<QORExchangeModelEdgeUse>> uses;
-  for (int i = 1; i <= loop.Count(); ++i)
-    uses.push_back(loop.Use(i));
-  QOR_var<QORExchangeModelLoop> turned = _translation.Make<QORExchangeModelLoop>(PartOf(owner));
-  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
-    QOR_var<QORExchangeModelEdgeUse> use =
-        _translation.Make<QORExchangeModelEdgeUse>(PartOf(owner));
-    use->SetEdge((*it)->Edge());
-    use->SetReversed(!(*it)->IsReversed());
-    use->SetPCurve((*it)->PCurve());
-    turned->AddEdgeUse(use.Ptr());
-  }
-  turned->SetOuter(outer);
-  _turned[&loop] = turned;
-  return true;
+  return finished;
 }
 
 // --- Faces ---------------------------------------------------------------------------------------
@@ -276,15 +213,6 @@ QORHostIgesMapper::NaturalFace(QORExchangeModelSurface& surface, const QORHostEn
   return face;
 }
 
-QOR_var<QORExchangeModelLoop> QORHostIgesMapper::Finished(QOR_var<QORExchangeModelLoop> loop) {
-  auto turned = _turned.find(loop.Ptr());
-  if (turned == _turned.end())
-    return loop;
-  QOR_var<QORExchangeModelLoop> result = turned->second;
-  _turned.erase(turned);
-  return result;
-}
-
 QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGESEntity)& entity,
                                                       const QORHostIgesPlacement& outer) {
   if (entity.IsNull())
@@ -301,7 +229,7 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     if (!trimmed->HasOuterContour()) {
       QOR_var<QORExchangeModelFace> face = NaturalFace(*surface, owner);
       for (int i = 1; i <= trimmed->NbInnerContours(); ++i)
-        face->AddLoop(Finished(CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
+        face->AddLoop((CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
                                          *surface, false))
                           .Ptr());
       ApplyColour(entity, *face);
@@ -310,10 +238,10 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
     face->SetSurface(surface.Ptr());
     face->AddLoop(
-        Finished(CurveLoop({trimmed->OuterContour()}, {false}, owner, placement, *surface, true))
+        (CurveLoop({trimmed->OuterContour()}, {false}, owner, placement, *surface, true))
             .Ptr());
     for (int i = 1; i <= trimmed->NbInnerContours(); ++i)
-      face->AddLoop(Finished(CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
+      face->AddLoop((CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
                                        *surface, false))
                         .Ptr());
     ApplyColour(entity, *face);
@@ -338,7 +266,7 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
         curves.push_back(boundary->ModelSpaceCurve(k));
         reversed.push_back(boundary->Sense(k) == 2);
       }
-      face->AddLoop(Finished(CurveLoop(curves, reversed, owner, placement.Then(boundary),
+      face->AddLoop((CurveLoop(curves, reversed, owner, placement.Then(boundary),
                                        *surface, i == 1))
                         .Ptr());
     }
@@ -356,7 +284,7 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
     face->SetSurface(surface.Ptr());
     for (int i = 1; i <= solidFace->NbLoops(); ++i)
-      face->AddLoop(Finished(SolidLoop(solidFace->Loop(i), placement, *surface,
+      face->AddLoop((SolidLoop(solidFace->Loop(i), placement, *surface,
                                        i == 1 && solidFace->HasOuterLoop()))
                         .Ptr());
     ApplyColour(entity, *face);
@@ -374,7 +302,7 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(faceIdentity);
     face->SetSurface(surface.Ptr());
     face->AddLoop(
-        Finished(CurveLoop({plane->BoundingCurve()}, {false}, owner, placement, *surface, true))
+        (CurveLoop({plane->BoundingCurve()}, {false}, owner, placement, *surface, true))
             .Ptr());
     return face;
   }
@@ -472,9 +400,11 @@ QORHostIgesMapper::SolidLoop(const Handle(IGESData_IGESEntity)& entity,
   }
   if (loop->Count() == 0)
     Fail("a loop without edges");
-  if (!FinishLoop(*loop, surface, owner, outer))
+  QOR_var<QORExchangeModelLoop> finished =
+      QORHostPCurveMaker::FinishLoop(_translation, *loop, surface, owner, outer);
+  if (!finished)
     Fail("a loop that does not lie on its face's surface");
-  return loop;
+  return finished;
 }
 
 QOR_var<QORExchangeModelShell>
