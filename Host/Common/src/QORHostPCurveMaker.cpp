@@ -21,6 +21,7 @@
 namespace {
 // A coarse grid finds the sheet a first point lies on; Newton then converges quadratically.
 constexpr int kGrid = 24;
+constexpr int kFineGrid = 120;
 constexpr int kNewtonSteps = 30;
 // A curve of the file may lie off its surface by the file's tolerance and more (files are
 // written at their own resolution); beyond this the projection is taken as failed.
@@ -40,8 +41,14 @@ bool Newton(const QORExchangeModelSurface& surface, const V3& target, double& u,
             double& distance) {
   QORMathVector d[6];
   for (int step = 0; step < kNewtonSteps; ++step) {
-    if (!surface.Evaluate(u, v, 1, d))
-      return false;
+    if (!surface.Evaluate(u, v, 1, d)) {
+      // No derivatives (a cone's apex): the point itself may still be the one sought.
+      if (!surface.Evaluate(u, v, 0, d))
+        return false;
+      const V3 r = Sub(target, Of(d[0]));
+      distance = std::sqrt(Dot(r, r));
+      return true;
+    }
     const V3 s = Of(d[0]), su = Of(d[1]), sv = Of(d[2]);
     const V3 r = Sub(target, s);
     distance = std::sqrt(Dot(r, r));
@@ -83,29 +90,49 @@ bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QO
   }
   double low[2], high[2];
   surface.GetRange(low, high);
-  double best = HUGE_VAL, bestU = 0.0, bestV = 0.0;
-  QORMathVector d[6];
-  for (int i = 0; i <= kGrid; ++i)
-    for (int j = 0; j <= kGrid; ++j) {
-      const double gu = low[0] + (high[0] - low[0]) * i / kGrid;
-      const double gv = low[1] + (high[1] - low[1]) * j / kGrid;
-      if (!surface.Evaluate(gu, gv, 0, d))
-        continue;
-      const V3 r = Sub(target, Of(d[0]));
-      const double dd = Dot(r, r);
-      if (dd < best) {
-        best = dd;
-        bestU = gu;
-        bestV = gv;
+  // A direction in which the surface is unbounded (a plane, a cylinder's or cone's axis) is
+  // searched around its parameter 0 as far as the point is from there, both ways: a cone's face
+  // may lie on the nappe beyond the apex.
+  for (int k = 0; k < 2; ++k) {
+    if (high[k] - low[k] < QORExchangeModelUnboundedExtent)
+      continue;
+    const double centre = std::min(std::max(0.0, low[k]), high[k]);
+    QORMathPoint origin;
+    const double other = k == 0 ? 0.5 * (low[1] + high[1]) : 0.5 * (low[0] + high[0]);
+    if (!surface.PointAt(k == 0 ? centre : other, k == 0 ? other : centre, origin))
+      continue;
+    const double reach = 3.0 * (point - origin).Norm() + 1.0;
+    low[k] = centre - reach;
+    high[k] = centre + reach;
+  }
+  // A coarse grid, then a fine one where Newton from the coarse best stalls (near a degenerate
+  // region such as a lemon torus' tip, the coarse best may lie in the wrong valley).
+  for (int grid : {kGrid, kFineGrid}) {
+    double best = HUGE_VAL, bestU = 0.0, bestV = 0.0;
+    QORMathVector d[6];
+    for (int i = 0; i <= grid; ++i)
+      for (int j = 0; j <= grid; ++j) {
+        const double gu = low[0] + (high[0] - low[0]) * i / grid;
+        const double gv = low[1] + (high[1] - low[1]) * j / grid;
+        if (!surface.Evaluate(gu, gv, 0, d))
+          continue;
+        const V3 r = Sub(target, Of(d[0]));
+        const double dd = Dot(r, r);
+        if (dd < best) {
+          best = dd;
+          bestU = gu;
+          bestV = gv;
+        }
       }
-    }
-  if (!(best < HUGE_VAL))
-    return false;
-  u = bestU;
-  v = bestV;
-  bool ok = Newton(surface, target, u, v, distance) && distance <= accepted;
-  if (!ok && getenv("PCDBG")) fprintf(stderr, "invert fail %s dist %g best %g at %g %g range %g %g %g %g\n", surface.IsA(), distance, std::sqrt(best), bestU, bestV, low[0], high[0], low[1], high[1]);
-  return ok;
+    if (!(best < HUGE_VAL))
+      return false;
+    u = bestU;
+    v = bestV;
+    if (Newton(surface, target, u, v, distance) && distance <= accepted)
+      return true;
+    if (getenv("PCDBG")) fprintf(stderr, "invert fail %s grid %d dist %g best %g at %g %g range %g %g %g %g\n", surface.IsA(), grid, distance, std::sqrt(best), bestU, bestV, low[0], high[0], low[1], high[1]);
+  }
+  return false;
 }
 
 // The cubic through the samples with their parameters for knots (so parametrised like the
