@@ -1,0 +1,83 @@
+// The import command with the module: exit statuses, its one line on errors, and an output file
+// that is never spoiled.
+#include "QORHostImport.h"
+#include "QORHostLedger.h"
+#include "QORHostModule.h"
+#include "QORHostTestFiles.h"
+#include "QORHostTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace {
+int RunCommand(const std::vector<std::string>& words, std::string& out, std::string& err) {
+  std::vector<const char*> args;
+  for (const std::string& word : words)
+    args.push_back(word.c_str());
+  std::ostringstream o, e;
+  const int status = QORHostRunImport(static_cast<int>(args.size()), args.data(),
+                                      PAXDREL_MODULE_PATH, o, e);
+  out = o.str();
+  err = e.str();
+  return status;
+}
+} // namespace
+
+TEST(QORHostImportTest, ABodyNothingConverts_AnswersTwoAndNamesTheFailures) {
+  // Import answers success when no element converted and the module then writes nothing: the
+  // command says so (exit 2, the ledger naming the kinds) and leaves an existing file alone.
+  QORHostTestFolder folder;
+  const std::string input = folder.File("box.igs");
+  const std::string output = folder.File("box.VRAX");
+  ASSERT_TRUE(QORHostWriteBoxIges(input));
+  ASSERT_TRUE(QORHostWriteBytes(output, "earlier"));
+  std::string out, err;
+  EXPECT_EQ(RunCommand({input, "-o", output}, out, err), QORHostImportIncomplete);
+  EXPECT_NE(out.find("186"), std::string::npos) << out;
+  EXPECT_NE(out.find("Written: nothing"), std::string::npos) << out;
+  EXPECT_NE(err.find("no element could be converted"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(QORHostReadBytes(output), "earlier");
+
+  QORHostImportReport report = QORHostImportFile(input, output);
+  ASSERT_NE(report.translation, nullptr);
+  const QORHostLedger ledger(*report.translation);
+  EXPECT_EQ(ledger.Count(QORHostOutcome::Handed), 0) << "every handed element is settled";
+  EXPECT_EQ(ledger.Line("186")->Count(QORHostOutcome::NoImporter), 1);
+  EXPECT_FALSE(report.written);
+}
+
+TEST(QORHostImportTest, NoFileCanBeWritten_AnswersOneWithTheFileAndTheReason) {
+  QORHostTestFolder folder;
+  const std::string box = folder.File("box.stp");
+  ASSERT_TRUE(QORHostWriteBoxStep(box));
+  ASSERT_TRUE(QORHostWriteBytes(folder.File("junk.igs"), "not an IGES file at all\n"));
+  struct Case {
+    std::vector<std::string> words;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{folder.File("absent.stp")}, "cannot be opened"},
+      {{folder.File("junk.igs")}, "not an IGES file"},
+      {{folder.File("part.dxf")}, "not an IGES"},
+      {{box, "-o", folder.File("out.txt")}, "does not end in .VRAX"},
+      {{box, "-o", "/nonexistent-folder/out.VRAX"}, "no permission"},
+      {{}, "usage"},
+      {{box, "extra"}, "usage"},
+  };
+  for (const Case& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(RunCommand(c.words, out, err), QORHostImportNoFile) << c.reason;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+TEST(QORHostImportTest, DefaultOutput_IsTheInputWithTheVRAXEnding) {
+  EXPECT_EQ(QORHostDefaultImportOutput("/a/b/part.IGES"), "/a/b/part.VRAX");
+  EXPECT_EQ(QORHostDefaultImportOutput("part.stp"), "part.VRAX");
+  EXPECT_EQ(QORHostDefaultImportOutput("/a.b/part"), "/a.b/part.VRAX");
+}

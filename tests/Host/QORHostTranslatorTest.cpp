@@ -1,0 +1,306 @@
+// The IGES and STEP translators on small parts written by the kernel's writers and on bad input:
+// what they map, the identity and units they give, and a clear outcome for every bad entity.
+#include "QORExchangeModelFace.h"
+#include "QORExchangeModelShell.h"
+#include "QORExchangeModelVolume.h"
+#include "QORHostIgesTranslator.h"
+#include "QORHostLedger.h"
+#include "QORHostStepTranslator.h"
+#include "QORHostTestFiles.h"
+#include "QORHostTranslation.h"
+
+#include <IGESBasic_HArray1OfHArray1OfInteger.hxx>
+#include <IGESBasic_SingularSubfigure.hxx>
+#include <IGESBasic_SubfigureDef.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESData_HArray1OfIGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <IGESGeom_CompositeCurve.hxx>
+#include <IGESGeom_Direction.hxx>
+#include <IGESGeom_Line.hxx>
+#include <IGESGeom_Point.hxx>
+#include <IGESSolid_CylindricalSurface.hxx>
+#include <TCollection_HAsciiString.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The faces of the translation's handed volumes, with their total area (the exchange model's
+// integration over the loops' p-curves).
+struct FaceSum {
+  int faces = 0;
+  double area = 0.0;
+  std::vector<QORExchangeModelFace*> list;
+};
+FaceSum SumFaces(const QORHostTranslation& translation) {
+  FaceSum sum;
+  for (const QORHostRecord& record : translation.Records()) {
+    auto* volume = dynamic_cast<QORExchangeModelVolume*>(record.element.Ptr());
+    for (int s = 1; volume && s <= volume->ShellCount(); ++s)
+      for (int f = 1; f <= volume->Shell(s)->FaceCount(); ++f) {
+        QORExchangeModelFace* face = volume->Shell(s)->Face(f);
+        double area = -1.0;
+        face->GetGeometricProperties(area);
+        ++sum.faces;
+        sum.area += area;
+        sum.list.push_back(face);
+      }
+  }
+  return sum;
+}
+
+struct Format {
+  const char* name;
+  std::function<bool(const std::string&, bool)> write;
+  std::function<std::unique_ptr<QORHostTranslator>()> make;
+  const char* faceType;
+  char reference;
+  const char* ending;
+};
+
+const Format kFormats[] = {
+    {"IGES", QORHostWriteBoxIges, [] { return std::make_unique<QORHostIgesTranslator>(); }, "510",
+     'D', "igs"},
+    {"STEP", QORHostWriteBoxStep, [] { return std::make_unique<QORHostStepTranslator>(); },
+     "ADVANCED_FACE", '#', "stp"},
+};
+
+class QORHostTranslatorTest : public testing::TestWithParam<Format> {};
+
+} // namespace
+
+TEST_P(QORHostTranslatorTest, ABox_MapsEveryFaceWithItsAreaAndIdentity) {
+  const Format& format = GetParam();
+  QORHostTestFolder folder;
+  const std::string path = folder.File("box");
+  ASSERT_TRUE(format.write(path, false));
+  QORHostTranslation translation;
+  ASSERT_TRUE(format.make()->Translate(path, translation)) << translation.Error();
+
+  const FaceSum sum = SumFaces(translation);
+  EXPECT_EQ(sum.faces, 6);
+  EXPECT_NEAR(sum.area, 2200.0, 2200.0 * 1e-6);
+  // The volume the shell encloses, integrated over the faces with their outward senses.
+  for (const QORHostRecord& record : translation.Records())
+    if (auto* volume = dynamic_cast<QORExchangeModelVolume*>(record.element.Ptr())) {
+      double centre[3], measured = 0.0, area = 0.0;
+      ASSERT_EQ(volume->GetGeometricProperties(centre, measured, area), S_OK);
+      EXPECT_NEAR(measured, 6000.0, 6000.0 * 1e-6);
+    }
+  // Every face carries its entity's number, kind and reference.
+  for (QORExchangeModelFace* face : sum.list) {
+    int id = 0;
+    ASSERT_EQ(face->GetId(&id), S_OK);
+    QORUnicodeString type;
+    face->GetType(&type);
+    EXPECT_EQ(type.Std(), format.faceType);
+    char* info = face->GetInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(std::string(info).rfind(std::string(1, format.reference) + std::to_string(id), 0),
+              0u)
+        << info;
+    std::free(info);
+  }
+  // Every geometric and topological entity has its line; the solid is the one handed over.
+  const QORHostLedger ledger(translation);
+  EXPECT_EQ(ledger.Count(QORHostOutcome::Handed), 1);
+  EXPECT_EQ(ledger.Count(QORHostOutcome::Invalid), 0);
+  EXPECT_EQ(ledger.Count(QORHostOutcome::Unsupported), 0);
+}
+
+TEST_P(QORHostTranslatorTest, ABoxInInches_ReadsInMillimetresAsTheKernelDoes) {
+  const Format& format = GetParam();
+  QORHostTestFolder folder;
+  const std::string path = folder.File(std::string("box-in.") + format.ending);
+  // The file says inches; the kernel's own reading of it is the judge of the scale.
+  ASSERT_TRUE(format.write(path, true));
+  const double kernelArea = QORHostKernelArea(path);
+  ASSERT_GT(kernelArea, 0.0);
+  QORHostTranslation translation;
+  ASSERT_TRUE(format.make()->Translate(path, translation)) << translation.Error();
+  EXPECT_NEAR(translation.Units().ToMillimetre(), 25.4, 1e-9);
+  const FaceSum sum = SumFaces(translation);
+  EXPECT_EQ(sum.faces, 6);
+  EXPECT_NEAR(sum.area, kernelArea, kernelArea * 1e-6);
+}
+
+TEST_P(QORHostTranslatorTest, BadFiles_AreRefusedWithTheFileAndTheReason) {
+  const Format& format = GetParam();
+  QORHostTestFolder folder;
+  const std::string good = folder.File("good");
+  ASSERT_TRUE(format.write(good, false));
+  const std::string bytes = QORHostReadBytes(good);
+  ASSERT_GT(bytes.size(), 1000u);
+  std::string random(4096, '\0');
+  unsigned state = 12345;
+  for (char& c : random)
+    c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "empty"},
+      {"random", random, "not a"},
+      {"cut at a quarter", bytes.substr(0, bytes.size() / 4), "truncated"},
+      {"cut in the middle", bytes.substr(0, bytes.size() / 2), "truncated"},
+      {"cut near the end", bytes.substr(0, bytes.size() - 40), "truncated"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.File(c.name);
+    ASSERT_TRUE(QORHostWriteBytes(path, c.bytes));
+    QORHostTranslation translation;
+    EXPECT_FALSE(format.make()->Translate(path, translation)) << c.name;
+    EXPECT_NE(translation.Error().find(path), std::string::npos) << c.name;
+    EXPECT_NE(translation.Error().find(c.reason), std::string::npos)
+        << c.name << ": " << translation.Error();
+  }
+  QORHostTranslation missing;
+  EXPECT_FALSE(format.make()->Translate(folder.File("absent"), missing));
+  EXPECT_NE(missing.Error().find("cannot be opened"), std::string::npos) << missing.Error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, QORHostTranslatorTest, testing::ValuesIn(kFormats),
+                         [](const testing::TestParamInfo<Format>& info) {
+                           return std::string(info.param.name);
+                         });
+
+namespace {
+// A STEP file of a geometric set: one good line, then one bad instance per fault.
+const char* const kBadStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('bad','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(1.,0.,0.));
+#3=VECTOR('',#2,1.);
+#4=LINE('good',#1,#3);
+#5=DIRECTION('',(0.,0.,0.));
+#6=VECTOR('',#5,1.);
+#7=LINE('zero direction',#1,#6);
+#8=LINE('missing vector',#1,#999);
+#10=CARTESIAN_POINT('',(1.,1.,0.));
+#11=CARTESIAN_POINT('',(2.,0.,0.));
+#9=B_SPLINE_CURVE_WITH_KNOTS('knot count',2,(#1,#10,#11),.UNSPECIFIED.,.F.,.F.,(3,2),(0.,1.),.UNSPECIFIED.);
+#12=B_SPLINE_CURVE_WITH_KNOTS('huge count',2,(#1,#10,#11),.UNSPECIFIED.,.F.,.F.,(1000000000,3),(0.,1.),.UNSPECIFIED.);
+#13=COMPOSITE_CURVE('contains itself',(#14),.F.);
+#14=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#13);
+#15=GEOMETRIC_SET('',(#4,#7,#8,#9,#12,#13));
+ENDSEC;
+END-ISO-10303-21;
+)";
+
+const QORHostRecord* RecordOf(const QORHostTranslation& translation, int number) {
+  for (const QORHostRecord& record : translation.Records())
+    if (record.entity.number == number)
+      return &record;
+  return nullptr;
+}
+} // namespace
+
+TEST(QORHostStepBadInstancesTest, EachBadInstanceHasItsOutcome_TheRestIsMapped) {
+  QORHostTestFolder folder;
+  const std::string path = folder.File("bad.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kBadStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  struct Expected {
+    int number;
+    QORHostOutcome outcome;
+    const char* reason;
+  };
+  const Expected expected[] = {
+      {4, QORHostOutcome::Handed, ""},
+      {7, QORHostOutcome::Invalid, "zero-length direction"},
+      {8, QORHostOutcome::Invalid, "without a vector"},
+      {9, QORHostOutcome::Invalid, "knot count"},
+      {12, QORHostOutcome::Invalid, "multiplicity"},
+      {13, QORHostOutcome::Invalid, "cycle"},
+  };
+  for (const Expected& e : expected) {
+    const QORHostRecord* record = RecordOf(translation, e.number);
+    ASSERT_NE(record, nullptr) << "#" << e.number;
+    EXPECT_EQ(record->outcome, e.outcome) << "#" << e.number << ": " << record->reason;
+    EXPECT_NE(record->reason.find(e.reason), std::string::npos)
+        << "#" << e.number << ": " << record->reason;
+  }
+  EXPECT_EQ(RecordOf(translation, 4)->entity.name, "good");
+  EXPECT_EQ(RecordOf(translation, 4)->entity.type, "LINE");
+}
+
+namespace {
+// An IGES model built in memory with the kernel's entity classes: the faults a parsed file can
+// hold once its numbers are read.
+Handle(IGESData_IGESModel) BadIgesModel(std::vector<Handle(IGESData_IGESEntity)>& entities) {
+  IGESControl_Controller::Init();
+  Handle(IGESData_IGESModel) model = new IGESData_IGESModel;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Handle(IGESGeom_Line) good = new IGESGeom_Line;
+  good->Init(gp_XYZ(0, 0, 0), gp_XYZ(10, 0, 0));
+  Handle(IGESGeom_Line) notFinite = new IGESGeom_Line;
+  notFinite->Init(gp_XYZ(nan, 0, 0), gp_XYZ(1, 0, 0));
+  Handle(IGESGeom_CompositeCurve) itself = new IGESGeom_CompositeCurve;
+  Handle(IGESData_HArray1OfIGESEntity) members = new IGESData_HArray1OfIGESEntity(1, 1);
+  members->SetValue(1, itself);
+  itself->Init(members);
+  Handle(IGESGeom_Point) origin = new IGESGeom_Point;
+  origin->Init(gp_XYZ(0, 0, 0), nullptr);
+  Handle(IGESGeom_Direction) zero = new IGESGeom_Direction;
+  zero->Init(gp_XYZ(0, 0, 0));
+  Handle(IGESSolid_CylindricalSurface) cylinder = new IGESSolid_CylindricalSurface;
+  cylinder->Init(origin, zero, 5.0, nullptr);
+  // A subfigure whose definition holds an instance of itself, placed by an outer instance.
+  Handle(IGESBasic_SubfigureDef) definition = new IGESBasic_SubfigureDef;
+  Handle(IGESBasic_SingularSubfigure) inner = new IGESBasic_SingularSubfigure;
+  inner->Init(definition, gp_XYZ(0, 0, 0), Standard_False, 1.0);
+  Handle(IGESData_HArray1OfIGESEntity) held = new IGESData_HArray1OfIGESEntity(1, 1);
+  held->SetValue(1, inner);
+  definition->Init(1, new TCollection_HAsciiString("loop"), held);
+  Handle(IGESBasic_SingularSubfigure) outer = new IGESBasic_SingularSubfigure;
+  outer->Init(definition, gp_XYZ(0, 0, 0), Standard_False, 1.0);
+  entities = {good, notFinite, itself, origin, zero, cylinder, definition, inner, outer};
+  for (const Handle(IGESData_IGESEntity)& entity : entities)
+    model->AddEntity(entity);
+  return model;
+}
+} // namespace
+
+TEST(QORHostIgesBadEntitiesTest, EachBadEntityHasItsOutcome_TheRestIsMapped) {
+  std::vector<Handle(IGESData_IGESEntity)> entities;
+  Handle(IGESData_IGESModel) model = BadIgesModel(entities);
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostIgesTranslator().TranslateModel(model, translation)) << translation.Error();
+  auto number = [&](int index) { return 2 * (index + 1) - 1; }; // directory entry numbers
+  struct Expected {
+    int index;
+    QORHostOutcome outcome;
+    const char* reason;
+  };
+  const Expected expected[] = {
+      {0, QORHostOutcome::Handed, ""},
+      {1, QORHostOutcome::Invalid, "not finite"},
+      {2, QORHostOutcome::Invalid, "cycle"},
+      {5, QORHostOutcome::Invalid, "zero-length"},
+      {7, QORHostOutcome::Invalid, "instances itself"},
+  };
+  for (const Expected& e : expected) {
+    const QORHostRecord* record = RecordOf(translation, number(e.index));
+    ASSERT_NE(record, nullptr) << "entity " << e.index;
+    EXPECT_EQ(record->outcome, e.outcome) << "entity " << e.index << ": " << record->reason;
+    EXPECT_NE(record->reason.find(e.reason), std::string::npos)
+        << "entity " << e.index << ": " << record->reason;
+  }
+  // Every entity is accounted for.
+  EXPECT_EQ(QORHostLedger(translation).Recorded(), static_cast<int>(entities.size()));
+}
