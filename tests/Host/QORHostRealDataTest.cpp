@@ -1,0 +1,275 @@
+// Every shared CAD file through two roads in one process: the kernel's own reading and ours
+// (translator, module import, VRAX file, read back). The translator is judged against the
+// kernel's faces; the module's outcome against the ratchet file's lines. Each file writes its row
+// of the comparison table; the table step joins them into realdata.md.
+#include "QORExchangeModelFace.h"
+#include "QORExchangeModelShell.h"
+#include "QORExchangeModelVolume.h"
+#include "QORHostImport.h"
+#include "QORHostLedger.h"
+#include "QORHostModule.h"
+#include "QORHostShapeMeasure.h"
+#include "QORHostTranslation.h"
+#include "QORHostTranslator.h"
+
+#include <IGESControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The comparison's tolerance on areas.
+constexpr double kAreaTolerance = 0.005;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The shared files, by name; the list is read when the suite is made.
+std::vector<std::string> SharedFiles() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(PAXDREL_CAD_DIR, error)) {
+    const std::string ending = Lower(entry.path().extension().string());
+    if (ending == ".igs" || ending == ".iges" || ending == ".stp" || ending == ".step")
+      names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The sanitized build runs the files up to this size only (the kernel's reading under the
+// sanitizers is several times slower); the plain build runs them all.
+std::uintmax_t LargestFile() {
+#ifdef PAXDREL_REALDATA_LARGEST
+  return PAXDREL_REALDATA_LARGEST;
+#else
+  return 0;
+#endif
+}
+
+// The kernel's road: its reader, TransferRoots, ShapeFix_Shape.
+struct KernelRoad {
+  bool read = false;
+  QORHostMeasures measures;
+  double seconds = 0.0;
+};
+KernelRoad ReadWithKernel(const std::string& path) {
+  KernelRoad road;
+  const Clock::time_point start = Clock::now();
+  try {
+    const std::string ending = Lower(fs::path(path).extension().string());
+    std::unique_ptr<XSControl_Reader> reader;
+    if (ending == ".igs" || ending == ".iges")
+      reader = std::make_unique<IGESControl_Reader>();
+    else
+      reader = std::make_unique<STEPControl_Reader>();
+    if (reader->ReadFile(path.c_str()) != IFSelect_RetDone)
+      return road;
+    reader->TransferRoots();
+    const TopoDS_Shape shape = reader->OneShape();
+    road.read = true;
+    // The kernel's fixer does not take a null shape (a file of annotation only).
+    if (shape.IsNull())
+      return road;
+    ShapeFix_Shape fix(shape);
+    fix.Perform();
+    road.measures = QORHostMeasureShape(fix.Shape());
+  } catch (const Standard_Failure&) {
+    road.read = false;
+  }
+  road.seconds = SecondsSince(start);
+  return road;
+}
+
+// The translator's faces: those of every handed volume, shell and face, once each.
+struct ExchangeFaces {
+  int faces = 0;
+  int measured = 0;
+  double area = 0.0;
+};
+ExchangeFaces FacesOf(const QORHostTranslation& translation) {
+  std::set<QORExchangeModelFace*> faces;
+  auto addShell = [&](QORExchangeModelShell* shell) {
+    for (int f = 1; shell && f <= shell->FaceCount(); ++f)
+      faces.insert(shell->Face(f));
+  };
+  for (const QORHostRecord& record : translation.Records()) {
+    QORBaseUnknown* element = record.element.Ptr();
+    if (auto* volume = dynamic_cast<QORExchangeModelVolume*>(element))
+      for (int s = 1; s <= volume->ShellCount(); ++s)
+        addShell(volume->Shell(s));
+    else if (auto* shell = dynamic_cast<QORExchangeModelShell*>(element))
+      addShell(shell);
+    else if (auto* face = dynamic_cast<QORExchangeModelFace*>(element))
+      faces.insert(face);
+  }
+  ExchangeFaces result;
+  for (QORExchangeModelFace* face : faces) {
+    double area = -1.0;
+    face->GetGeometricProperties(area);
+    ++result.faces;
+    if (area >= 0.0) {
+      ++result.measured;
+      result.area += area;
+    }
+  }
+  return result;
+}
+
+// One line of the ratchet file: the least the module's road must give for a file today.
+struct Ratchet {
+  bool written = false;
+  int created = 0;
+  int valid = 0;
+  /// Whether the translator's faces must match the kernel's (count, area within 0.5%).
+  bool translator = false;
+};
+std::map<std::string, Ratchet> ReadRatchet() {
+  std::map<std::string, Ratchet> lines;
+  std::ifstream file(PAXDREL_RATCHET_FILE);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream words(line);
+    std::string name;
+    Ratchet ratchet;
+    int written = 0, translator = 0;
+    if (words >> name >> written >> ratchet.created >> ratchet.valid >> translator) {
+      ratchet.written = written != 0;
+      ratchet.translator = translator != 0;
+      lines[name] = ratchet;
+    }
+  }
+  return lines;
+}
+
+// Files whose kernel reading is not all valid, or holds no faces the translator is asked for.
+bool KernelIsTheJudge(const KernelRoad& kernel) {
+  return kernel.read && kernel.measures.faces > 0 &&
+         kernel.measures.validFaces == kernel.measures.faces;
+}
+
+class QORHostRealDataTest : public testing::TestWithParam<std::string> {
+protected:
+  static void SetUpTestSuite() {
+    static QORHostModule module(PAXDREL_MODULE_PATH);
+    ASSERT_TRUE(module.IsLoaded()) << module.Error();
+  }
+};
+
+std::string Ratio(double ours, double theirs) {
+  if (!(theirs > 0.0))
+    return "-";
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(4) << ours / theirs;
+  return text.str();
+}
+} // namespace
+
+TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsRatchet) {
+  const std::string name = GetParam();
+  const std::string path = std::string(PAXDREL_CAD_DIR) + "/" + name;
+  if (LargestFile() > 0 && fs::file_size(path) > LargestFile())
+    GTEST_SKIP() << name << " is above the sanitized build's size bound";
+
+  const KernelRoad kernel = ReadWithKernel(path);
+
+  // Our road: the translator alone first, then the whole import.
+  std::unique_ptr<QORHostTranslator> translator = QORHostTranslatorFor(path);
+  ASSERT_NE(translator, nullptr);
+  QORHostTranslation translation;
+  ASSERT_TRUE(translator->Translate(path, translation)) << translation.Error();
+  const ExchangeFaces exchange = FacesOf(translation);
+
+  const fs::path output = fs::temp_directory_path() / ("paxdrel-realdata-" + name + ".VRAX");
+  fs::remove(output);
+  const Clock::time_point start = Clock::now();
+  const QORHostImportReport report = QORHostImportFile(path, output.string());
+  const double ourSeconds = SecondsSince(start);
+  fs::remove(output);
+  ASSERT_NE(report.translation, nullptr) << report.error;
+  const QORHostLedger ledger(*report.translation);
+
+  // The row of the table.
+  {
+    fs::create_directories(PAXDREL_REALDATA_ROWS);
+    std::ofstream row(std::string(PAXDREL_REALDATA_ROWS) + "/" + name + ".row");
+    row << "| " << name << " | " << report.translation->EntityCount() << " | "
+        << ledger.Count(QORHostOutcome::Created) << " / " << ledger.Count(QORHostOutcome::Failed)
+        << " / " << ledger.Count(QORHostOutcome::NoImporter) << " / "
+        << ledger.Count(QORHostOutcome::PartOf) << " / " << ledger.Count(QORHostOutcome::Skipped)
+        << " / " << ledger.Count(QORHostOutcome::Unsupported) << " / "
+        << ledger.Count(QORHostOutcome::Invalid) << " | " << kernel.measures.faces << " ("
+        << kernel.measures.validFaces << ") | " << exchange.faces << " (" << exchange.measured
+        << ") | " << report.measures.bodies << " | " << report.measures.faces << " ("
+        << report.measures.validFaces << ") | " << std::setprecision(8) << kernel.measures.area
+        << " | " << exchange.area << " | " << Ratio(exchange.area, kernel.measures.area) << " | "
+        << report.measures.area << " | " << kernel.measures.volume << " | "
+        << report.measures.volume << " | " << std::setprecision(3) << kernel.seconds << " | "
+        << ourSeconds << " |\n";
+  }
+
+  // Every element accounted for: each entity has its line or is a parameter of another, and
+  // every handed element was settled by the import.
+  EXPECT_EQ(ledger.Recorded() + ledger.Parameters(), report.translation->EntityCount());
+  EXPECT_EQ(ledger.Count(QORHostOutcome::Handed), 0);
+
+  static const std::map<std::string, Ratchet> ratchet = ReadRatchet();
+  auto line = ratchet.find(name);
+  ASSERT_NE(line, ratchet.end()) << name << " has no line in the ratchet file";
+
+  // The translator against the kernel, where the kernel's reading is the judge and the file's
+  // line holds the translator to it.
+  if (KernelIsTheJudge(kernel) && line->second.translator) {
+    EXPECT_EQ(exchange.faces, kernel.measures.faces) << name;
+    EXPECT_EQ(exchange.measured, exchange.faces) << name << ": faces whose area is not integrated";
+    EXPECT_NEAR(exchange.area, kernel.measures.area, kAreaTolerance * kernel.measures.area)
+        << name;
+  }
+
+  // The module's road against its ratchet line.
+  if (line->second.written) {
+    EXPECT_TRUE(report.written) << name << ": " << report.error;
+  }
+  EXPECT_GE(report.measures.faces, line->second.created) << name;
+  EXPECT_GE(report.measures.validFaces, line->second.valid) << name;
+  if (report.measures.faces > 0 && KernelIsTheJudge(kernel) &&
+      report.measures.faces == kernel.measures.faces) {
+    EXPECT_NEAR(report.measures.area, kernel.measures.area, kAreaTolerance * kernel.measures.area)
+        << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFiles, QORHostRealDataTest, testing::ValuesIn(SharedFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           return name;
+                         });
