@@ -33,5 +33,4 @@ QORHostMeasures QORHostMeasureShape(const TopoDS_Shape& shape);
 
 /// Measures every body of a VRAX file read through the loaded module's VRAX input document. false,
 /// with error set, when the file cannot be read.
-bool QORHostMeasureVRAXFile(const std::string& path, QORHostMeasures& measures,
-                            std::string& error);
+bool QORHostMeasureVRAXFile(const std::string& path, QORHostMeasures& measures, std::string& error);

@@ -301,8 +301,8 @@ QORHostImportReport QORHostImportFile(const std::string& inputPath, const std::s
   const QORHostLedger ledger(*report.translation);
   const int created = ledger.Count(QORHostOutcome::Created);
   if (report.written) {
-    report.exitStatus = ledger.Complete() && report.error.empty() ? QORHostImportComplete
-                                                                   : QORHostImportIncomplete;
+    report.exitStatus =
+        ledger.Complete() && report.error.empty() ? QORHostImportComplete : QORHostImportIncomplete;
     if (report.exitStatus != QORHostImportComplete && report.error.empty())
       report.error = "some elements were not converted (see the ledger)";
     return report;
@@ -339,8 +339,8 @@ void QORHostPrintImportReport(const QORHostImportReport& report, std::ostream& o
         << m.validFaces << " valid)\n"
         << "  area " << m.area << " mm2, volume of the closed shells " << m.volume << " mm3\n";
     if (m.hasBox)
-      out << "  box (" << m.low[0] << ", " << m.low[1] << ", " << m.low[2] << ") to ("
-          << m.high[0] << ", " << m.high[1] << ", " << m.high[2] << ")\n";
+      out << "  box (" << m.low[0] << ", " << m.low[1] << ", " << m.low[2] << ") to (" << m.high[0]
+          << ", " << m.high[1] << ", " << m.high[2] << ")\n";
   }
   out << std::fixed << std::setprecision(3) << "Times: parse " << translation.parseSeconds
       << " s, mapping " << translation.mappingSeconds << " s, import " << report.importSeconds

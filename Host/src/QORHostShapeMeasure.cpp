@@ -98,8 +98,8 @@ QORHostMeasures QORHostMeasureShape(const TopoDS_Shape& shape) {
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     if (!box.IsVoid()) {
-      box.Get(measures.low[0], measures.low[1], measures.low[2], measures.high[0],
-              measures.high[1], measures.high[2]);
+      box.Get(measures.low[0], measures.low[1], measures.low[2], measures.high[0], measures.high[1],
+              measures.high[2]);
       measures.hasBox = true;
     }
   } catch (const Standard_Failure&) {

@@ -18,8 +18,8 @@ int RunCommand(const std::vector<std::string>& words, std::string& out, std::str
   for (const std::string& word : words)
     args.push_back(word.c_str());
   std::ostringstream o, e;
-  const int status = QORHostRunImport(static_cast<int>(args.size()), args.data(),
-                                      PAXDREL_MODULE_PATH, o, e);
+  const int status =
+      QORHostRunImport(static_cast<int>(args.size()), args.data(), PAXDREL_MODULE_PATH, o, e);
   out = o.str();
   err = e.str();
   return status;

@@ -1,8 +1,8 @@
 // The ledger: what the translation recorded, counted by kind and outcome, and when an import is
 // complete; the identity the translation gives the elements it makes.
+#include "QORHostLedger.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelLine.h"
-#include "QORHostLedger.h"
 #include "QORHostTranslation.h"
 
 #include <gtest/gtest.h>

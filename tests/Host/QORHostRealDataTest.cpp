@@ -248,8 +248,7 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
   if (KernelIsTheJudge(kernel) && line->second.translator) {
     EXPECT_EQ(exchange.faces, kernel.measures.faces) << name;
     EXPECT_EQ(exchange.measured, exchange.faces) << name << ": faces whose area is not integrated";
-    EXPECT_NEAR(exchange.area, kernel.measures.area, kAreaTolerance * kernel.measures.area)
-        << name;
+    EXPECT_NEAR(exchange.area, kernel.measures.area, kAreaTolerance * kernel.measures.area) << name;
   }
 
   // The module's road against its ratchet line.

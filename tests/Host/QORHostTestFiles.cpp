@@ -4,11 +4,11 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
-#include <IGESControl_Reader.hxx>
-#include <STEPControl_Reader.hxx>
 #include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
+#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 
@@ -47,9 +47,8 @@ bool QORHostWriteBoxStep(const std::string& path, bool inches) {
   try {
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.unit", inches ? "INCH" : "MM");
-    const bool transferred =
-        writer.Transfer(BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape(), STEPControl_AsIs) ==
-        IFSelect_RetDone;
+    const bool transferred = writer.Transfer(BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape(),
+                                             STEPControl_AsIs) == IFSelect_RetDone;
     Interface_Static::SetCVal("write.step.unit", "MM");
     return transferred && writer.Write(path.c_str()) == IFSelect_RetDone;
   } catch (const Standard_Failure&) {
@@ -72,7 +71,8 @@ bool QORHostWriteBytes(const std::string& path, const std::string& bytes) {
 
 double QORHostKernelArea(const std::string& path) {
   try {
-    const bool iges = path.find(".igs") != std::string::npos || path.find(".iges") != std::string::npos;
+    const bool iges =
+        path.find(".igs") != std::string::npos || path.find(".iges") != std::string::npos;
     std::unique_ptr<XSControl_Reader> reader;
     if (iges)
       reader = std::make_unique<IGESControl_Reader>();

@@ -102,8 +102,7 @@ TEST_P(QORHostTranslatorTest, ABox_MapsEveryFaceWithItsAreaAndIdentity) {
     EXPECT_EQ(type.Std(), format.faceType);
     char* info = face->GetInfo();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(std::string(info).rfind(std::string(1, format.reference) + std::to_string(id), 0),
-              0u)
+    EXPECT_EQ(std::string(info).rfind(std::string(1, format.reference) + std::to_string(id), 0), 0u)
         << info;
     std::free(info);
   }
@@ -270,7 +269,7 @@ Handle(IGESData_IGESModel) BadIgesModel(std::vector<Handle(IGESData_IGESEntity)>
   Handle(IGESBasic_SingularSubfigure) outer = new IGESBasic_SingularSubfigure;
   outer->Init(definition, gp_XYZ(0, 0, 0), Standard_False, 1.0);
   entities = {good, notFinite, itself, origin, zero, cylinder, definition, inner, outer};
-  for (const Handle(IGESData_IGESEntity)& entity : entities)
+  for (const Handle(IGESData_IGESEntity) & entity : entities)
     model->AddEntity(entity);
   return model;
 }

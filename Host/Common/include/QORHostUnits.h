@@ -13,7 +13,8 @@ public:
   /// Sets the factor to millimetres; false, unchanged, unless positive and finite.
   bool SetToMillimetre(double factor);
   /// Sets the tolerance from a value in the file's unit (scaled here); a value that is not
-  /// positive and finite, or above kLargestTolerance, leaves the default. Call after SetToMillimetre. Returns true when taken.
+  /// positive and finite, or above kLargestTolerance, leaves the default. Call after
+  /// SetToMillimetre. Returns true when taken.
   bool SetFileTolerance(double valueInFileUnit);
   double ToMillimetre() const { return _factor; }
   /// The tolerance in millimetres.

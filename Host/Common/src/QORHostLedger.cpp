@@ -9,10 +9,10 @@
 
 namespace {
 // Columns of the table, in print order.
-constexpr QORHostOutcome kColumns[] = {
-    QORHostOutcome::Created,  QORHostOutcome::Failed,  QORHostOutcome::NoImporter,
-    QORHostOutcome::NotDone,  QORHostOutcome::PartOf,  QORHostOutcome::Skipped,
-    QORHostOutcome::Unsupported, QORHostOutcome::Invalid};
+constexpr QORHostOutcome kColumns[] = {QORHostOutcome::Created,     QORHostOutcome::Failed,
+                                       QORHostOutcome::NoImporter,  QORHostOutcome::NotDone,
+                                       QORHostOutcome::PartOf,      QORHostOutcome::Skipped,
+                                       QORHostOutcome::Unsupported, QORHostOutcome::Invalid};
 // Reasons printed per kind: enough to find the entities in the file, not a flood.
 constexpr int kReasonsPerKind = 3;
 constexpr int kKindWidth = 34;

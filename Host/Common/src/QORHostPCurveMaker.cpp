@@ -130,7 +130,10 @@ bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QO
     v = bestV;
     if (Newton(surface, target, u, v, distance) && distance <= accepted)
       return true;
-    if (getenv("PCDBG")) fprintf(stderr, "invert fail %s grid %d dist %g best %g at %g %g range %g %g %g %g\n", surface.IsA(), grid, distance, std::sqrt(best), bestU, bestV, low[0], high[0], low[1], high[1]);
+    if (getenv("PCDBG"))
+      fprintf(stderr, "invert fail %s grid %d dist %g best %g at %g %g range %g %g %g %g\n",
+              surface.IsA(), grid, distance, std::sqrt(best), bestU, bestV, low[0], high[0], low[1],
+              high[1]);
   }
   return false;
 }
@@ -139,7 +142,8 @@ bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QO
 // curve at every sample); the degree-1 polygon through them where interpolation fails (a curve
 // that stays at one (u, v), as at a pole).
 static bool FitSamples(const std::vector<double>& params, const std::vector<QORMathPoint2D>& uv,
-                int& degree, std::vector<QORMathPoint2D>& poles, std::vector<double>& knots) {
+                       int& degree, std::vector<QORMathPoint2D>& poles,
+                       std::vector<double>& knots) {
   const int n = static_cast<int>(params.size());
   try {
     Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
@@ -277,8 +281,7 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
     uses.push_back(loop.Use(i));
   QOR_var<QORExchangeModelLoop> turned = translation.Make<QORExchangeModelLoop>(part);
   for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
-    QOR_var<QORExchangeModelEdgeUse> use =
-        translation.Make<QORExchangeModelEdgeUse>(part);
+    QOR_var<QORExchangeModelEdgeUse> use = translation.Make<QORExchangeModelEdgeUse>(part);
     use->SetEdge((*it)->Edge());
     use->SetReversed(!(*it)->IsReversed());
     use->SetPCurve((*it)->PCurve());
@@ -287,4 +290,3 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
   turned->SetOuter(outer);
   return turned;
 }
-

@@ -86,7 +86,7 @@ double Checked(double value, const char* what) {
   return value;
 }
 template <class T>
-Handle(T) As(const Handle(IGESData_IGESEntity)& entity) {
+Handle(T) As(const Handle(IGESData_IGESEntity) & entity) {
   Handle(T) typed = Handle(T)::DownCast(entity);
   if (typed.IsNull())
     Fail("an entity of the wrong type");
@@ -107,19 +107,19 @@ PlaneFrame DefinitionFrame(const QORHostIgesPlacement& placement, const gp_XYZ& 
   return frame;
 }
 
-gp_XYZ DirectionOf(const Handle(IGESGeom_Direction)& direction,
+gp_XYZ DirectionOf(const Handle(IGESGeom_Direction) & direction,
                    const QORHostIgesPlacement& placement, const char* what) {
   if (direction.IsNull())
     Fail(std::string("no ") + what);
   return Unit(placement.Vector(CheckedPoint(direction->Value().XYZ())), what);
 }
-gp_XYZ PointOf(const Handle(IGESGeom_Point)& point, const QORHostIgesPlacement& placement) {
+gp_XYZ PointOf(const Handle(IGESGeom_Point) & point, const QORHostIgesPlacement& placement) {
   if (point.IsNull())
     Fail("no location point");
   return placement.Point(CheckedPoint(point->Value().XYZ()));
 }
 // The reference direction given (made normal to axis), else any normal to axis.
-gp_XYZ Reference(const Handle(IGESGeom_Direction)& direction, const gp_XYZ& axis,
+gp_XYZ Reference(const Handle(IGESGeom_Direction) & direction, const gp_XYZ& axis,
                  const QORHostIgesPlacement& placement) {
   if (direction.IsNull())
     return AnyNormal(axis);
@@ -145,29 +145,27 @@ gp_XYZ QORHostIgesPlacement::Vector(const gp_XYZ& v) const {
   return turned;
 }
 
-QORHostIgesPlacement QORHostIgesPlacement::Then(const Handle(IGESData_IGESEntity)& entity) const {
+QORHostIgesPlacement QORHostIgesPlacement::Then(const Handle(IGESData_IGESEntity) & entity) const {
   QORHostIgesPlacement next = *this;
   if (!entity.IsNull() && entity->HasTransf())
     next.transform = transform.Multiplied(entity->CompoundLocation());
   return next;
 }
 
-double QORHostIgesPlacement::LengthFactor() const {
-  return Vector(gp_XYZ(1, 0, 0)).Modulus();
-}
+double QORHostIgesPlacement::LengthFactor() const { return Vector(gp_XYZ(1, 0, 0)).Modulus(); }
 
 // --- Identity and the cycle guard -------------------------------------------------------------
 
-QORHostIgesMapper::QORHostIgesMapper(const Handle(IGESData_IGESModel)& model,
+QORHostIgesMapper::QORHostIgesMapper(const Handle(IGESData_IGESModel) & model,
                                      QORHostTranslation& translation)
     : _model(model), _translation(translation) {}
 
-int QORHostIgesMapper::Number(const Handle(IGESData_IGESEntity)& entity) const {
+int QORHostIgesMapper::Number(const Handle(IGESData_IGESEntity) & entity) const {
   const int index = entity.IsNull() ? 0 : _model->Number(entity);
   return index > 0 ? 2 * index - 1 : 0; // the directory entry's sequence number
 }
 
-QORHostEntity QORHostIgesMapper::EntityOf(const Handle(IGESData_IGESEntity)& entity) const {
+QORHostEntity QORHostIgesMapper::EntityOf(const Handle(IGESData_IGESEntity) & entity) const {
   QORHostEntity identity;
   identity.number = Number(entity);
   if (entity.IsNull())
@@ -186,11 +184,12 @@ QORHostEntity QORHostIgesMapper::EntityOf(const Handle(IGESData_IGESEntity)& ent
   return identity;
 }
 
-QORHostIgesMapper::Key QORHostIgesMapper::KeyOf(const Handle(IGESData_IGESEntity)& entity) const {
+QORHostIgesMapper::Key QORHostIgesMapper::KeyOf(const Handle(IGESData_IGESEntity) & entity) const {
   return Key(Number(entity), _instance);
 }
 
-QORHostIgesMapper::Visit::Visit(QORHostIgesMapper& owner, const Handle(IGESData_IGESEntity)& entity)
+QORHostIgesMapper::Visit::Visit(QORHostIgesMapper& owner,
+                                const Handle(IGESData_IGESEntity) & entity)
     : mapper(owner), number(owner.Number(entity)) {
   if (entity.IsNull())
     Fail("a missing entity");
@@ -201,7 +200,7 @@ QORHostIgesMapper::Visit::Visit(QORHostIgesMapper& owner, const Handle(IGESData_
 
 QORHostIgesMapper::Visit::~Visit() { mapper._visiting.erase(number); }
 
-void QORHostIgesMapper::ApplyColour(const Handle(IGESData_IGESEntity)& entity,
+void QORHostIgesMapper::ApplyColour(const Handle(IGESData_IGESEntity) & entity,
                                     QORExchangeModelElement& element) {
   if (entity.IsNull())
     return;
@@ -227,7 +226,7 @@ void QORHostIgesMapper::ApplyColour(const Handle(IGESData_IGESEntity)& entity,
 
 // --- Curves --------------------------------------------------------------------------------------
 
-QOR_var<QORExchangeModelCurve> QORHostIgesMapper::Curve(const Handle(IGESData_IGESEntity)& entity,
+QOR_var<QORExchangeModelCurve> QORHostIgesMapper::Curve(const Handle(IGESData_IGESEntity) & entity,
                                                         const QORHostIgesPlacement& placement) {
   const Key key = KeyOf(entity);
   auto found = _curves.find(key);
@@ -242,9 +241,9 @@ QOR_var<QORExchangeModelCurve> QORHostIgesMapper::Curve(const Handle(IGESData_IG
   return curve;
 }
 
-QOR_var<QORExchangeModelCurve>
-QORHostIgesMapper::MakeCurve(const Handle(IGESData_IGESEntity)& entity,
-                             const QORHostIgesPlacement& placement) {
+QOR_var<QORExchangeModelCurve> QORHostIgesMapper::MakeCurve(const Handle(IGESData_IGESEntity) &
+                                                                entity,
+                                                            const QORHostIgesPlacement& placement) {
   const QORHostEntity identity = EntityOf(entity);
   const int type = entity->TypeNumber();
   switch (type) {
@@ -269,8 +268,8 @@ QORHostIgesMapper::MakeCurve(const Handle(IGESData_IGESEntity)& entity,
   case 100: {
     Handle(IGESGeom_CircularArc) arc = As<IGESGeom_CircularArc>(entity);
     const gp_XY c = arc->Center().XY(), s = arc->StartPoint().XY(), e = arc->EndPoint().XY();
-    const double radius = Checked(arc->Radius(), "the radius") * placement.scale *
-                          placement.LengthFactor();
+    const double radius =
+        Checked(arc->Radius(), "the radius") * placement.scale * placement.LengthFactor();
     const PlaneFrame frame = DefinitionFrame(placement, gp_XYZ(c.X(), c.Y(), arc->ZPlane()));
     double start = std::atan2(s.Y() - c.Y(), s.X() - c.X());
     double end = std::atan2(e.Y() - c.Y(), e.X() - c.X());
@@ -411,9 +410,9 @@ QORHostIgesMapper::MakeCurve(const Handle(IGESData_IGESEntity)& entity,
 
 // --- Surfaces ------------------------------------------------------------------------------------
 
-QOR_var<QORExchangeModelSurface>
-QORHostIgesMapper::Surface(const Handle(IGESData_IGESEntity)& entity,
-                           const QORHostIgesPlacement& placement) {
+QOR_var<QORExchangeModelSurface> QORHostIgesMapper::Surface(const Handle(IGESData_IGESEntity) &
+                                                                entity,
+                                                            const QORHostIgesPlacement& placement) {
   const Key key = KeyOf(entity);
   auto found = _surfaces.find(key);
   if (found != _surfaces.end())
@@ -428,7 +427,7 @@ QORHostIgesMapper::Surface(const Handle(IGESData_IGESEntity)& entity,
 }
 
 QOR_var<QORExchangeModelSurface>
-QORHostIgesMapper::MakeSurface(const Handle(IGESData_IGESEntity)& entity,
+QORHostIgesMapper::MakeSurface(const Handle(IGESData_IGESEntity) & entity,
                                const QORHostIgesPlacement& placement) {
   const QORHostEntity identity = EntityOf(entity);
   const double lengths = placement.scale * placement.LengthFactor();
@@ -540,8 +539,8 @@ QORHostIgesMapper::MakeSurface(const Handle(IGESData_IGESEntity)& entity,
     QOR_var<QORExchangeModelCurve> profile = Curve(revolution->Generatrix(), placement);
     QOR_var<QORExchangeModelSurfaceOfRevolution> made =
         _translation.Make<QORExchangeModelSurfaceOfRevolution>(identity);
-    if (!made->SetRevolution(profile.Ptr(), P(a), V(Unit(b - a, "axis")),
-                             revolution->StartAngle(), revolution->EndAngle()))
+    if (!made->SetRevolution(profile.Ptr(), P(a), V(Unit(b - a, "axis")), revolution->StartAngle(),
+                             revolution->EndAngle()))
       Fail("a surface of revolution whose angles do not increase");
     return made.Ptr();
   }

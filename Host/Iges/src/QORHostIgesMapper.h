@@ -43,7 +43,7 @@ struct QORHostIgesPlacement {
   gp_XYZ Point(const gp_XYZ& p) const;
   gp_XYZ Vector(const gp_XYZ& v) const;
   /// The placement of a subordinate entity: this placement after the entity's own matrix.
-  QORHostIgesPlacement Then(const Handle(IGESData_IGESEntity)& entity) const;
+  QORHostIgesPlacement Then(const Handle(IGESData_IGESEntity) & entity) const;
   /// Distance factor of the matrix (1 for a rotation), for radii.
   double LengthFactor() const;
 };
@@ -52,31 +52,31 @@ struct QORHostIgesPlacement {
 /// maps its definition's entities again under its own placement.
 class QORHostIgesMapper {
 public:
-  QORHostIgesMapper(const Handle(IGESData_IGESModel)& model, QORHostTranslation& translation);
+  QORHostIgesMapper(const Handle(IGESData_IGESModel) & model, QORHostTranslation& translation);
 
   /// The entity's identity: its directory entry number, type, "D<n>" reference and name.
-  QORHostEntity EntityOf(const Handle(IGESData_IGESEntity)& entity) const;
-  int Number(const Handle(IGESData_IGESEntity)& entity) const;
+  QORHostEntity EntityOf(const Handle(IGESData_IGESEntity) & entity) const;
+  int Number(const Handle(IGESData_IGESEntity) & entity) const;
 
   /// The curve of entity (any curve kind) under placement; throws QORHostIgesInvalid.
-  QOR_var<QORExchangeModelCurve> Curve(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelCurve> Curve(const Handle(IGESData_IGESEntity) & entity,
                                        const QORHostIgesPlacement& placement);
   /// The surface of entity (any surface kind) under placement; throws QORHostIgesInvalid.
-  QOR_var<QORExchangeModelSurface> Surface(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelSurface> Surface(const Handle(IGESData_IGESEntity) & entity,
                                            const QORHostIgesPlacement& placement);
   /// The face of a 144, 143, 510 or 108 with a bounding curve, or of an untrimmed surface (its
   /// natural boundary); throws QORHostIgesInvalid.
-  QOR_var<QORExchangeModelFace> Face(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelFace> Face(const Handle(IGESData_IGESEntity) & entity,
                                      const QORHostIgesPlacement& placement);
   /// The shell of a 514; throws QORHostIgesInvalid.
-  QOR_var<QORExchangeModelShell> Shell(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelShell> Shell(const Handle(IGESData_IGESEntity) & entity,
                                        const QORHostIgesPlacement& placement);
   /// The volume of a 186; throws QORHostIgesInvalid.
-  QOR_var<QORExchangeModelVolume> Volume(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelVolume> Volume(const Handle(IGESData_IGESEntity) & entity,
                                          const QORHostIgesPlacement& placement);
 
   /// Copies the entity's colour (314 reference or colour number) onto element.
-  void ApplyColour(const Handle(IGESData_IGESEntity)& entity, QORExchangeModelElement& element);
+  void ApplyColour(const Handle(IGESData_IGESEntity) & entity, QORExchangeModelElement& element);
   /// Starts mapping a new subfigure instance: later elements are kept apart from earlier ones.
   void NewInstance() { ++_instance; }
   /// The entities the mapping used (their numbers), for the record.
@@ -84,23 +84,24 @@ public:
 
 private:
   using Key = std::pair<int, int>; // entity number, instance
-  Key KeyOf(const Handle(IGESData_IGESEntity)& entity) const;
+  Key KeyOf(const Handle(IGESData_IGESEntity) & entity) const;
   /// Guards against reference cycles (a composite containing itself): throws when entity is
   /// already being mapped further up.
   struct Visit {
-    Visit(QORHostIgesMapper& mapper, const Handle(IGESData_IGESEntity)& entity);
+    Visit(QORHostIgesMapper& mapper, const Handle(IGESData_IGESEntity) & entity);
     ~Visit();
     QORHostIgesMapper& mapper;
     int number;
   };
 
-  QOR_var<QORExchangeModelCurve> MakeCurve(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelCurve> MakeCurve(const Handle(IGESData_IGESEntity) & entity,
                                            const QORHostIgesPlacement& placement);
-  QOR_var<QORExchangeModelSurface> MakeSurface(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelSurface> MakeSurface(const Handle(IGESData_IGESEntity) & entity,
                                                const QORHostIgesPlacement& placement);
   /// The members of a curve entity as edges' curves: the segments of a composite (flattened),
   /// else the curve itself.
-  void CurvePieces(const Handle(IGESData_IGESEntity)& entity, const QORHostIgesPlacement& placement,
+  void CurvePieces(const Handle(IGESData_IGESEntity) & entity,
+                   const QORHostIgesPlacement& placement,
                    std::vector<QOR_var<QORExchangeModelCurve>>& pieces,
                    std::vector<QORHostEntity>& identities);
   /// A loop of the model-space curves of a boundary (142 or 141), with p-curves projected on
@@ -111,12 +112,12 @@ private:
                                           const QORHostIgesPlacement& placement,
                                           QORExchangeModelSurface& surface, bool outer);
   /// A loop of 508 on surface.
-  QOR_var<QORExchangeModelLoop> SolidLoop(const Handle(IGESData_IGESEntity)& entity,
+  QOR_var<QORExchangeModelLoop> SolidLoop(const Handle(IGESData_IGESEntity) & entity,
                                           const QORHostIgesPlacement& placement,
                                           QORExchangeModelSurface& surface, bool outer);
-  QOR_var<QORExchangeModelEdge> ListEdge(const Handle(IGESData_IGESEntity)& list, int index,
+  QOR_var<QORExchangeModelEdge> ListEdge(const Handle(IGESData_IGESEntity) & list, int index,
                                          const QORHostIgesPlacement& placement);
-  QOR_var<QORExchangeModelVertex> ListVertex(const Handle(IGESData_IGESEntity)& list, int index,
+  QOR_var<QORExchangeModelVertex> ListVertex(const Handle(IGESData_IGESEntity) & list, int index,
                                              const QORHostIgesPlacement& placement);
   /// The face bounded by the surface's own parameter range (an untrimmed surface).
   QOR_var<QORExchangeModelFace> NaturalFace(QORExchangeModelSurface& surface,

@@ -67,7 +67,7 @@ constexpr double kVertexMerge = 1e-3;
 
 // --- Curves into edges ---------------------------------------------------------------------------
 
-void QORHostIgesMapper::CurvePieces(const Handle(IGESData_IGESEntity)& entity,
+void QORHostIgesMapper::CurvePieces(const Handle(IGESData_IGESEntity) & entity,
                                     const QORHostIgesPlacement& placement,
                                     std::vector<QOR_var<QORExchangeModelCurve>>& pieces,
                                     std::vector<QORHostEntity>& identities) {
@@ -152,8 +152,8 @@ QORHostIgesMapper::CurveLoop(const std::vector<Handle(IGESData_IGESEntity)>& cur
 
 // --- Faces ---------------------------------------------------------------------------------------
 
-QOR_var<QORExchangeModelFace>
-QORHostIgesMapper::NaturalFace(QORExchangeModelSurface& surface, const QORHostEntity& owner) {
+QOR_var<QORExchangeModelFace> QORHostIgesMapper::NaturalFace(QORExchangeModelSurface& surface,
+                                                             const QORHostEntity& owner) {
   double low[2], high[2];
   surface.GetRange(low, high);
   if (high[0] - low[0] >= 2.0 * QORExchangeModelUnboundedExtent ||
@@ -213,7 +213,7 @@ QORHostIgesMapper::NaturalFace(QORExchangeModelSurface& surface, const QORHostEn
   return face;
 }
 
-QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGESEntity)& entity,
+QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGESEntity) & entity,
                                                       const QORHostIgesPlacement& outer) {
   if (entity.IsNull())
     Fail("a missing face");
@@ -229,21 +229,20 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     if (!trimmed->HasOuterContour()) {
       QOR_var<QORExchangeModelFace> face = NaturalFace(*surface, owner);
       for (int i = 1; i <= trimmed->NbInnerContours(); ++i)
-        face->AddLoop((CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
-                                         *surface, false))
-                          .Ptr());
+        face->AddLoop(
+            (CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement, *surface, false))
+                .Ptr());
       ApplyColour(entity, *face);
       return face;
     }
     QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
     face->SetSurface(surface.Ptr());
     face->AddLoop(
-        (CurveLoop({trimmed->OuterContour()}, {false}, owner, placement, *surface, true))
-            .Ptr());
+        (CurveLoop({trimmed->OuterContour()}, {false}, owner, placement, *surface, true)).Ptr());
     for (int i = 1; i <= trimmed->NbInnerContours(); ++i)
-      face->AddLoop((CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement,
-                                       *surface, false))
-                        .Ptr());
+      face->AddLoop(
+          (CurveLoop({trimmed->InnerContour(i)}, {false}, owner, placement, *surface, false))
+              .Ptr());
     ApplyColour(entity, *face);
     return face;
   }
@@ -266,9 +265,8 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
         curves.push_back(boundary->ModelSpaceCurve(k));
         reversed.push_back(boundary->Sense(k) == 2);
       }
-      face->AddLoop((CurveLoop(curves, reversed, owner, placement.Then(boundary),
-                                       *surface, i == 1))
-                        .Ptr());
+      face->AddLoop(
+          (CurveLoop(curves, reversed, owner, placement.Then(boundary), *surface, i == 1)).Ptr());
     }
     if (face->LoopCount() == 0)
       return NaturalFace(*surface, owner);
@@ -284,9 +282,9 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(owner);
     face->SetSurface(surface.Ptr());
     for (int i = 1; i <= solidFace->NbLoops(); ++i)
-      face->AddLoop((SolidLoop(solidFace->Loop(i), placement, *surface,
-                                       i == 1 && solidFace->HasOuterLoop()))
-                        .Ptr());
+      face->AddLoop(
+          (SolidLoop(solidFace->Loop(i), placement, *surface, i == 1 && solidFace->HasOuterLoop()))
+              .Ptr());
     ApplyColour(entity, *face);
     return face;
   }
@@ -302,8 +300,7 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
     QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(faceIdentity);
     face->SetSurface(surface.Ptr());
     face->AddLoop(
-        (CurveLoop({plane->BoundingCurve()}, {false}, owner, placement, *surface, true))
-            .Ptr());
+        (CurveLoop({plane->BoundingCurve()}, {false}, owner, placement, *surface, true)).Ptr());
     return face;
   }
   // An untrimmed surface: the face its parameter range bounds.
@@ -318,7 +315,7 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGES
 // --- Solids --------------------------------------------------------------------------------------
 
 QOR_var<QORExchangeModelVertex>
-QORHostIgesMapper::ListVertex(const Handle(IGESData_IGESEntity)& list, int index,
+QORHostIgesMapper::ListVertex(const Handle(IGESData_IGESEntity) & list, int index,
                               const QORHostIgesPlacement& placement) {
   const auto key = std::make_pair(KeyOf(list), index);
   auto found = _vertices.find(key);
@@ -339,7 +336,7 @@ QORHostIgesMapper::ListVertex(const Handle(IGESData_IGESEntity)& list, int index
   return vertex;
 }
 
-QOR_var<QORExchangeModelEdge> QORHostIgesMapper::ListEdge(const Handle(IGESData_IGESEntity)& list,
+QOR_var<QORExchangeModelEdge> QORHostIgesMapper::ListEdge(const Handle(IGESData_IGESEntity) & list,
                                                           int index,
                                                           const QORHostIgesPlacement& placement) {
   const auto key = std::make_pair(KeyOf(list), index);
@@ -378,7 +375,7 @@ QOR_var<QORExchangeModelEdge> QORHostIgesMapper::ListEdge(const Handle(IGESData_
 }
 
 QOR_var<QORExchangeModelLoop>
-QORHostIgesMapper::SolidLoop(const Handle(IGESData_IGESEntity)& entity,
+QORHostIgesMapper::SolidLoop(const Handle(IGESData_IGESEntity) & entity,
                              const QORHostIgesPlacement& placement,
                              QORExchangeModelSurface& surface, bool outer) {
   Handle(IGESSolid_Loop) solidLoop = Handle(IGESSolid_Loop)::DownCast(entity);
@@ -407,9 +404,8 @@ QORHostIgesMapper::SolidLoop(const Handle(IGESData_IGESEntity)& entity,
   return finished;
 }
 
-QOR_var<QORExchangeModelShell>
-QORHostIgesMapper::Shell(const Handle(IGESData_IGESEntity)& entity,
-                         const QORHostIgesPlacement& outer) {
+QOR_var<QORExchangeModelShell> QORHostIgesMapper::Shell(const Handle(IGESData_IGESEntity) & entity,
+                                                        const QORHostIgesPlacement& outer) {
   Handle(IGESSolid_Shell) solidShell = Handle(IGESSolid_Shell)::DownCast(entity);
   if (solidShell.IsNull())
     Fail("a shell of the wrong type");
@@ -427,9 +423,9 @@ QORHostIgesMapper::Shell(const Handle(IGESData_IGESEntity)& entity,
   return shell;
 }
 
-QOR_var<QORExchangeModelVolume>
-QORHostIgesMapper::Volume(const Handle(IGESData_IGESEntity)& entity,
-                          const QORHostIgesPlacement& outer) {
+QOR_var<QORExchangeModelVolume> QORHostIgesMapper::Volume(const Handle(IGESData_IGESEntity) &
+                                                              entity,
+                                                          const QORHostIgesPlacement& outer) {
   Handle(IGESSolid_ManifoldSolid) solid = Handle(IGESSolid_ManifoldSolid)::DownCast(entity);
   if (solid.IsNull())
     Fail("a manifold solid of the wrong type");

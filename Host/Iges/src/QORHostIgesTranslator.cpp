@@ -65,7 +65,8 @@ bool LooksLikeIges(const std::string& path, std::string& reason) {
   file.read(&end[0], tail);
   std::size_t last = end.find_last_not_of(" \t\r\n\x1a");
   std::size_t digits = last;
-  while (digits != std::string::npos && digits > 0 && std::isdigit(static_cast<unsigned char>(end[digits])))
+  while (digits != std::string::npos && digits > 0 &&
+         std::isdigit(static_cast<unsigned char>(end[digits])))
     --digits;
   while (digits != std::string::npos && digits > 0 && end[digits] == ' ')
     --digits;
@@ -150,18 +151,18 @@ Role RoleOf(int type, int form) {
 // One file's mapping: roots into bodies and free elements, every entity into the record.
 class IgesDocument {
 public:
-  IgesDocument(const Handle(IGESData_IGESModel)& model, QORHostTranslation& translation)
+  IgesDocument(const Handle(IGESData_IGESModel) & model, QORHostTranslation& translation)
       : _model(model), _translation(translation), _mapper(model, translation) {}
 
   void Run();
 
 private:
-  void MapRoot(const Handle(IGESData_IGESEntity)& entity, const QORHostIgesPlacement& placement,
+  void MapRoot(const Handle(IGESData_IGESEntity) & entity, const QORHostIgesPlacement& placement,
                bool keepOwnPlacement);
-  void MapInstance(const Handle(IGESData_IGESEntity)& entity, const QORHostIgesPlacement& outer,
+  void MapInstance(const Handle(IGESData_IGESEntity) & entity, const QORHostIgesPlacement& outer,
                    std::set<int>& definitions);
-  void Hand(const Handle(IGESData_IGESEntity)& entity, QORExchangeModelElement* element);
-  void Fail(const Handle(IGESData_IGESEntity)& entity, const std::string& reason);
+  void Hand(const Handle(IGESData_IGESEntity) & entity, QORExchangeModelElement* element);
+  void Fail(const Handle(IGESData_IGESEntity) & entity, const std::string& reason);
   QORExchangeModelBody& FacesBody();
 
   Handle(IGESData_IGESModel) _model;
@@ -183,14 +184,14 @@ QORExchangeModelBody& IgesDocument::FacesBody() {
   return *_facesBody;
 }
 
-void IgesDocument::Hand(const Handle(IGESData_IGESEntity)& entity,
+void IgesDocument::Hand(const Handle(IGESData_IGESEntity) & entity,
                         QORExchangeModelElement* element) {
   const QORHostEntity identity = _mapper.EntityOf(entity);
   if (!_translation.IsRecorded(identity.number))
     _translation.Record(identity, QORHostOutcome::Handed, element);
 }
 
-void IgesDocument::Fail(const Handle(IGESData_IGESEntity)& entity, const std::string& reason) {
+void IgesDocument::Fail(const Handle(IGESData_IGESEntity) & entity, const std::string& reason) {
   const QORHostEntity identity = _mapper.EntityOf(entity);
   const std::string unsupported = "unsupported: ";
   if (reason.compare(0, unsupported.size(), unsupported) == 0)
@@ -200,7 +201,7 @@ void IgesDocument::Fail(const Handle(IGESData_IGESEntity)& entity, const std::st
     _translation.Record(identity, QORHostOutcome::Invalid, nullptr, reason);
 }
 
-void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity)& entity,
+void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity) & entity,
                            const QORHostIgesPlacement& outer, bool keepOwnPlacement) {
   const int type = entity->TypeNumber(), form = entity->FormNumber();
   const Role role = RoleOf(type, form);
@@ -288,7 +289,7 @@ void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity)& entity,
   Hand(entity, made);
 }
 
-void IgesDocument::MapInstance(const Handle(IGESData_IGESEntity)& entity,
+void IgesDocument::MapInstance(const Handle(IGESData_IGESEntity) & entity,
                                const QORHostIgesPlacement& outer, std::set<int>& definitions) {
   Handle(IGESBasic_SingularSubfigure) instance =
       Handle(IGESBasic_SingularSubfigure)::DownCast(entity);
@@ -299,8 +300,7 @@ void IgesDocument::MapInstance(const Handle(IGESData_IGESEntity)& entity,
     throw QORHostIgesInvalid{"a subfigure instance without its definition"};
   const int number = _mapper.Number(definition);
   if (!definitions.insert(number).second)
-    throw QORHostIgesInvalid{"a subfigure that instances itself (D" + std::to_string(number) +
-                             ")"};
+    throw QORHostIgesInvalid{"a subfigure that instances itself (D" + std::to_string(number) + ")"};
   // The instance places its definition: its own matrix after the scale and translation.
   QORHostIgesPlacement placement = outer.Then(entity);
   gp_GTrsf local;
@@ -369,7 +369,7 @@ void IgesDocument::Run() {
       groupNames[_mapper.Number(group->Entity(k))].push_back(name);
   }
 
-  for (const Handle(IGESData_IGESEntity)& root : roots) {
+  for (const Handle(IGESData_IGESEntity) & root : roots) {
     try {
       if (root->TypeNumber() == 408) {
         std::set<int> definitions;
@@ -441,13 +441,12 @@ bool QORHostIgesTranslator::Translate(const std::string& path, QORHostTranslatio
     translation.parseSeconds = SecondsSince(start);
     return TranslateModel(reader.IGESModel(), translation);
   } catch (const Standard_Failure& failure) {
-    translation.SetError(path + " cannot be parsed as an IGES file: " +
-                         failure.GetMessageString());
+    translation.SetError(path + " cannot be parsed as an IGES file: " + failure.GetMessageString());
     return false;
   }
 }
 
-bool QORHostIgesTranslator::TranslateModel(const Handle(IGESData_IGESModel)& model,
+bool QORHostIgesTranslator::TranslateModel(const Handle(IGESData_IGESModel) & model,
                                            QORHostTranslation& translation) {
   if (model.IsNull() || !translation.Document()) {
     translation.SetError("no IGES model");

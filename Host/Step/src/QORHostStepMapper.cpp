@@ -49,9 +49,9 @@
 #include <StepGeom_OffsetSurface.hxx>
 #include <StepGeom_Parabola.hxx>
 #include <StepGeom_Plane.hxx>
+#include <StepGeom_Polyline.hxx>
 #include <StepGeom_RationalBSplineCurve.hxx>
 #include <StepGeom_RationalBSplineSurface.hxx>
-#include <StepGeom_Polyline.hxx>
 #include <StepGeom_SphericalSurface.hxx>
 #include <StepGeom_SurfaceBoundary.hxx>
 #include <StepGeom_SurfaceCurve.hxx>
@@ -76,10 +76,10 @@
 #include <StepShape_OrientedEdge.hxx>
 #include <StepShape_OrientedFace.hxx>
 #include <StepShape_VertexPoint.hxx>
-#include <TCollection_HAsciiString.hxx>
 #include <TColStd_HArray1OfInteger.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColStd_HArray2OfReal.hxx>
+#include <TCollection_HAsciiString.hxx>
 
 #include <cctype>
 #include <cmath>
@@ -88,8 +88,8 @@ namespace {
 [[noreturn]] void Fail(const std::string& reason) { throw QORHostStepInvalid{reason}; }
 
 // The knots written out with their multiplicities; throws on counts that disagree.
-std::vector<double> Expand(const Handle(TColStd_HArray1OfReal)& knots,
-                           const Handle(TColStd_HArray1OfInteger)& multiplicities) {
+std::vector<double> Expand(const Handle(TColStd_HArray1OfReal) & knots,
+                           const Handle(TColStd_HArray1OfInteger) & multiplicities) {
   if (knots.IsNull() || multiplicities.IsNull() || knots->Length() != multiplicities->Length())
     Fail("knot and multiplicity counts that disagree");
   std::vector<double> expanded;
@@ -104,7 +104,7 @@ std::vector<double> Expand(const Handle(TColStd_HArray1OfReal)& knots,
 
 // Kinds of curves whose parameter is an angle (trimming values are in the file's angle unit) or
 // a length along a line's vector.
-double TrimScale(const Handle(StepGeom_Curve)& basis, double length, double angle) {
+double TrimScale(const Handle(StepGeom_Curve) & basis, double length, double angle) {
   if (basis->IsKind(STANDARD_TYPE(StepGeom_Circle)) ||
       basis->IsKind(STANDARD_TYPE(StepGeom_Ellipse)))
     return angle;
@@ -157,12 +157,12 @@ double PeriodOf(const QORExchangeModelCurve& curve) {
 }
 } // namespace
 
-QORHostStepMapper::QORHostStepMapper(const Handle(StepData_StepModel)& model,
+QORHostStepMapper::QORHostStepMapper(const Handle(StepData_StepModel) & model,
                                      QORHostTranslation& translation, double lengthFactor,
                                      double angleFactor)
     : _model(model), _translation(translation), _length(lengthFactor), _angle(angleFactor) {}
 
-std::string QORHostStepMapper::TypeName(const Handle(Standard_Transient)& instance) {
+std::string QORHostStepMapper::TypeName(const Handle(Standard_Transient) & instance) {
   if (instance.IsNull())
     return std::string();
   std::string name = instance->DynamicType()->Name();
@@ -178,15 +178,16 @@ std::string QORHostStepMapper::TypeName(const Handle(Standard_Transient)& instan
     const char c = name[i];
     const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
     // "BSpline" is one word of the file's names ("B_SPLINE"); other capitals start words.
-    if (upper && i > 0 && !(name[i - 1] == 'B' && c == 'S' && i >= 1 &&
-                            (i < 2 || !std::isupper(static_cast<unsigned char>(name[i - 2])))) )
+    if (upper && i > 0 &&
+        !(name[i - 1] == 'B' && c == 'S' && i >= 1 &&
+          (i < 2 || !std::isupper(static_cast<unsigned char>(name[i - 2])))))
       written += '_';
     written += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return written;
 }
 
-QORHostEntity QORHostStepMapper::EntityOf(const Handle(Standard_Transient)& instance) const {
+QORHostEntity QORHostStepMapper::EntityOf(const Handle(Standard_Transient) & instance) const {
   QORHostEntity identity;
   if (instance.IsNull())
     return identity;
@@ -200,7 +201,8 @@ QORHostEntity QORHostStepMapper::EntityOf(const Handle(Standard_Transient)& inst
   return identity;
 }
 
-QORHostStepMapper::Visit::Visit(QORHostStepMapper& owner, const Handle(Standard_Transient)& instance)
+QORHostStepMapper::Visit::Visit(QORHostStepMapper& owner,
+                                const Handle(Standard_Transient) & instance)
     : mapper(owner), number(instance.IsNull() ? 0 : owner._model->IdentLabel(instance)) {
   if (instance.IsNull())
     Fail("a reference to a missing instance");
@@ -211,14 +213,14 @@ QORHostStepMapper::Visit::Visit(QORHostStepMapper& owner, const Handle(Standard_
 
 QORHostStepMapper::Visit::~Visit() { mapper._visiting.erase(number); }
 
-void QORHostStepMapper::Colour(const Handle(Standard_Transient)& instance,
+void QORHostStepMapper::Colour(const Handle(Standard_Transient) & instance,
                                QORExchangeModelElement& element) const {
   auto found = _colours.find(instance.get());
   if (found != _colours.end())
     element.SetColor(found->second[0], found->second[1], found->second[2]);
 }
 
-QORMathPoint QORHostStepMapper::Point(const Handle(StepGeom_CartesianPoint)& point) const {
+QORMathPoint QORHostStepMapper::Point(const Handle(StepGeom_CartesianPoint) & point) const {
   if (point.IsNull())
     Fail("a reference to a missing point");
   const int count = point->NbCoordinates();
@@ -231,7 +233,7 @@ QORMathPoint QORHostStepMapper::Point(const Handle(StepGeom_CartesianPoint)& poi
   return QORMathPoint(Length(x), Length(y), Length(z));
 }
 
-QORMathVector QORHostStepMapper::Direction(const Handle(StepGeom_Direction)& direction) const {
+QORMathVector QORHostStepMapper::Direction(const Handle(StepGeom_Direction) & direction) const {
   if (direction.IsNull())
     Fail("a reference to a missing direction");
   const int count = direction->NbDirectionRatios();
@@ -245,7 +247,7 @@ QORMathVector QORHostStepMapper::Direction(const Handle(StepGeom_Direction)& dir
   return v / norm;
 }
 
-void QORHostStepMapper::Frame(const Handle(StepGeom_Axis2Placement3d)& placement,
+void QORHostStepMapper::Frame(const Handle(StepGeom_Axis2Placement3d) & placement,
                               QORMathPoint& origin, QORMathVector& axis,
                               QORMathVector& reference) const {
   if (placement.IsNull())
@@ -262,7 +264,7 @@ void QORHostStepMapper::Frame(const Handle(StepGeom_Axis2Placement3d)& placement
 
 // --- Curves --------------------------------------------------------------------------------------
 
-QOR_var<QORExchangeModelCurve> QORHostStepMapper::Curve(const Handle(StepGeom_Curve)& curve) {
+QOR_var<QORExchangeModelCurve> QORHostStepMapper::Curve(const Handle(StepGeom_Curve) & curve) {
   // A curve on a surface is its 3D curve.
   if (Handle(StepGeom_SurfaceCurve) onSurface = Handle(StepGeom_SurfaceCurve)::DownCast(curve)) {
     Visit visit(*this, curve);
@@ -270,7 +272,8 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::Curve(const Handle(StepGeom_Cu
   }
   auto found = _made.find(curve.get());
   if (found != _made.end())
-    return QOR_var<QORExchangeModelCurve>(dynamic_cast<QORExchangeModelCurve*>(found->second.Ptr()));
+    return QOR_var<QORExchangeModelCurve>(
+        dynamic_cast<QORExchangeModelCurve*>(found->second.Ptr()));
   Visit visit(*this, curve);
   QOR_var<QORExchangeModelCurve> made = MakeCurve(curve);
   if (!made)
@@ -280,7 +283,7 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::Curve(const Handle(StepGeom_Cu
   return made;
 }
 
-QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeom_Curve)& curve) {
+QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeom_Curve) & curve) {
   const QORHostEntity identity = EntityOf(curve);
   if (Handle(StepGeom_Line) line = Handle(StepGeom_Line)::DownCast(curve)) {
     if (line->Dir().IsNull())
@@ -359,7 +362,7 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
     _translation.Stamp(*made, identity);
     const double scale = TrimScale(basis, _length, _angle);
     // A trimming by parameter where the file gives one, else by point.
-    auto parameter = [&](const Handle(StepGeom_HArray1OfTrimmingSelect)& trims, double& t) {
+    auto parameter = [&](const Handle(StepGeom_HArray1OfTrimmingSelect) & trims, double& t) {
       if (trims.IsNull())
         return false;
       for (int i = trims->Lower(); i <= trims->Upper(); ++i)
@@ -384,7 +387,8 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
       Fail("a trimmed curve whose range is empty");
     return made;
   }
-  if (Handle(StepGeom_CompositeCurve) composite = Handle(StepGeom_CompositeCurve)::DownCast(curve)) {
+  if (Handle(StepGeom_CompositeCurve) composite =
+          Handle(StepGeom_CompositeCurve)::DownCast(curve)) {
     QOR_var<QORExchangeModelCompositeCurve> made =
         _translation.Make<QORExchangeModelCompositeCurve>(identity);
     for (int i = 1; i <= composite->NbSegments(); ++i) {
@@ -406,8 +410,8 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
 
 QOR_var<QORExchangeModelCurve>
 QORHostStepMapper::MakeBSpline(const QORHostEntity& identity,
-                               const Handle(StepGeom_BSplineCurveWithKnots)& spline,
-                               const Handle(TColStd_HArray1OfReal)& weights) {
+                               const Handle(StepGeom_BSplineCurveWithKnots) & spline,
+                               const Handle(TColStd_HArray1OfReal) & weights) {
   const int degree = spline->Degree();
   const int count = spline->NbControlPointsList();
   if (degree < 1 || count <= degree)
@@ -434,11 +438,12 @@ QORHostStepMapper::MakeBSpline(const QORHostEntity& identity,
 
 // --- Surfaces ------------------------------------------------------------------------------------
 
-QOR_var<QORExchangeModelSurface>
-QORHostStepMapper::Surface(const Handle(StepGeom_Surface)& surface) {
+QOR_var<QORExchangeModelSurface> QORHostStepMapper::Surface(const Handle(StepGeom_Surface) &
+                                                            surface) {
   auto found = _made.find(surface.get());
   if (found != _made.end())
-    return QOR_var<QORExchangeModelSurface>(dynamic_cast<QORExchangeModelSurface*>(found->second.Ptr()));
+    return QOR_var<QORExchangeModelSurface>(
+        dynamic_cast<QORExchangeModelSurface*>(found->second.Ptr()));
   Visit visit(*this, surface);
   QOR_var<QORExchangeModelSurface> made = MakeSurface(surface);
   if (!made)
@@ -448,8 +453,8 @@ QORHostStepMapper::Surface(const Handle(StepGeom_Surface)& surface) {
   return made;
 }
 
-QOR_var<QORExchangeModelSurface>
-QORHostStepMapper::MakeSurface(const Handle(StepGeom_Surface)& surface) {
+QOR_var<QORExchangeModelSurface> QORHostStepMapper::MakeSurface(const Handle(StepGeom_Surface) &
+                                                                surface) {
   const QORHostEntity identity = EntityOf(surface);
   if (Handle(StepGeom_ElementarySurface) elementary =
           Handle(StepGeom_ElementarySurface)::DownCast(surface)) {
@@ -551,10 +556,9 @@ QORHostStepMapper::MakeSurface(const Handle(StepGeom_Surface)& surface) {
     // Unbounded along the vector: the faces' loops say how far.
     QOR_var<QORExchangeModelTabulatedCylinder> made =
         _translation.Make<QORExchangeModelTabulatedCylinder>(identity);
-    if (!made->SetTabulatedCylinder(directrix.Ptr(),
-                                    Direction(extrusion->ExtrusionAxis()->Orientation()),
-                                    -QORExchangeModelUnboundedExtent,
-                                    QORExchangeModelUnboundedExtent))
+    if (!made->SetTabulatedCylinder(
+            directrix.Ptr(), Direction(extrusion->ExtrusionAxis()->Orientation()),
+            -QORExchangeModelUnboundedExtent, QORExchangeModelUnboundedExtent))
       Fail("an extrusion that cannot be made");
     return made.Ptr();
   }

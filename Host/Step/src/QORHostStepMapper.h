@@ -46,22 +46,22 @@ struct QORHostStepInvalid {
 /// curves and surfaces stay shared).
 class QORHostStepMapper {
 public:
-  QORHostStepMapper(const Handle(StepData_StepModel)& model, QORHostTranslation& translation,
+  QORHostStepMapper(const Handle(StepData_StepModel) & model, QORHostTranslation& translation,
                     double lengthFactor, double angleFactor);
 
   /// The instance's identity: its number, STEP entity name, "#<n>" reference and name.
-  QORHostEntity EntityOf(const Handle(Standard_Transient)& instance) const;
+  QORHostEntity EntityOf(const Handle(Standard_Transient) & instance) const;
   /// The STEP entity name of an instance ("ADVANCED_FACE").
-  static std::string TypeName(const Handle(Standard_Transient)& instance);
+  static std::string TypeName(const Handle(Standard_Transient) & instance);
 
-  QOR_var<QORExchangeModelCurve> Curve(const Handle(StepGeom_Curve)& curve);
-  QOR_var<QORExchangeModelSurface> Surface(const Handle(StepGeom_Surface)& surface);
-  QOR_var<QORExchangeModelFace> Face(const Handle(StepShape_Face)& face);
+  QOR_var<QORExchangeModelCurve> Curve(const Handle(StepGeom_Curve) & curve);
+  QOR_var<QORExchangeModelSurface> Surface(const Handle(StepGeom_Surface) & surface);
+  QOR_var<QORExchangeModelFace> Face(const Handle(StepShape_Face) & face);
   /// A closed or open shell (a connected face set); reversed for an oriented shell against it.
-  QOR_var<QORExchangeModelShell> Shell(const Handle(Standard_Transient)& shell);
-  QOR_var<QORExchangeModelVolume> Volume(const Handle(Standard_Transient)& solid);
+  QOR_var<QORExchangeModelShell> Shell(const Handle(Standard_Transient) & shell);
+  QOR_var<QORExchangeModelVolume> Volume(const Handle(Standard_Transient) & solid);
   /// The face a curve-bounded surface bounds.
-  QOR_var<QORExchangeModelFace> BoundedSurface(const Handle(Standard_Transient)& surface);
+  QOR_var<QORExchangeModelFace> BoundedSurface(const Handle(Standard_Transient) & surface);
 
   /// Colours found on styled items, by the instance they style (applied as elements are made).
   std::map<const Standard_Transient*, std::array<double, 3>>& Colours() { return _colours; }
@@ -70,28 +70,28 @@ public:
 
 private:
   struct Visit {
-    Visit(QORHostStepMapper& mapper, const Handle(Standard_Transient)& instance);
+    Visit(QORHostStepMapper& mapper, const Handle(Standard_Transient) & instance);
     ~Visit();
     QORHostStepMapper& mapper;
     int number;
   };
-  QORMathPoint Point(const Handle(StepGeom_CartesianPoint)& point) const;
-  QORMathVector Direction(const Handle(StepGeom_Direction)& direction) const;
+  QORMathPoint Point(const Handle(StepGeom_CartesianPoint) & point) const;
+  QORMathVector Direction(const Handle(StepGeom_Direction) & direction) const;
   /// Origin, axis (Z) and reference (X) of a placement; defaults where a direction is absent.
-  void Frame(const Handle(StepGeom_Axis2Placement3d)& placement, QORMathPoint& origin,
+  void Frame(const Handle(StepGeom_Axis2Placement3d) & placement, QORMathPoint& origin,
              QORMathVector& axis, QORMathVector& reference) const;
-  QOR_var<QORExchangeModelCurve> MakeCurve(const Handle(StepGeom_Curve)& curve);
-  QOR_var<QORExchangeModelSurface> MakeSurface(const Handle(StepGeom_Surface)& surface);
+  QOR_var<QORExchangeModelCurve> MakeCurve(const Handle(StepGeom_Curve) & curve);
+  QOR_var<QORExchangeModelSurface> MakeSurface(const Handle(StepGeom_Surface) & surface);
   QOR_var<QORExchangeModelCurve> MakeBSpline(const QORHostEntity& identity,
-                                             const Handle(StepGeom_BSplineCurveWithKnots)& spline,
-                                             const Handle(TColStd_HArray1OfReal)& weights);
+                                             const Handle(StepGeom_BSplineCurveWithKnots) & spline,
+                                             const Handle(TColStd_HArray1OfReal) & weights);
   /// A loop of a face bound on surface; null for a bound that encloses nothing (a vertex loop).
-  QOR_var<QORExchangeModelLoop> Bound(const Handle(Standard_Transient)& bound,
+  QOR_var<QORExchangeModelLoop> Bound(const Handle(Standard_Transient) & bound,
                                       QORExchangeModelSurface& surface, const QORHostEntity& owner,
                                       bool outer);
-  QOR_var<QORExchangeModelVertex> Vertex(const Handle(Standard_Transient)& vertex);
-  QOR_var<QORExchangeModelEdge> Edge(const Handle(Standard_Transient)& edge);
-  void Colour(const Handle(Standard_Transient)& instance, QORExchangeModelElement& element) const;
+  QOR_var<QORExchangeModelVertex> Vertex(const Handle(Standard_Transient) & vertex);
+  QOR_var<QORExchangeModelEdge> Edge(const Handle(Standard_Transient) & edge);
+  void Colour(const Handle(Standard_Transient) & instance, QORExchangeModelElement& element) const;
   double Length(double value) const { return value * _length; }
 
   Handle(StepData_StepModel) _model;

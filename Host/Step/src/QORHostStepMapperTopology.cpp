@@ -2,20 +2,20 @@
 // faces, shells and solids.
 #include "QORHostStepMapper.h"
 
+#include "QORExchangeModelCircle.h"
 #include "QORExchangeModelEdgeUse.h"
+#include "QORExchangeModelEllipse.h"
 #include "QORExchangeModelLoop.h"
 #include "QORHostPCurveMaker.h"
 #include "QORHostTranslation.h"
 #include "QORMathConstants.h"
-#include "QORExchangeModelCircle.h"
-#include "QORExchangeModelEllipse.h"
 
+#include <StepGeom_BoundaryCurve.hxx>
 #include <StepGeom_CartesianPoint.hxx>
 #include <StepGeom_CompositeCurve.hxx>
 #include <StepGeom_CurveBoundedSurface.hxx>
 #include <StepGeom_HArray1OfSurfaceBoundary.hxx>
 #include <StepGeom_SurfaceBoundary.hxx>
-#include <StepGeom_BoundaryCurve.hxx>
 #include <StepShape_BrepWithVoids.hxx>
 #include <StepShape_ClosedShell.hxx>
 #include <StepShape_ConnectedFaceSet.hxx>
@@ -50,11 +50,12 @@ double PeriodOf(const QORExchangeModelCurve& curve) {
 }
 } // namespace
 
-QOR_var<QORExchangeModelVertex>
-QORHostStepMapper::Vertex(const Handle(Standard_Transient)& instance) {
+QOR_var<QORExchangeModelVertex> QORHostStepMapper::Vertex(const Handle(Standard_Transient) &
+                                                          instance) {
   auto found = _made.find(instance.get());
   if (found != _made.end())
-    return QOR_var<QORExchangeModelVertex>(dynamic_cast<QORExchangeModelVertex*>(found->second.Ptr()));
+    return QOR_var<QORExchangeModelVertex>(
+        dynamic_cast<QORExchangeModelVertex*>(found->second.Ptr()));
   Handle(StepShape_VertexPoint) vertex = Handle(StepShape_VertexPoint)::DownCast(instance);
   if (vertex.IsNull())
     Fail("a vertex that is not a vertex point");
@@ -70,7 +71,7 @@ QORHostStepMapper::Vertex(const Handle(Standard_Transient)& instance) {
   return made;
 }
 
-QOR_var<QORExchangeModelEdge> QORHostStepMapper::Edge(const Handle(Standard_Transient)& instance) {
+QOR_var<QORExchangeModelEdge> QORHostStepMapper::Edge(const Handle(Standard_Transient) & instance) {
   auto found = _made.find(instance.get());
   if (found != _made.end())
     return QOR_var<QORExchangeModelEdge>(dynamic_cast<QORExchangeModelEdge*>(found->second.Ptr()));
@@ -117,7 +118,7 @@ QOR_var<QORExchangeModelEdge> QORHostStepMapper::Edge(const Handle(Standard_Tran
   return edge;
 }
 
-QOR_var<QORExchangeModelLoop> QORHostStepMapper::Bound(const Handle(Standard_Transient)& instance,
+QOR_var<QORExchangeModelLoop> QORHostStepMapper::Bound(const Handle(Standard_Transient) & instance,
                                                        QORExchangeModelSurface& surface,
                                                        const QORHostEntity& owner, bool outer) {
   Handle(StepShape_FaceBound) bound = Handle(StepShape_FaceBound)::DownCast(instance);
@@ -162,11 +163,12 @@ QOR_var<QORExchangeModelLoop> QORHostStepMapper::Bound(const Handle(Standard_Tra
   return finished;
 }
 
-QOR_var<QORExchangeModelFace> QORHostStepMapper::Face(const Handle(StepShape_Face)& instance) {
+QOR_var<QORExchangeModelFace> QORHostStepMapper::Face(const Handle(StepShape_Face) & instance) {
   auto found = _made.find(instance.get());
   if (found != _made.end())
     return QOR_var<QORExchangeModelFace>(dynamic_cast<QORExchangeModelFace*>(found->second.Ptr()));
-  if (Handle(StepShape_OrientedFace) oriented = Handle(StepShape_OrientedFace)::DownCast(instance)) {
+  if (Handle(StepShape_OrientedFace) oriented =
+          Handle(StepShape_OrientedFace)::DownCast(instance)) {
     Visit visit(*this, instance);
     QOR_var<QORExchangeModelFace> face = Face(oriented->FaceElement());
     if (!oriented->Orientation())
@@ -203,11 +205,12 @@ QOR_var<QORExchangeModelFace> QORHostStepMapper::Face(const Handle(StepShape_Fac
   return face;
 }
 
-QOR_var<QORExchangeModelShell>
-QORHostStepMapper::Shell(const Handle(Standard_Transient)& instance) {
+QOR_var<QORExchangeModelShell> QORHostStepMapper::Shell(const Handle(Standard_Transient) &
+                                                        instance) {
   auto found = _made.find(instance.get());
   if (found != _made.end())
-    return QOR_var<QORExchangeModelShell>(dynamic_cast<QORExchangeModelShell*>(found->second.Ptr()));
+    return QOR_var<QORExchangeModelShell>(
+        dynamic_cast<QORExchangeModelShell*>(found->second.Ptr()));
   Visit visit(*this, instance);
   if (Handle(StepShape_OrientedClosedShell) oriented =
           Handle(StepShape_OrientedClosedShell)::DownCast(instance)) {
@@ -230,9 +233,10 @@ QORHostStepMapper::Shell(const Handle(Standard_Transient)& instance) {
   return shell;
 }
 
-QOR_var<QORExchangeModelVolume>
-QORHostStepMapper::Volume(const Handle(Standard_Transient)& instance) {
-  Handle(StepShape_ManifoldSolidBrep) solid = Handle(StepShape_ManifoldSolidBrep)::DownCast(instance);
+QOR_var<QORExchangeModelVolume> QORHostStepMapper::Volume(const Handle(Standard_Transient) &
+                                                          instance) {
+  Handle(StepShape_ManifoldSolidBrep) solid =
+      Handle(StepShape_ManifoldSolidBrep)::DownCast(instance);
   if (solid.IsNull())
     Fail("a solid of the wrong type");
   Visit visit(*this, instance);
@@ -249,8 +253,8 @@ QORHostStepMapper::Volume(const Handle(Standard_Transient)& instance) {
   return volume;
 }
 
-QOR_var<QORExchangeModelFace>
-QORHostStepMapper::BoundedSurface(const Handle(Standard_Transient)& instance) {
+QOR_var<QORExchangeModelFace> QORHostStepMapper::BoundedSurface(const Handle(Standard_Transient) &
+                                                                instance) {
   Handle(StepGeom_CurveBoundedSurface) bounded =
       Handle(StepGeom_CurveBoundedSurface)::DownCast(instance);
   if (bounded.IsNull())

@@ -83,10 +83,21 @@ bool LooksLikeStep(const std::string& path, std::string& reason) {
 
 // Kinds with no place in the exchange model: counted as skipped, never mapped.
 bool IsSkipped(const std::string& type) {
-  static const char* const kPrefixes[] = {"TESSELLATED", "ANNOTATION", "DRAUGHTING", "DIMENSION",
-                                         "GEOMETRIC_TOLERANCE", "DATUM", "PRESENTATION",
-                                         "TEXT", "PLACED_DATUM", "TOLERANCE", "CAMERA", "VIEW",
-                                         "PLANAR_BOX", "COMPLEX_TRIANGULATED", "TRIANGULATED"};
+  static const char* const kPrefixes[] = {"TESSELLATED",
+                                          "ANNOTATION",
+                                          "DRAUGHTING",
+                                          "DIMENSION",
+                                          "GEOMETRIC_TOLERANCE",
+                                          "DATUM",
+                                          "PRESENTATION",
+                                          "TEXT",
+                                          "PLACED_DATUM",
+                                          "TOLERANCE",
+                                          "CAMERA",
+                                          "VIEW",
+                                          "PLANAR_BOX",
+                                          "COMPLEX_TRIANGULATED",
+                                          "TRIANGULATED"};
   for (const char* prefix : kPrefixes)
     if (type.compare(0, std::strlen(prefix), prefix) == 0)
       return true;
@@ -95,7 +106,7 @@ bool IsSkipped(const std::string& type) {
 
 // Geometric and topological instances: each gets a line in the record. Points, directions,
 // vectors and placements are parameters of the others.
-bool IsRecorded(const Handle(Standard_Transient)& instance) {
+bool IsRecorded(const Handle(Standard_Transient) & instance) {
   if (instance->IsKind(STANDARD_TYPE(StepGeom_Point)) ||
       instance->IsKind(STANDARD_TYPE(StepGeom_Direction)) ||
       instance->IsKind(STANDARD_TYPE(StepGeom_Vector)) ||
@@ -114,20 +125,20 @@ bool IsRecorded(const Handle(Standard_Transient)& instance) {
 // One file's mapping: solids, shell models and geometric sets into bodies and free elements.
 class StepDocument {
 public:
-  StepDocument(const Handle(StepData_StepModel)& model, QORHostTranslation& translation,
+  StepDocument(const Handle(StepData_StepModel) & model, QORHostTranslation& translation,
                double length, double angle)
       : _model(model), _translation(translation), _mapper(model, translation, length, angle) {}
   void Run();
 
 private:
   void ReadColours();
-  void MapRoot(const Handle(Standard_Transient)& root);
-  void Hand(const Handle(Standard_Transient)& instance, QORExchangeModelElement* element) {
+  void MapRoot(const Handle(Standard_Transient) & root);
+  void Hand(const Handle(Standard_Transient) & instance, QORExchangeModelElement* element) {
     const QORHostEntity identity = _mapper.EntityOf(instance);
     if (!_translation.IsRecorded(identity.number))
       _translation.Record(identity, QORHostOutcome::Handed, element);
   }
-  void Fail(const Handle(Standard_Transient)& instance, const std::string& reason) {
+  void Fail(const Handle(Standard_Transient) & instance, const std::string& reason) {
     const std::string unsupported = "unsupported: ";
     const QORHostEntity identity = _mapper.EntityOf(instance);
     if (reason.compare(0, unsupported.size(), unsupported) == 0)
@@ -137,7 +148,7 @@ private:
       _translation.Record(identity, QORHostOutcome::Invalid, nullptr, reason);
   }
   QORExchangeModelBody& FacesBody();
-  QOR_var<QORExchangeModelBody> NewBody(const Handle(Standard_Transient)& root) {
+  QOR_var<QORExchangeModelBody> NewBody(const Handle(Standard_Transient) & root) {
     QORHostEntity identity = _mapper.EntityOf(root);
     identity.number = 0;
     QOR_var<QORExchangeModelBody> body = _translation.Make<QORExchangeModelBody>(identity);
@@ -166,7 +177,8 @@ QORExchangeModelBody& StepDocument::FacesBody() {
 void StepDocument::ReadColours() {
   STEPConstruct_Styles styles;
   for (int i = 1; i <= _model->NbEntities(); ++i) {
-    Handle(StepVisual_StyledItem) styled = Handle(StepVisual_StyledItem)::DownCast(_model->Value(i));
+    Handle(StepVisual_StyledItem) styled =
+        Handle(StepVisual_StyledItem)::DownCast(_model->Value(i));
     if (styled.IsNull() || styled->Item().IsNull())
       continue;
     try {
@@ -188,7 +200,7 @@ void StepDocument::ReadColours() {
   }
 }
 
-void StepDocument::MapRoot(const Handle(Standard_Transient)& root) {
+void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
   if (root->IsKind(STANDARD_TYPE(StepShape_ManifoldSolidBrep))) {
     QOR_var<QORExchangeModelVolume> volume = _mapper.Volume(root);
     NewBody(root)->AddVolume(volume.Ptr());
@@ -317,7 +329,7 @@ void StepDocument::Run() {
 
 // The length factor (to millimetres), the angle factor (to radians) and the uncertainty of the
 // file's first geometric context that names its units.
-void ReadUnits(const Handle(StepData_StepModel)& model, double& length, double& angle,
+void ReadUnits(const Handle(StepData_StepModel) & model, double& length, double& angle,
                double& uncertainty) {
   length = 1.0;
   angle = 1.0;
@@ -326,9 +338,8 @@ void ReadUnits(const Handle(StepData_StepModel)& model, double& length, double& 
     Handle(Standard_Transient) instance = model->Value(i);
     Handle(StepRepr_GlobalUnitAssignedContext) units;
     Handle(StepRepr_GlobalUncertaintyAssignedContext) tolerances;
-    if (Handle(StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx) complex =
-            Handle(StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx)::DownCast(
-                instance)) {
+    if (Handle(StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx) complex = Handle(
+            StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx)::DownCast(instance)) {
       units = complex->GlobalUnitAssignedContext();
       tolerances = complex->GlobalUncertaintyAssignedContext();
     } else {
@@ -367,13 +378,12 @@ bool QORHostStepTranslator::Translate(const std::string& path, QORHostTranslatio
     translation.parseSeconds = SecondsSince(start);
     return TranslateModel(reader.StepModel(), translation);
   } catch (const Standard_Failure& failure) {
-    translation.SetError(path + " cannot be parsed as a STEP file: " +
-                         failure.GetMessageString());
+    translation.SetError(path + " cannot be parsed as a STEP file: " + failure.GetMessageString());
     return false;
   }
 }
 
-bool QORHostStepTranslator::TranslateModel(const Handle(StepData_StepModel)& model,
+bool QORHostStepTranslator::TranslateModel(const Handle(StepData_StepModel) & model,
                                            QORHostTranslation& translation) {
   if (model.IsNull() || !translation.Document()) {
     translation.SetError("no STEP model");
