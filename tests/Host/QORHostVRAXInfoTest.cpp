@@ -219,8 +219,8 @@ TEST_F(QORHostVRAXInfoTest, Sample_IsImportedIntoAFileThatInfoReads) {
   const std::string path = (_folder / "sample.VRAX").string();
   const std::string module = std::string(" --module ") + PAXDREL_MODULE_PATH + " ";
   int status = -1;
-  std::string output =
-      RunCommand(std::string(PAXDREL_COMMAND_PATH) + " sample" + module + path, status);
+  std::string output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " sample" + module + path,
+                                  status);
   ASSERT_EQ(status, 0) << output;
   ASSERT_TRUE(std::filesystem::exists(path));
   output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " info" + module + path, status);

@@ -14,8 +14,6 @@
 #include <TColgp_HArray1OfPnt2d.hxx>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -130,10 +128,6 @@ bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QO
     v = bestV;
     if (Newton(surface, target, u, v, distance) && distance <= accepted)
       return true;
-    if (getenv("PCDBG"))
-      fprintf(stderr, "invert fail %s grid %d dist %g best %g at %g %g range %g %g %g %g\n",
-              surface.IsA(), grid, distance, std::sqrt(best), bestU, bestV, low[0], high[0], low[1],
-              high[1]);
   }
   return false;
 }
