@@ -117,8 +117,8 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
     for (int f = 1; shell && f <= shell->FaceCount(); ++f)
       faces.insert(shell->Face(f));
   };
-  for (const QORHostRecord& record : translation.Records()) {
-    QORBaseUnknown* element = record.element.Ptr();
+  for (const QORBaseUnknown_var& handed : translation.Handed()) {
+    QORBaseUnknown* element = handed.Ptr();
     if (auto* volume = dynamic_cast<QORExchangeModelVolume*>(element))
       for (int s = 1; s <= volume->ShellCount(); ++s)
         addShell(volume->Shell(s));

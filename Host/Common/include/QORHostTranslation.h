@@ -67,6 +67,14 @@ public:
   /// element is the element handed to the module for outcome Handed (null otherwise).
   void Record(const QORHostEntity& entity, QORHostOutcome outcome,
               QORBaseUnknown* element = nullptr, const std::string& reason = std::string());
+  /// Notes element as handed to the module (every time: an instance repeats its definition's
+  /// elements, though the entity has one record).
+  void AddHanded(QORBaseUnknown* element) {
+    if (element)
+      _handed.emplace_back(element);
+  }
+  /// Every element handed, in order.
+  const std::vector<QORBaseUnknown_var>& Handed() const { return _handed; }
   /// True when entity number has a record.
   bool IsRecorded(int number) const { return _index.count(number) != 0; }
   std::vector<QORHostRecord>& Records() { return _records; }
@@ -90,6 +98,7 @@ private:
   QORHostUnits _units;
   int _nextHelperId = 1;
   std::vector<QORHostRecord> _records;
+  std::vector<QORBaseUnknown_var> _handed;
   std::map<int, std::size_t> _index;
   int _entityCount = 0;
   std::string _error;

@@ -187,6 +187,7 @@ QORExchangeModelBody& IgesDocument::FacesBody() {
 void IgesDocument::Hand(const Handle(IGESData_IGESEntity) & entity,
                         QORExchangeModelElement* element) {
   const QORHostEntity identity = _mapper.EntityOf(entity);
+  _translation.AddHanded(element);
   if (!_translation.IsRecorded(identity.number))
     _translation.Record(identity, QORHostOutcome::Handed, element);
 }

@@ -135,6 +135,7 @@ private:
   void MapRoot(const Handle(Standard_Transient) & root);
   void Hand(const Handle(Standard_Transient) & instance, QORExchangeModelElement* element) {
     const QORHostEntity identity = _mapper.EntityOf(instance);
+    _translation.AddHanded(element);
     if (!_translation.IsRecorded(identity.number))
       _translation.Record(identity, QORHostOutcome::Handed, element);
   }
