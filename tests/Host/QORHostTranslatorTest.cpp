@@ -303,3 +303,60 @@ TEST(QORHostIgesBadEntitiesTest, EachBadEntityHasItsOutcome_TheRestIsMapped) {
   // Every entity is accounted for.
   EXPECT_EQ(QORHostLedger(translation).Recorded(), static_cast<int>(entities.size()));
 }
+
+namespace {
+// A cylinder band as STEP writes it without a seam: two circle loops, one at each end, neither
+// of which closes in the surface's (u, v).
+const char* const kBandStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('band','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#5=CYLINDRICAL_SURFACE('',#4,2.);
+#6=CARTESIAN_POINT('',(0.,0.,3.));
+#7=AXIS2_PLACEMENT_3D('',#6,#2,#3);
+#8=CIRCLE('',#4,2.);
+#9=CIRCLE('',#7,2.);
+#10=CARTESIAN_POINT('',(2.,0.,0.));
+#11=CARTESIAN_POINT('',(2.,0.,3.));
+#12=VERTEX_POINT('',#10);
+#13=VERTEX_POINT('',#11);
+#14=EDGE_CURVE('',#12,#12,#8,.T.);
+#15=EDGE_CURVE('',#13,#13,#9,.T.);
+#16=ORIENTED_EDGE('',*,*,#14,.T.);
+#17=ORIENTED_EDGE('',*,*,#15,.F.);
+#18=EDGE_LOOP('',(#16));
+#19=EDGE_LOOP('',(#17));
+#20=FACE_BOUND('',#18,.T.);
+#21=FACE_BOUND('',#19,.T.);
+#22=ADVANCED_FACE('band',(#20,#21),#5,.T.);
+#23=OPEN_SHELL('',(#22));
+#24=SHELL_BASED_SURFACE_MODEL('',(#23));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepBandTest, ABandWithoutSeam_IntegratesToItsArea) {
+  // Regression: the two loops of a band each run once round the cylinder and close only through
+  // the seam the file leaves out; the face's area was 0 before the integration joined them.
+  QORHostTestFolder folder;
+  const std::string path = folder.File("band.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kBandStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  const QORHostRecord* shell = RecordOf(translation, 23);
+  ASSERT_NE(shell, nullptr);
+  auto* element = dynamic_cast<QORExchangeModelShell*>(shell->element.Ptr());
+  ASSERT_NE(element, nullptr);
+  ASSERT_EQ(element->FaceCount(), 1);
+  double area = -1.0;
+  element->Face(1)->GetGeometricProperties(area);
+  EXPECT_NEAR(area, 2.0 * M_PI * 2.0 * 3.0, 1e-6);
+}

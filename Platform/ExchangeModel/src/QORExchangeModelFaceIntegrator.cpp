@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 // Gauss pieces along each edge use, and at most along the inner u integral (fewer for short
 // spans). Exact for the plane and cylinder on polygonal loops; 1e-12 relative for smooth ones.
 constexpr int kBoundaryPieces = 16;
 constexpr int kInnerPieces = 8;
+// A loop whose ends lie further apart than this share of its face's (u, v) box is open in (u, v).
+constexpr double kOpenLoop = 1e-6;
 } // namespace
 
 bool QORExchangeModelIntegrateFace(const QORExchangeModelSurface& surface,
@@ -69,6 +73,33 @@ bool QORExchangeModelIntegrateFace(const QORExchangeModelSurface& surface,
                           },
                           a, b, kBoundaryPieces, zero);
     }
+  // A band round a periodic surface (a cylinder between two circles, a torus ring) is bounded by
+  // two loops that each run once round the period and so do not close in (u, v); the seam the
+  // file leaves out joins them. Its two crossings (from each loop's end to the other's start)
+  // close the region; where they run does not matter, as their contributions differ only by the
+  // period.
+  std::vector<std::pair<QORMathPoint2D, QORMathPoint2D>> open;
+  for (const QORExchangeModelLoop* loop : loops) {
+    QORMathPoint2D start, end, ignored;
+    if (loop->Count() == 0 || !loop->Use(1)->EndUVs(start, ignored) ||
+        !loop->Use(loop->Count())->EndUVs(ignored, end))
+      continue;
+    const double size = std::max(high[0] - low[0], high[1] - low[1]);
+    if (std::hypot(end.GetU() - start.GetU(), end.GetV() - start.GetV()) > kOpenLoop * size)
+      open.emplace_back(start, end);
+  }
+  if (open.size() == 2) {
+    auto crossing = [&](const QORMathPoint2D& from, const QORMathPoint2D& to) {
+      const double du = to.GetU() - from.GetU(), dv = to.GetV() - from.GetV();
+      if (dv == 0.0)
+        return zero;
+      return QORExchangeModelNumerics::Integrate(
+          [&](double s) { return inner(from.GetU() + s * du, from.GetV() + s * dv) * dv; }, 0.0,
+          1.0, kBoundaryPieces, zero);
+    };
+    total =
+        total + crossing(open[0].second, open[1].first) + crossing(open[1].second, open[0].first);
+  }
   if (!ok || !std::isfinite(total.area))
     return false;
   moments = total * (total.area < 0.0 ? -1.0 : 1.0);
