@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader and the VRAX input
 # document for a bounded number of runs (PAXDREL_FUZZ_RUNS, 300000 whole images;
 # PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads; PAXDREL_FUZZ_DOCUMENT_RUNS, 3000 files through the
-# document and the host's printer) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
+# document and the host's printer; PAXDREL_FUZZ_TRANSLATOR_RUNS, 20000 corrupted IGES and STEP
+# models through the translators) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -43,7 +44,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPAXDREL_FUZZ=ON -DPAXDREL_TESTS=ON
   cmake --build "$fuzz_dir" -j"$jobs" --target QORVRAXLoadFuzzer QORVRAXPayloadFuzzer \
-    QORVRAXDocumentFuzzer QORVRAXSeedWriter
+    QORVRAXDocumentFuzzer QORVRAXSeedWriter QORHostTranslatorFuzzer
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
   "$fuzz_dir/bin/QORVRAXSeedWriter" "$corpus"
@@ -67,6 +68,13 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   "$fuzz_dir/bin/QORVRAXDocumentFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_DOCUMENT_RUNS:-3000}" \
     -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
     "$documents"
+  # The translators' mapping on parsed IGES and STEP seeds whose entity fields each input
+  # corrupts (the seeds are made by the target itself).
+  translations=$(mktemp -d)
+  trap 'rm -rf "$corpus" "$payloads" "$documents" "$translations"' EXIT
+  "$fuzz_dir/bin/QORHostTranslatorFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_TRANSLATOR_RUNS:-20000}" \
+    -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
+    "$translations"
 fi
 
 echo "tests: $passed passed, 0 failed, $skipped skipped"
