@@ -30,8 +30,12 @@
 #include <StepGeom_CartesianPoint.hxx>
 #include <StepGeom_Circle.hxx>
 #include <StepGeom_Direction.hxx>
+#include <StepGeom_Surface.hxx>
 #include <StepShape_EdgeCurve.hxx>
 #include <StepShape_FaceBound.hxx>
+#include <StepShape_Loop.hxx>
+#include <StepShape_Vertex.hxx>
+#include <StepShape_Edge.hxx>
 #include <StepShape_FaceSurface.hxx>
 #include <StepShape_OrientedEdge.hxx>
 #include <TColStd_HArray1OfInteger.hxx>
