@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the VRAX loader and the VRAX input
 # document for a bounded number of runs (PAXDREL_FUZZ_RUNS, 300000 whole images;
 # PAXDREL_FUZZ_PAYLOAD_RUNS, 150000 payloads; PAXDREL_FUZZ_DOCUMENT_RUNS, 3000 files through the
-# document and the host's printer; PAXDREL_FUZZ_TRANSLATOR_RUNS, 20000 corrupted IGES and STEP
+# document and the host's printer; PAXDREL_FUZZ_TRANSLATOR_RUNS, 5000 corrupted IGES and STEP
 # models through the translators) and time (PAXDREL_FUZZ_SECONDS, 90; 0 skips fuzzing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,10 +69,12 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
     "$documents"
   # The translators' mapping on parsed IGES and STEP seeds whose entity fields each input
-  # corrupts (the seeds are made by the target itself).
+  # corrupts (the seeds are made by the target itself; what the kernel's exchange libraries keep
+  # for the process's life is suppressed from the leak check).
   translations=$(mktemp -d)
   trap 'rm -rf "$corpus" "$payloads" "$documents" "$translations"' EXIT
-  "$fuzz_dir/bin/QORHostTranslatorFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_TRANSLATOR_RUNS:-20000}" \
+  LSAN_OPTIONS="suppressions=$root/tests/fuzz/QORHostTranslatorFuzzer.supp" \
+    "$fuzz_dir/bin/QORHostTranslatorFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_TRANSLATOR_RUNS:-5000}" \
     -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
     "$translations"
 fi

@@ -95,9 +95,10 @@ struct Seeds {
 };
 
 Seeds& TheSeeds() {
-  static Seeds* seeds = [] {
+  // A static object, not a leaked one: the seeds are destroyed at exit, before the leak check.
+  static Seeds seeds;
+  static bool made = [] {
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
-    auto* made = new Seeds;
     const TopoDS_Shape part =
         BRepAlgoAPI_Cut(
             BRepPrimAPI_MakeBox(20, 20, 10).Shape(),
@@ -114,13 +115,14 @@ Seeds& TheSeeds() {
     STEPControl_Writer stepWriter;
     stepWriter.Transfer(part, STEPControl_AsIs);
     stepWriter.Write(stepPath.c_str());
-    made->iges.ReadFile(igesPath.c_str());
-    made->igesModel = made->iges.IGESModel();
-    made->step.ReadFile(stepPath.c_str());
-    made->stepModel = made->step.StepModel();
-    return made;
+    seeds.iges.ReadFile(igesPath.c_str());
+    seeds.igesModel = seeds.iges.IGESModel();
+    seeds.step.ReadFile(stepPath.c_str());
+    seeds.stepModel = seeds.step.StepModel();
+    return true;
   }();
-  return *seeds;
+  (void)made;
+  return seeds;
 }
 
 // --- IGES ---------------------------------------------------------------------------------------
