@@ -73,7 +73,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   # for the process's life is suppressed from the leak check).
   translations=$(mktemp -d)
   trap 'rm -rf "$corpus" "$payloads" "$documents" "$translations"' EXIT
-  LSAN_OPTIONS="suppressions=$root/tests/fuzz/QORHostTranslatorFuzzer.supp" \
+  LSAN_OPTIONS="suppressions=$root/tests/support/QORKernelExchangeLeaks.supp" \
     "$fuzz_dir/bin/QORHostTranslatorFuzzer" -seed=1 -runs="${PAXDREL_FUZZ_TRANSLATOR_RUNS:-5000}" \
     -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
     "$translations"
