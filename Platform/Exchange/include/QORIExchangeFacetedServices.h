@@ -20,9 +20,9 @@ public:
   /// Tessellates curve (not referenced) between limits within sag; S_OK, or a failure code for a
   /// null curve, empty limits or a sag that is not positive.
   virtual HRESULT TessellateCurve(QORCurve* curve, const QORCrvLimits& limits, double sag) = 0;
-  /// Hands out the points of the last curve tessellation: count and a new array of 3 x count
-  /// doubles (std::malloc; the caller frees it with std::free); a failure code with both untouched
-  /// when there is none.
+  /// Hands out the points of the last tessellation, of a curve or of a body: count and a new
+  /// array of 3 x count doubles (std::malloc; the caller frees it with std::free); a failure code
+  /// with both untouched when there is none.
   virtual HRESULT GetPoints(int& count, double*& points) = 0;
   /// Tessellates body (not referenced) within sag; S_OK, or a failure code for a null body or a sag
   /// that is not positive.
