@@ -514,3 +514,34 @@ TEST_F(QORPCurveTest, WithoutGeometry_AnswersNaNEmptyOrFalse) {
     EXPECT_TRUE(QORKernelTraceOf(curve).IsNull());
   }
 }
+
+TEST_F(QORPCurveTest, SetSupport_TakesOnlyASurfaceOfTheSameParametrisation) {
+  QORSurface* plane = Plane();
+  ASSERT_NE(plane, nullptr);
+  QORPLine* line = _container->CreatePLine(QORSurParam(1, 1), QORSurParam(4, 5), plane);
+  ASSERT_NE(line, nullptr);
+  const QORMathPoint start = line->GetStartPoint();
+
+  // Refused: nothing changes.
+  QORSurface* moved = _container->CreatePlane(
+      QORMathPlane(QORMathPoint(1, 2, 3.5), QORMathVector(0, 1, 0), QORMathVector(0, 0, 1)));
+  QORSurface* turned = _container->CreatePlane(
+      QORMathPlane(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1), QORMathVector(0, 1, 0)));
+  QORGeoFactory_var other = QORGeoFactory_var::Adopt(new QORGeoFactory);
+  QORSurface* elsewhere = other->CreatePlane(kSupportPlane);
+  for (QORSurface* refused : {static_cast<QORSurface*>(nullptr), moved, turned, Cylinder(),
+                              elsewhere}) {
+    EXPECT_FALSE(line->SetSupport(refused));
+    EXPECT_EQ(line->GetSupport(), plane);
+  }
+
+  // The same plane made again is a clone of the support: the p-curve moves onto it, draws the
+  // same points, and holds it (the old support may go).
+  QOR_var<QORSurface> same(_container->CreatePlane(kSupportPlane));
+  ASSERT_TRUE(line->SetSupport(same.Ptr()));
+  EXPECT_EQ(line->GetSupport(), same.Ptr());
+  EXPECT_TRUE(Near(line->GetStartPoint(), start));
+  _container->Remove(plane);
+  _container->Remove(same.Ptr());
+  EXPECT_TRUE(Near(line->GetStartPoint(), start)) << "the p-curve holds its new support";
+}

@@ -202,6 +202,9 @@ protected:
   /// The single-pair form for each position, when the store exists and both lists have the same
   /// size of at least 1; nothing otherwise.
   void ReportProperties(QORListValQORULONG32& oldIds, QORListValQORULONG32& newIds);
+  /// Whether this document is the only live document of the module (a derived destructor asks
+  /// it before the engine's destructor runs), so that it may free the state they share.
+  static bool IsLastLiveDocument();
 
 private:
   /// The cleaning run by CheckAndCleanContainer: fresh exchange geometry store, then the

@@ -21,6 +21,7 @@
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeProperty.h"
 #include "QORMathBox.h"
+#include "QORPartCurveTools.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
@@ -147,6 +148,8 @@ QORPartInterface::~QORPartInterface() {
   delete _engine;
   _engine = nullptr;
   _document = nullptr;
+  if (lastDocument)
+    QORPartCurveTools::DeleteInstance();
   delete _modelBox;
   _modelBox = nullptr;
   if (lastDocument) {
@@ -166,6 +169,8 @@ QORPartInterface::~QORPartInterface() {
     _propertyStore = nullptr;
   }
 }
+
+bool QORPartInterface::IsLastLiveDocument() { return gLiveDocuments <= 1; }
 
 // --- Document operations -------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "QORIExchangeOptions.h"
 #include "QORIHRXObjectsLoad.h"
 #include "QORIHRXObjectsSave.h"
+#include "QORPartCurveTools.h"
 #include "QORPartNames.h"
 #include "QORPartPLYXOptions.h"
 #include "QORPartSettings.h"
@@ -96,6 +97,9 @@ QORVRAXInterface::QORVRAXInterface() {
 QORVRAXInterface::~QORVRAXInterface() {
   PartTracePut(1, kCleanTrace);
   QORPartInterface::Clean();
+  // Another live document may still be using the curve tools.
+  if (IsLastLiveDocument())
+    QORPartCurveTools::DeleteInstance();
   // The process-wide state a document resets when it goes (the import-geometry options, the
   // exchange geometry store, the installed options) is shared by every document of the module:
   // the document engine's destructor, which runs next, resets it when this is the last one.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QORCrvParam.h"
+#include "QORListPtr.h"
 #include "QORSystemTypes.h"
 
 /// Start and end parameters of a curve piece. Low and high are the smaller and larger of the two.
@@ -42,3 +43,6 @@ private:
   double _end = 0.0;
   QORULONG32 _state;
 };
+
+/// A non-owning list of limits, numbered from 1 (the limits stay alive while listed).
+using QORListPtrQORCrvLimits = QORListPtr<QORCrvLimits>;

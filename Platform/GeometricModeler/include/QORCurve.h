@@ -4,6 +4,7 @@
 #include "QORCrvLimits.h"
 #include "QORGeometry.h"
 #include "QORKnotVector.h"
+#include "QORListPtr.h"
 #include "QORMathPoint.h"
 #include "QORMathVector.h"
 
@@ -94,3 +95,5 @@ private:
 };
 
 using QORCurve_var = QOR_var<QORCurve>;
+/// A non-owning list of curves, numbered from 1 (the curves stay alive while listed).
+using QORListPtrQORCurve = QORListPtr<QORCurve>;

@@ -19,6 +19,14 @@ public:
 
   /// The support surface (held by the p-curve, no reference added); null without geometry.
   QORSurface* GetSupport() const;
+  /// Puts the p-curve onto surface in place of its support, keeping its 2D curve and limits: the
+  /// copy of a p-curve laid back onto its original's support. Accepted (true) only when surface
+  /// is of the same container, kind and parametrisation as the current support (a clone of it:
+  /// the same kernel surface kind, the same map from the modeler's (u, v), and the same points
+  /// within the resolution); the p-curve then holds surface and releases the old support.
+  /// False, and nothing changed, for a null surface, one without geometry, another container,
+  /// kind or parametrisation, or a p-curve without support.
+  bool SetSupport(QORSurface* surface);
   /// The (u, v) at parameter t; NaN for a NaN or infinite t.
   QORSurParam EvalSurParam(double t) const;
   /// The (u, v) at the start and at the end of the current limits.
@@ -56,3 +64,5 @@ protected:
 };
 
 using QORPCurve_var = QOR_var<QORPCurve>;
+/// A non-owning list of p-curves, numbered from 1 (the p-curves stay alive while listed).
+using QORListPtrQORPCurve = QORListPtr<QORPCurve>;

@@ -19,7 +19,9 @@
 #include <GeomAdaptor_Surface.hxx>
 #include <Precision.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 using namespace QORCurveConversions;
 
@@ -32,6 +34,39 @@ constexpr double kLengthAccuracy = 1e-9;
 bool IsIdentityMap(const QORSurfaceKernel& surface) {
   return surface.scaleU == 1.0 && surface.scaleV == 1.0 && surface.offsetU == 0.0 &&
          surface.offsetV == 0.0 && !surface.swapUV;
+}
+
+// Samples per side of the grid on which a new support must give the old one's points.
+constexpr int kSupportSamples = 4;
+// Relative difference below which two values of a parameter map are the same (a clone copies
+// them exactly; this only absorbs a round-trip through a file).
+constexpr double kMapAccuracy = 1e-12;
+
+bool SameValue(double a, double b) {
+  return std::fabs(a - b) <= kMapAccuracy * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+// Whether surface has the kind, the parameter map and the points of support: then a 2D curve in
+// support's modeler (u, v) draws the same 3D curve on it.
+bool IsSameParametrisation(const QORSurface& support, const QORSurface& surface,
+                           double resolution) {
+  const QORSurfaceKernel* a = QORKernelOf(&support);
+  const QORSurfaceKernel* b = QORKernelOf(&surface);
+  if (!a || !b || a->surface.IsNull() || b->surface.IsNull() ||
+      typeid(support) != typeid(surface) || a->surface->DynamicType() != b->surface->DynamicType())
+    return false;
+  if (!SameValue(a->scaleU, b->scaleU) || !SameValue(a->scaleV, b->scaleV) ||
+      !SameValue(a->offsetU, b->offsetU) || !SameValue(a->offsetV, b->offsetV) ||
+      a->swapUV != b->swapUV)
+    return false;
+  for (int i = 0; i <= kSupportSamples; ++i)
+    for (int j = 0; j <= kSupportSamples; ++j) {
+      const double u = a->uFirst + (a->uLast - a->uFirst) * i / kSupportSamples;
+      const double v = a->vFirst + (a->vLast - a->vFirst) * j / kSupportSamples;
+      if (!(a->surface->Value(u, v).Distance(b->surface->Value(u, v)) <= resolution))
+        return false;
+    }
+  return true;
 }
 
 // The trace of the p-curve between two of its parameters (low < high) in the support kernel's
@@ -86,6 +121,23 @@ QORPCurve::QORPCurve() : QORCurve(std::make_unique<QORPCurveKernel>()) {}
 QORPCurve::~QORPCurve() = default;
 
 QORSurface* QORPCurve::GetSupport() const { return QORKernelOf(this)->GetSupport(); }
+
+bool QORPCurve::SetSupport(QORSurface* surface) {
+  QORPCurveKernel* kernel = QORKernelOf(this);
+  QORSurface* support = kernel->GetSupport();
+  if (!surface || !support)
+    return false;
+  if (surface == support)
+    return true;
+  if (surface->GetContainer() != support->GetContainer())
+    return false;
+  const double resolution = support->GetContainer() ? support->GetContainer()->GetResolution()
+                                                    : QORGetDefaultTolerance().GetResolution();
+  if (!Guard(false, [&] { return IsSameParametrisation(*support, *surface, resolution); }))
+    return false;
+  kernel->SetSupport(surface);
+  return true;
+}
 
 QORSurParam QORPCurve::EvalSurParam(double t) const {
   const QORPCurveKernel* kernel = QORKernelOf(this);

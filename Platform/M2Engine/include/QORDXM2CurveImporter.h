@@ -6,8 +6,6 @@
 
 class QORBaseUnknown;
 
-using QORListPtrQORCurve = QORListPtr<QORCurve>;
-
 /// Implemented by the module's curve importers (which derive from their reference-counted base as
 /// well).
 class QORDXM2CurveImporter {

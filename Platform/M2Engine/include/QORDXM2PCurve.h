@@ -8,8 +8,6 @@
 
 #include <vector>
 
-using QORListPtrQORPCurve = QORListPtr<QORPCurve>;
-
 /// The pieces run one after the other, each on its current limits on its support patch; a piece
 /// whose end points run against the one before it is taken reversed. The p-curve's start is the
 /// first piece's start.
