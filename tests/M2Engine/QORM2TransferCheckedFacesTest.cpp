@@ -192,3 +192,33 @@ INSTANTIATE_TEST_SUITE_P(
                        return std::vector<std::vector<int>>{{a, b, c, d, e, g, c, h}};
                      }}),
     [](const ::testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
+
+TEST_F(QORM2EngineTest, StraightEdgeWhosePCurveStraysWithinConfusion_ValidFace) {
+  // The square [0, 4]^2 with 3D lines and p-lines, the first p-line ending 0.02 off its 3D line:
+  // within the confusion tolerance, so the edge takes a tolerance that covers it.
+  QORPlane* plane =
+      Plane(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0), 0, 0, 4, 4);
+  QORDXM2Face* face = new QORDXM2Face(nullptr, Engine(), 7);
+  face->SetSurface(Surface({plane}, 1, 1), 1);
+  QORDXM2Loop* loop = new QORDXM2Loop(nullptr, Engine(), face, 0);
+  const double corners[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  for (int k = 0; k < 4; ++k) {
+    const double* p = corners[k];
+    const double* q = corners[(k + 1) % 4];
+    QORDXM2Edge* edge = new QORDXM2Edge(Engine(), 0);
+    edge->Set3DCurve(
+        Container()->CreateLine(QORMathPoint(p[0], p[1], 0), QORMathPoint(q[0], q[1], 0)), 1);
+    const double stray = k == 0 ? 0.02 : 0.0;
+    QORListPtrQORPCurve pieces;
+    pieces.Append(
+        Container()->CreatePLine(QORSurParam(p[0], p[1]), QORSurParam(q[0], q[1] + stray), plane));
+    edge->AddPCurve(new QORDXM2PCurve(&pieces, Engine(), 0, 0), 1);
+    loop->AddEdge(edge, 1);
+  }
+  face->AddLoop(loop);
+  QORBody* body = Engine()->Transfer(face);
+  for (const QORM2Failure& failure : Failures())
+    ADD_FAILURE() << failure.key << ": " << failure.diagnostic;
+  ExpectBody(body, {1, 1, 4, 4});
+  EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
+}

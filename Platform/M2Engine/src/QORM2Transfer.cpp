@@ -271,12 +271,16 @@ bool IsSegment(const Handle(Geom_Curve) & curve) {
 }
 
 // Whether every p-curve of edge is a segment on a plane and its 3D curve a segment, all on one
-// range: the plane's parameters being lengths, each p-curve then runs along the 3D curve at its
-// speed, and the edge is same-parameter as built.
+// range, and they agree at the ends within the edge's tolerance: the plane's parameters being
+// lengths, each p-curve then runs along the 3D curve at its speed, never further from it than at
+// its ends, and the edge is same-parameter as built.
 bool IsSegmentOnPlanes(const TopoDS_Edge& edge) {
   double first = 0.0, last = 0.0;
-  if (!IsSegment(BRep_Tool::Curve(edge, first, last)))
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  if (!IsSegment(curve))
     return false;
+  const double tolerance = BRep_Tool::Tolerance(edge);
+  const gp_Pnt start = curve->Value(first), end = curve->Value(last);
   Handle(Geom2d_Curve) pcurve;
   Handle(Geom_Surface) surface;
   TopLoc_Location location;
@@ -288,7 +292,11 @@ bool IsSegmentOnPlanes(const TopoDS_Edge& edge) {
       break;
     ++count;
     if (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) || !IsSegment(pcurve) || f != first ||
-        l != last)
+        l != last || !location.IsIdentity())
+      return false;
+    const gp_Pnt2d a = pcurve->Value(f), b = pcurve->Value(l);
+    if (surface->Value(a.X(), a.Y()).Distance(start) > tolerance ||
+        surface->Value(b.X(), b.Y()).Distance(end) > tolerance)
       return false;
   }
   return count > 0;
