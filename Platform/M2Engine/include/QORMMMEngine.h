@@ -34,8 +34,10 @@ constexpr const char* QORMMMModeIGES143 = "IGES143";
 /// one face (two in the split-surface mode for a face closed on a periodic surface, see SetMode).
 /// Edges without a p-curve on the face are projected from their 3D curve. Each M2 edge becomes one
 /// edge shared by every face that uses it (a seam when one face uses it twice); vertices are
-/// shared by exchange vertex, by loop order and by position within g. The faces of a shell are
-/// then sewn at c (BRepBuilderAPI_Sewing), and the result becomes a body in the container.
+/// shared by exchange vertex, by loop order and by position within g; two M2 edges of two faces
+/// that run between the same two vertices and lie on one another within g become one edge there.
+/// The faces of a shell are then sewn at c (BRepBuilderAPI_Sewing), which closes the gaps left,
+/// and the result becomes a body in the container.
 ///
 /// Each edge's p-curves are brought onto its 3D curve's parameter by the kernel (the 3D curve
 /// made from a p-curve first when none was given).
