@@ -2,7 +2,9 @@
 // (translator, module import, VRAX file, read back). The translator is judged against the
 // kernel's faces; the module's outcome against the ratchet file's lines. Each file writes its row
 // of the comparison table; the table step joins them into realdata.md.
+#include "QORExchangeModelEdge.h"
 #include "QORExchangeModelFace.h"
+#include "QORExchangeModelLoop.h"
 #include "QORExchangeModelShell.h"
 #include "QORExchangeModelVolume.h"
 #include "QORHostImport.h"
@@ -24,6 +26,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -41,6 +44,8 @@ double SecondsSince(Clock::time_point start) {
 
 // The comparison's tolerance on areas.
 constexpr double kAreaTolerance = 0.005;
+// How far an edge's curve may end from its vertices (mm), at the least.
+constexpr double kVertexTolerance = 0.01;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -110,7 +115,29 @@ struct ExchangeFaces {
   int faces = 0;
   int measured = 0;
   double area = 0.0;
+  int edges = 0;
+  /// Edges whose curve, evaluated at the edge's start and end parameters, misses its vertices.
+  int edgesOffVertices = 0;
+  std::string firstOff;
 };
+
+// The curve of an edge evaluated where the edge starts and ends lies on the edge's vertices:
+// the check that curves, their parameters and their units were read as the file means them.
+bool CurveReachesVertices(const QORExchangeModelEdge& edge, double tolerance) {
+  const QORExchangeModelCurve* curve = edge.Curve();
+  double start = 0.0, end = 0.0;
+  if (!curve || !edge.StartVertex() || !edge.EndVertex() || !edge.StartEndParameters(start, end))
+    return false;
+  QORMathVector d[2];
+  if (!curve->Evaluate(start, 0, d))
+    return false;
+  const QORMathPoint a(d[0].GetX(), d[0].GetY(), d[0].GetZ());
+  if (!curve->Evaluate(end, 0, d))
+    return false;
+  const QORMathPoint b(d[0].GetX(), d[0].GetY(), d[0].GetZ());
+  return (a - edge.StartVertex()->Point()).Norm() <= tolerance &&
+         (b - edge.EndVertex()->Point()).Norm() <= tolerance;
+}
 ExchangeFaces FacesOf(const QORHostTranslation& translation) {
   std::set<QORExchangeModelFace*> faces;
   auto addShell = [&](QORExchangeModelShell* shell) {
@@ -128,6 +155,7 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
       faces.insert(face);
   }
   ExchangeFaces result;
+  std::set<QORExchangeModelEdge*> edges;
   for (QORExchangeModelFace* face : faces) {
     double area = -1.0;
     face->GetGeometricProperties(area);
@@ -135,6 +163,23 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
     if (area >= 0.0) {
       ++result.measured;
       result.area += area;
+    }
+    for (int l = 1; l <= face->LoopCount(); ++l)
+      for (int u = 1; u <= face->Loop(l)->Count(); ++u)
+        if (QORExchangeModelEdge* edge = face->Loop(l)->Use(u)->Edge())
+          edges.insert(edge);
+  }
+  // Files place their vertices within their own tolerance of the curves, which is often coarser
+  // than the resolution they state.
+  const double tolerance = std::max(kVertexTolerance, 10.0 * translation.Units().Tolerance());
+  for (QORExchangeModelEdge* edge : edges) {
+    ++result.edges;
+    if (CurveReachesVertices(*edge, tolerance))
+      continue;
+    if (result.edgesOffVertices++ == 0) {
+      char* info = edge->GetInfo();
+      result.firstOff = info ? info : "";
+      std::free(info);
     }
   }
   return result;
@@ -226,7 +271,8 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
         << " / " << ledger.Count(QORHostOutcome::Unsupported) << " / "
         << ledger.Count(QORHostOutcome::Invalid) << " | " << kernel.measures.faces << " ("
         << kernel.measures.validFaces << ") | " << exchange.faces << " (" << exchange.measured
-        << ") | " << report.measures.bodies << " | " << report.measures.faces << " ("
+        << ") | " << exchange.edges << " (" << exchange.edgesOffVertices << ") | "
+        << report.measures.bodies << " | " << report.measures.faces << " ("
         << report.measures.validFaces << ") | " << std::setprecision(8) << kernel.measures.area
         << " | " << exchange.area << " | " << Ratio(exchange.area, kernel.measures.area) << " | "
         << report.measures.area << " | " << kernel.measures.volume << " | "
