@@ -165,9 +165,14 @@ int QORHostIgesMapper::Number(const Handle(IGESData_IGESEntity) & entity) const 
   return index > 0 ? 2 * index - 1 : 0; // the directory entry's sequence number
 }
 
-QORHostEntity QORHostIgesMapper::EntityOf(const Handle(IGESData_IGESEntity) & entity) const {
+QORHostEntity QORHostIgesMapper::EntityOf(const Handle(IGESData_IGESEntity)& entity) const {
+  const int number = Number(entity);
+  // An entity's name is looked up through its properties: once per entity is enough.
+  auto known = _identities.find(number);
+  if (known != _identities.end())
+    return known->second;
   QORHostEntity identity;
-  identity.number = Number(entity);
+  identity.number = number;
   if (entity.IsNull())
     return identity;
   identity.type = std::to_string(entity->TypeNumber());
@@ -181,6 +186,7 @@ QORHostEntity QORHostIgesMapper::EntityOf(const Handle(IGESData_IGESEntity) & en
   } catch (const Standard_Failure&) {
     identity.name.clear(); // a broken name property leaves the entity unnamed
   }
+  _identities.emplace(number, identity);
   return identity;
 }
 

@@ -130,6 +130,7 @@ private:
   std::map<Key, QOR_var<QORExchangeModelSurface>> _surfaces;
   std::map<std::pair<Key, int>, QOR_var<QORExchangeModelEdge>> _edges;
   std::map<std::pair<Key, int>, QOR_var<QORExchangeModelVertex>> _vertices;
+  mutable std::map<int, QORHostEntity> _identities;
   std::set<int> _visiting;
   std::set<int> _used;
 };
