@@ -25,7 +25,7 @@ public:
     double v = 0.0;
   };
   /// Samples per curve; the p-curve is the cubic through them, far inside the comparison's 0.5%.
-  static constexpr int kSamples = 16;
+  static constexpr int kSamples = 24;
 
   /// The p-curve of curve over [start, end] on surface, parametrised like the curve (p(t) is the
   /// (u, v) of curve(t), so an edge use's extents are its edge's parameters), continuous across a

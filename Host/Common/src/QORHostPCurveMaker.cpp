@@ -18,7 +18,7 @@
 
 namespace {
 // A coarse grid finds the sheet a first point lies on; Newton then converges quadratically.
-constexpr int kGrid = 16;
+constexpr int kGrid = 24;
 constexpr int kFineGrid = 120;
 constexpr int kNewtonSteps = 30;
 // A curve of the file may lie off its surface by the file's tolerance and more (files are

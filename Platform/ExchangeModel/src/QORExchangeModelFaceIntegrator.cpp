@@ -5,6 +5,7 @@
 #include "QORExchangeModelLoop.h"
 #include "QORExchangeModelNumerics.h"
 #include "QORExchangeModelSurface.h"
+#include "QORMathPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,17 +89,41 @@ bool QORExchangeModelIntegrateFace(const QORExchangeModelSurface& surface,
     if (std::hypot(end.GetU() - start.GetU(), end.GetV() - start.GetV()) > kOpenLoop * size)
       open.emplace_back(start, end);
   }
+  auto crossing = [&](const QORMathPoint2D& from, const QORMathPoint2D& to) {
+    const double du = to.GetU() - from.GetU(), dv = to.GetV() - from.GetV();
+    if (dv == 0.0)
+      return zero;
+    return QORExchangeModelNumerics::Integrate(
+        [&](double s) { return inner(from.GetU() + s * du, from.GetV() + s * dv) * dv; }, 0.0, 1.0,
+        kBoundaryPieces, zero);
+  };
   if (open.size() == 2) {
-    auto crossing = [&](const QORMathPoint2D& from, const QORMathPoint2D& to) {
-      const double du = to.GetU() - from.GetU(), dv = to.GetV() - from.GetV();
-      if (dv == 0.0)
-        return zero;
-      return QORExchangeModelNumerics::Integrate(
-          [&](double s) { return inner(from.GetU() + s * du, from.GetV() + s * dv) * dv; }, 0.0,
-          1.0, kBoundaryPieces, zero);
-    };
     total =
         total + crossing(open[0].second, open[1].first) + crossing(open[1].second, open[0].first);
+  } else if (open.size() == 1) {
+    // One loop round the period closes at the surface's one degenerate side (a cone's apex):
+    // down to it, along it (where nothing is added) and back up.
+    double natural[2][2];
+    surface.NaturalRange(natural[0], natural[1]);
+    auto degenerate = [&](double v) {
+      QORMathPoint a, b, c;
+      if (!surface.PointAt(low[0], v, a) || !surface.PointAt(0.5 * (low[0] + high[0]), v, b) ||
+          !surface.PointAt(high[0], v, c))
+        return false;
+      const double scale = 1.0 + (a - QORMathPoint()).Norm();
+      return (a - b).Norm() <= 1e-9 * scale && (a - c).Norm() <= 1e-9 * scale;
+    };
+    const bool atLow =
+        std::fabs(natural[0][1]) < QORExchangeModelUnboundedExtent && degenerate(natural[0][1]);
+    const bool atHigh =
+        std::fabs(natural[1][1]) < QORExchangeModelUnboundedExtent && degenerate(natural[1][1]);
+    if (atLow != atHigh) {
+      const double v = atLow ? natural[0][1] : natural[1][1];
+      const QORMathPoint2D& start = open[0].first;
+      const QORMathPoint2D& end = open[0].second;
+      total = total + crossing(end, QORMathPoint2D(end.GetU(), v)) +
+              crossing(QORMathPoint2D(start.GetU(), v), start);
+    }
   }
   if (!ok || !std::isfinite(total.area))
     return false;
