@@ -360,3 +360,57 @@ TEST(QORHostStepBandTest, ABandWithoutSeam_IntegratesToItsArea) {
   element->Face(1)->GetGeometricProperties(area);
   EXPECT_NEAR(area, 2.0 * M_PI * 2.0 * 3.0, 1e-6);
 }
+
+namespace {
+// A cone's face from its apex to a circle: the circle runs once round the cone and the face
+// closes at the apex, which the file gives as a vertex loop.
+const char* const kConeStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('cone','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#5=CONICAL_SURFACE('',#4,0.,0.785398163397448);
+#6=CARTESIAN_POINT('',(0.,0.,3.));
+#7=AXIS2_PLACEMENT_3D('',#6,#2,#3);
+#8=CIRCLE('',#7,3.);
+#10=CARTESIAN_POINT('',(3.,0.,3.));
+#12=VERTEX_POINT('',#10);
+#13=VERTEX_POINT('',#1);
+#14=EDGE_CURVE('',#12,#12,#8,.T.);
+#16=ORIENTED_EDGE('',*,*,#14,.T.);
+#18=EDGE_LOOP('',(#16));
+#19=VERTEX_LOOP('',#13);
+#20=FACE_OUTER_BOUND('',#18,.T.);
+#21=FACE_BOUND('',#19,.T.);
+#22=ADVANCED_FACE('cone',(#20,#21),#5,.T.);
+#23=OPEN_SHELL('',(#22));
+#24=SHELL_BASED_SURFACE_MODEL('',(#23));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepBandTest, AConeFaceClosedAtItsApex_IntegratesToItsArea) {
+  // Regression: the face's one loop runs round the cone and closes only at the apex; the face's
+  // area was 0 before the integration closed it there.
+  QORHostTestFolder folder;
+  const std::string path = folder.File("cone.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kConeStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  const QORHostRecord* shell = RecordOf(translation, 23);
+  ASSERT_NE(shell, nullptr);
+  auto* element = dynamic_cast<QORExchangeModelShell*>(shell->element.Ptr());
+  ASSERT_NE(element, nullptr);
+  ASSERT_EQ(element->FaceCount(), 1);
+  double area = -1.0;
+  element->Face(1)->GetGeometricProperties(area);
+  EXPECT_NEAR(area, M_PI * 3.0 * 3.0 * std::sqrt(2.0), 1e-6);
+  EXPECT_EQ(RecordOf(translation, 19)->outcome, QORHostOutcome::PartOf);
+}
