@@ -7,6 +7,7 @@
 #include "QORCurve.h"
 #include "QORPCurve.h"
 
+class QORFrFNurbsMultiForm;
 class QORGeoFactory;
 class QORLine;
 class QORMetaClass;
@@ -77,6 +78,55 @@ public:
   /// (0) when tolerance >= |m1 - start|; otherwise first is limited to [start, m1] and second to
   /// [m2, end] of its own limits (m2 its own middle), and the answer is 1. 0 when either is null.
   int SplitCurveInTwo(QORCurve* first, QORCurve* second, double tolerance) const;
+
+  // --- Inversion, point parameters, NURBS pieces, intersection classes --------------------------
+
+  /// Replaces curve by its reverse: a new NURBS curve of container over the same parameter
+  /// range [p0, p1] of its limits that starts at the old end (made through the curve-to-NURBS
+  /// conversion and a multi-form), and removes the input from container. 0 replaced, 1 not (no
+  /// container or curve, a conversion that failed, sending
+  /// "QORPartExpElement.Warning.EchecConvertCrvToNurbsCrv" with the curve's identifier, or no
+  /// curve made). When the new ends moved by more than the container's tolerance,
+  /// "QORPartExpElement.Warning.EchecParametrizationOfMultiform" is sent with the new curve's
+  /// identifier. A platform error sends "QORPartExpElement.Warning.PbInMethod" and is thrown
+  /// again (file "QORPartCurveTools").
+  int Invert(QORCurve*& curve, QORGeoFactory* container);
+  /// Reverses a p-curve: a p-line in place (its points exchanged, the same object); any other
+  /// kind is replaced by a new p-NURBS of container on the same support over the same range,
+  /// starting at the old end, and the input is removed from container. 0 done, 1 not (a null
+  /// argument, no p-NURBS made). A platform error is traced, sends
+  /// "QORPartExpElement.Warning.EchecParametrizationOfMultiform" and
+  /// "QORPartExpElement.Warning.PbInMethod", and is thrown again.
+  int Invert(QORPCurve*& pcurve, QORGeoFactory* container);
+  /// The parameter on curve of point (three coordinates; null is the origin), found with a
+  /// ladder of tries at growing tolerances from the file tolerance f: projections at the
+  /// modeler's tolerance and at f (accepted below f), an inclusion at 10 f (below 10 f), a
+  /// projection at 50 f (below 50 f), an inclusion at 100 f (below 100 f). 0 with param set, 1
+  /// (param untouched) for a null curve, a curve outside any container or every try failing.
+  /// The container holds the same roots afterwards on every road; platform errors are absorbed.
+  int GetCrvParam(QORCurve* curve, const double* point, double fileTolerance, double& param);
+  /// The knot of holder nearest to parameter, of the two ends of the arc holding it (the upper
+  /// end on a tie; outside the knots, the first or last arc), with parameter - knot and its
+  /// absolute value. Nothing is written for a null holder or an invalid knot vector.
+  void GetNearestKnot(const QORFrFNurbsMultiForm* holder, double parameter, double& knot,
+                      double& offset, double& absOffset) const;
+  /// The piece of curve between t0 and t1 as a new NURBS curve of its container, each bound
+  /// moved onto its nearest knot when within 5 container tolerances. 0 with piece set; 1 with
+  /// piece null for a null curve, one outside any container, a closed curve (within the snap
+  /// tolerance) unless closedAllowed, an interval empty after snapping, limits refused, or a
+  /// platform error (absorbed). Never the unrestricted curve.
+  int SplitNurbs(QORNurbsCurve* curve, double t0, double t1, int closedAllowed,
+                 QORNurbsCurve*& piece);
+  /// How a revolution profile meets its axis: -1 for a null argument or a failed intersection;
+  /// with n points, n + 1 when n is neither 1 nor 2 (no point gives 1); otherwise n, or 3 when a
+  /// point lies at least the container's tolerance from both ends of the curve, with that
+  /// point's parameter on the curve in param (the last such point; param untouched otherwise).
+  int IsCurveIntersectingAxis(QORCurve* curve, QORLine* axis, QORGeoFactory* container,
+                              double& param);
+  /// How two ruled-surface generatrices meet: -1 for a null argument or a failed intersection;
+  /// the number of points when it is not 1; with one point, 2 when it lies inside either curve
+  /// (at least 2 resolutions from both its ends), 1 when it is at an end of both.
+  int IsCurveIntersectingCurve(QORCurve* first, QORCurve* second, QORGeoFactory* container);
 
 private:
   QORPartCurveTools() = default;
