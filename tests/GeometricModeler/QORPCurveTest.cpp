@@ -529,8 +529,8 @@ TEST_F(QORPCurveTest, SetSupport_TakesOnlyASurfaceOfTheSameParametrisation) {
       QORMathPlane(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1), QORMathVector(0, 1, 0)));
   QORGeoFactory_var other = QORGeoFactory_var::Adopt(new QORGeoFactory);
   QORSurface* elsewhere = other->CreatePlane(kSupportPlane);
-  for (QORSurface* refused : {static_cast<QORSurface*>(nullptr), moved, turned, Cylinder(),
-                              elsewhere}) {
+  for (QORSurface* refused :
+       {static_cast<QORSurface*>(nullptr), moved, turned, Cylinder(), elsewhere}) {
     EXPECT_FALSE(line->SetSupport(refused));
     EXPECT_EQ(line->GetSupport(), plane);
   }

@@ -1,9 +1,9 @@
 // Conversion of a curve into a NURBS curve over its limits: an arc exactly (rational, on the
 // circle, the arc's own limits and ends), reversed limits kept, an offset curve approximated
 // within the resolution, and the refusals.
+#include "QORConvertCrvToNurbsCrv.h"
 #include "QORCartesianPoint.h"
 #include "QORCircle.h"
-#include "QORConvertCrvToNurbsCrv.h"
 #include "QORDistanceMinPtCrv.h"
 #include "QORLine.h"
 #include "QORMathPlane.h"
@@ -23,9 +23,9 @@ constexpr int kSamples = 50;
 double DistanceTo(QORGeoFactory& container, QORNurbsCurve& nurbs, QORCurve& curve) {
   double largest = 0.0;
   for (int i = 0; i <= kSamples; ++i) {
-    const QORMathPoint p = nurbs.EvalPoint(nurbs.GetLimits().GetStart() +
-                                           (nurbs.GetLimits().GetEnd() -
-                                            nurbs.GetLimits().GetStart()) * i / kSamples);
+    const QORMathPoint p =
+        nurbs.EvalPoint(nurbs.GetLimits().GetStart() +
+                        (nurbs.GetLimits().GetEnd() - nurbs.GetLimits().GetStart()) * i / kSamples);
     QORCartesianPoint* point = container.CreateCartesianPoint(p.GetX(), p.GetY(), p.GetZ());
     QORDistanceMinPtCrv* distance = QORCreateDistanceMin(&container, point, &curve);
     distance->Run();

@@ -1,7 +1,7 @@
 // Intersection of two curves: a table of profiles against an axis and of segments against each
 // other (crossing, touching at an end, apart, running together), with the points' parameters.
-#include "QORCircle.h"
 #include "QORIntersectionCrvCrv.h"
+#include "QORCircle.h"
 #include "QORLine.h"
 #include "QORMathPlane.h"
 #include "QORNear.h"
@@ -30,26 +30,49 @@ TEST_F(QORIntersectionCrvCrvTest, Table_PointsAndTheirParametersOnBothCurves) {
   };
   const Case cases[] = {
       {"a line crossing the axis at mid-length",
-       [](QORGeoFactory& c) { return Segment(c, {-1, 0, 5}, {1, 0, 5}); }, ZAxis, {1.0}},
+       [](QORGeoFactory& c) {
+         return Segment(c, {-1, 0, 5}, {1, 0, 5});
+       },
+       ZAxis,
+       {1.0}},
       {"an arc touching the axis at its start",
        [](QORGeoFactory& c) -> QORCurve* {
          // Centre (2, 0, 0) in the XZ plane: the angle pi is the origin, on the axis.
-         QORMathPlane plane(QORMathPoint(2, 0, 0), QORMathVector(1, 0, 0),
-                            QORMathVector(0, 0, 1));
+         QORMathPlane plane(QORMathPoint(2, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 0, 1));
          return c.CreateCircle(2.0, plane, M_PI, 1.5 * M_PI);
        },
-       ZAxis, {M_PI}},
+       ZAxis,
+       {M_PI}},
       {"two segments meeting end to end",
-       [](QORGeoFactory& c) { return Segment(c, {0, 0, 0}, {1, 0, 0}); },
-       [](QORGeoFactory& c) { return Segment(c, {1, 0, 0}, {1, 1, 0}); }, {1.0}},
+       [](QORGeoFactory& c) {
+         return Segment(c, {0, 0, 0}, {1, 0, 0});
+       },
+       [](QORGeoFactory& c) {
+         return Segment(c, {1, 0, 0}, {1, 1, 0});
+       },
+       {1.0}},
       {"two segments crossing in their middles",
-       [](QORGeoFactory& c) { return Segment(c, {0, 0, 0}, {2, 2, 0}); },
-       [](QORGeoFactory& c) { return Segment(c, {0, 2, 0}, {2, 0, 0}); }, {std::sqrt(2.0)}},
+       [](QORGeoFactory& c) {
+         return Segment(c, {0, 0, 0}, {2, 2, 0});
+       },
+       [](QORGeoFactory& c) {
+         return Segment(c, {0, 2, 0}, {2, 0, 0});
+       },
+       {std::sqrt(2.0)}},
       {"parallel lines 1 apart",
-       [](QORGeoFactory& c) { return Segment(c, {0, 0, 0}, {1, 0, 0}); },
-       [](QORGeoFactory& c) { return Segment(c, {0, 1, 0}, {1, 1, 0}); }, {}},
+       [](QORGeoFactory& c) {
+         return Segment(c, {0, 0, 0}, {1, 0, 0});
+       },
+       [](QORGeoFactory& c) {
+         return Segment(c, {0, 1, 0}, {1, 1, 0});
+       },
+       {}},
       {"a segment along the axis: its two ends",
-       [](QORGeoFactory& c) { return Segment(c, {0, 0, 1}, {0, 0, 3}); }, ZAxis, {0.0, 2.0}},
+       [](QORGeoFactory& c) {
+         return Segment(c, {0, 0, 1}, {0, 0, 3});
+       },
+       ZAxis,
+       {0.0, 2.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,8 +102,8 @@ TEST_F(QORIntersectionCrvCrvTest, BadInput_NoOperatorOrInvalidInput) {
   QORLine* line = Segment(*Container(), {0, 0, 0}, {1, 0, 0});
   EXPECT_EQ(QORCreateIntersection(nullptr, line), nullptr);
   EXPECT_EQ(QORCreateIntersection(line, nullptr), nullptr);
-  QOR_var<QORCurve> empty = QOR_var<QORCurve>::Adopt(
-      static_cast<QORCurve*>(QORLineHRX::CreateItself()));
+  QOR_var<QORCurve> empty =
+      QOR_var<QORCurve>::Adopt(static_cast<QORCurve*>(QORLineHRX::CreateItself()));
   QORIntersectionCrvCrv* intersection = QORCreateIntersection(line, empty.Ptr());
   ASSERT_NE(intersection, nullptr);
   EXPECT_EQ(intersection->Run(), QORRunInvalidInput);

@@ -1,5 +1,6 @@
 // Projection of a point onto a curve: the foot of the perpendicular, an end next to the point at
 // the default and at a smaller tolerance, a p-curve projected in 3D, and the refusals.
+#include "QORProjectionPtCrv.h"
 #include "QORCartesianPoint.h"
 #include "QORCylinder.h"
 #include "QORLine.h"
@@ -7,7 +8,6 @@
 #include "QORNear.h"
 #include "QOROperatorTestSupport.h"
 #include "QORPLine.h"
-#include "QORProjectionPtCrv.h"
 
 #include <cmath>
 

@@ -77,9 +77,8 @@ TEST_F(QORPartCurveToolsParamsTest, Invert_PLineInPlaceOtherKindsReplaced) {
   const double knots[] = {0.0, 1.0};
   const int multiplicities[] = {3, 3};
   const QORMathPoint2D poles[] = {{0, 0}, {2, 3}, {5, 1}};
-  QOR_var<QORPNurbs> pnurbs(_container->CreatePNurbs(QORKnotVector(2, false, 2, knots,
-                                                                   multiplicities),
-                                                     poles, nullptr, 3, plane));
+  QOR_var<QORPNurbs> pnurbs(_container->CreatePNurbs(
+      QORKnotVector(2, false, 2, knots, multiplicities), poles, nullptr, 3, plane));
   ASSERT_TRUE(pnurbs);
   const QORMathPoint pnurbsEnd = pnurbs->GetEndPoint();
   int roots = _container->GetRootCount();

@@ -42,9 +42,8 @@ protected:
     for (int i = 0; i < n; ++i)
       knots[i] = i;
     multiplicities.front() = multiplicities.back() = 2;
-    return _container->CreateNurbsCurve(QORKnotVector(1, false, n, knots.data(),
-                                                      multiplicities.data()),
-                                        points.data(), nullptr, n);
+    return _container->CreateNurbsCurve(
+        QORKnotVector(1, false, n, knots.data(), multiplicities.data()), points.data(), nullptr, n);
   }
 
   QORGeoFactory_var _container;

@@ -68,8 +68,8 @@ public:
   /// length L is knownLength when it is above startLength; else startLength plus the lengths of
   /// the curves in order until the sum exceeds 4 r (no further curve is measured). L then
   /// decides as for one curve.
-  int IsClosedChain(QORGeoFactory* container, const QORListPtrQORCurve* curves,
-                    double startLength, double knownLength) const;
+  int IsClosedChain(QORGeoFactory* container, const QORListPtrQORCurve* curves, double startLength,
+                    double knownLength) const;
   /// A copy of curve in container (a deep copy, then a p-curve's copy is put back onto the
   /// input's own support and the support copied with it is removed, so the container gains one
   /// root). The container holds the copy. Null for a null argument or a copy that failed.

@@ -49,8 +49,7 @@ double LengthOf(QORCurve* curve) {
     return 0.0;
   QORSoftwareConfiguration_var configuration =
       QORSoftwareConfiguration_var::Adopt(new QORSoftwareConfiguration);
-  ScopedOperator<QORMassProperties1D> length(
-      QORCreateMassProperties1D(configuration.Ptr(), curve));
+  ScopedOperator<QORMassProperties1D> length(QORCreateMassProperties1D(configuration.Ptr(), curve));
   if (!length)
     return std::nan("");
   length->Run();
@@ -122,8 +121,7 @@ double QORPartCurveTools::GetCurvesLength(const QORListPtrQORCurve* curves) cons
   return total;
 }
 
-int QORPartCurveTools::IsClosedCurve(QORGeoFactory* container, QORCurve* curve, int,
-                                     double) const {
+int QORPartCurveTools::IsClosedCurve(QORGeoFactory* container, QORCurve* curve, int, double) const {
   if (!container || !curve)
     return -1;
   const double resolution = container->GetResolution();

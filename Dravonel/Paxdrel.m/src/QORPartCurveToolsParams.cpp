@@ -92,8 +92,7 @@ const LadderTry kLadder[] = {
 // Runs one try; true with the nearest solution's parameter when it lies below the try's bound.
 // Solutions are read as values: no solution point is made in the container.
 template <class Operator>
-bool NearestBelow(Operator& op, const char* countTrace, double bound, double& param,
-                  int& count) {
+bool NearestBelow(Operator& op, const char* countTrace, double bound, double& param, int& count) {
   op.Run();
   count = op.GetNumberOfSolutions();
   PartTracePrint(6, countTrace, count);
@@ -135,8 +134,7 @@ int QORPartCurveTools::Invert(QORCurve*& curve, QORGeoFactory* container) {
     if (!inverted)
       return 1;
     const QORCrvLimits made = inverted->GetLimits();
-    const double shift =
-        std::max(std::fabs(made.GetStart() - p0), std::fabs(made.GetEnd() - p1));
+    const double shift = std::max(std::fabs(made.GetStart() - p0), std::fabs(made.GetEnd() - p1));
     if (!(shift <= ToleranceOf(container)))
       SendWithId("QORPartExpElement.Warning.EchecParametrizationOfMultiform", inverted);
     container->Remove(curve);
@@ -211,9 +209,9 @@ int QORPartCurveTools::GetCrvParam(QORCurve* curve, const double* point, double 
       int count = 0;
       bool accepted = false;
       if (step.inclusion) {
-        ScopedOperator<QORInclusionPtCrv> inclusion(QORCreateInclusion(
-            container, configuration.Ptr(), made.Ptr(), curve, step.toleranceFactor * fileTolerance,
-            1));
+        ScopedOperator<QORInclusionPtCrv> inclusion(
+            QORCreateInclusion(container, configuration.Ptr(), made.Ptr(), curve,
+                               step.toleranceFactor * fileTolerance, 1));
         if (inclusion)
           accepted = NearestBelow(*inclusion.Get(), "Nb inclusions du point = %d\n",
                                   step.boundFactor * fileTolerance, found, count);

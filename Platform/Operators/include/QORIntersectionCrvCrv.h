@@ -49,8 +49,8 @@ protected:
 private:
   friend QORIntersectionCrvCrv* QORCreateIntersection(QORSoftwareConfiguration*, QORCurve*,
                                                       QORCurve*, int);
-  QORIntersectionCrvCrv(QORSoftwareConfiguration* configuration, QORCurve* first,
-                        QORCurve* second, int skill);
+  QORIntersectionCrvCrv(QORSoftwareConfiguration* configuration, QORCurve* first, QORCurve* second,
+                        int skill);
 
   struct Meeting {
     QORMathPoint position;

@@ -13,8 +13,7 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORIntersectionCrvCrv, QORClassPlain, QOROperator, QORNullLateType,
-                    "Operators")
+QOR_IMPLEMENT_CLASS(QORIntersectionCrvCrv, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 namespace {
 
@@ -72,8 +71,7 @@ void EndsOn(const std::vector<Walked>& ends, const std::vector<Walked>& other, d
 QORIntersectionCrvCrv::QORIntersectionCrvCrv(QORSoftwareConfiguration* configuration,
                                              QORCurve* first, QORCurve* second, int skill)
     : QOROperator(first->GetContainer(), configuration, nullptr, skill), _first(first),
-      _second(second),
-      _tolerance(first->GetContainer()->GetTolerance()->GetLengthTolerance()) {}
+      _second(second), _tolerance(first->GetContainer()->GetTolerance()->GetLengthTolerance()) {}
 
 QORIntersectionCrvCrv::~QORIntersectionCrvCrv() = default;
 
