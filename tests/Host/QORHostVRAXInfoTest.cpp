@@ -226,7 +226,10 @@ TEST_F(QORHostVRAXInfoTest, Sample_IsImportedIntoAFileThatInfoReads) {
   output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " info" + module + path, status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(Contains(output, "Bodies: 2\n")) << output;
-  EXPECT_TRUE(Contains(output, "\"AxisSystem\" dimension 1")) << output;
+  // Each axis-system body keeps the name its input's property gives.
+  EXPECT_TRUE(Contains(output, "\"World axes\" dimension 1")) << output;
+  EXPECT_TRUE(Contains(output, "\"Turned axes\" dimension 1")) << output;
+  EXPECT_FALSE(Contains(output, "\"AxisSystem\"")) << output;
 
   // Without a file, or with one that does not end in ".VRAX", nothing is written.
   const std::string other = (_folder / "sample.txt").string();

@@ -5,11 +5,15 @@
 
 #include "QORBody.h"
 #include "QORCartesianPoint.h"
+#include "QORComponent.h"
+#include "QORCrvLimits.h"
 #include "QORDXGvp.h"
+#include "QORDictionary.h"
 #include "QORDomain.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelElement.h"
 #include "QORExchangeResultTable.h"
+#include "QORIExchangeFacetedServices.h"
 #include "QORLine.h"
 #include "QORMathBox.h"
 #include "QORMathTransformation.h"
@@ -18,11 +22,46 @@
 #include "QORTopData.h"
 #include "QORTopWire.h"
 
+#include <stdexcept>
 #include <string>
 
 using namespace paxdrel_import_test;
 
+// A tessellation component that fails with an error of the language, not of the platform: the
+// roads must not catch it, and must not leave their operators behind either.
+class QORRaisingTessellation : public QORBaseUnknown {
+  QOR_DECLARE_CLASS(QORRaisingTessellation)
+public:
+  HRESULT TessellateCurve(QORCurve*, const QORCrvLimits&, double) {
+    throw std::runtime_error("tessellation failed");
+  }
+  HRESULT GetPoints(int&, double*&) { return E_FAIL; }
+  HRESULT TessellateBody(QORBody*, double) { return E_NOTIMPL; }
+  HRESULT GetBoundingBox(double*, double*) { return E_NOTIMPL; }
+};
+
+QOR_IMPLEMENT_CLASS(QORRaisingTessellation, QORClassPlain, QORBaseUnknown, QORNullLateType,
+                    "PaxdrelTests")
+QOR_TIE_CREATOR(QORIExchangeFacetedServices, QORRaisingTessellation, QORClassTiePlain)
+
 namespace {
+
+/// Registers the raising component as "TessServices" for its lifetime.
+class ScopedRaisingTessellation {
+public:
+  ScopedRaisingTessellation() {
+    static const bool entered = [] {
+      QORFillDictionary(QORRaisingTessellation::MetaObject(),
+                        QORIExchangeFacetedServices::MetaObject(),
+                        &CreateTIEQORIExchangeFacetedServicesQORRaisingTessellation, nullptr, 1);
+      return true;
+    }();
+    (void)entered;
+    QORRegisterComponent("TessServices",
+                         [] { return static_cast<QORBaseUnknown*>(new QORRaisingTessellation); });
+  }
+  ~ScopedRaisingTessellation() { QORUnregisterComponent("TessServices"); }
+};
 
 const char* const kElemProcessing = "QORPartImportedElement.Info.ElemProcessing";
 const char* const kEltCreated = "QORPartImportedElement.Info.EltCreated";
@@ -373,4 +412,20 @@ TEST_F(ContainerRoadTest, BoundingBox_OnlyPointsOfTheEdgesCount) {
   for (int k = 0; k < 6; ++k)
     EXPECT_NEAR(box[k], expected[k], 1e-9) << k;
   wire->Remove();
+}
+
+// An error that is not the platform's, raised while the wire is measured, passes through the
+// road to the caller; the wire operator, the mass-properties operator and the tessellation
+// component go all the same (the fixture checks that no object is left).
+TEST_F(ContainerRoadTest, ForeignErrorInTheWireMeasure_LeavesNoOperatorBehind) {
+  ScopedOptions options;
+  ScopedRaisingTessellation tessellation;
+  ContainerOutput output;
+  output.lines = {{QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0)}};
+  QORBaseUnknown_var input = LineInput(QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0));
+  dynamic_cast<QORExchangeModelElement*>(input.Ptr())->SetComputeValidationProperties(true);
+  _element = NewImporter();
+  _importer->output = output;
+  EXPECT_THROW(_element->Create(input, _document->handle), std::runtime_error);
+  EXPECT_TRUE(Calls().empty()) << "no datum feature";
 }

@@ -16,6 +16,7 @@
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
 #include "QORTopologyKernel.h"
+#include "QORTraceCapture.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Builder.hxx>
@@ -348,6 +349,32 @@ TEST_F(M2RoadTest, OwnFaceUnsuccessful_BodyDiscarded) {
   _importer->SetM2Object(nullptr);
   QORBody* body = nullptr;
   EXPECT_EQ(_importer->AnalyseResultTrsfM2Y7(nullptr, body, input, _document->handle), 1);
+  _document->engine->DeleteEngine();
+}
+
+// The trace of an incomplete face prints its identifier as a signed integer ("%d"): an
+// identifier past 2^31 - 1 comes out negative.
+TEST_F(M2RoadTest, OwnFaceUnsuccessful_TracesTheIdentifierAsSigned) {
+  QORTraceCapture traces;
+  QORIExchangeElement_var element = NewImporter();
+  QORBaseUnknown_var input = FaceInput();
+  _document->engine->NewDXM2Engine();
+  QORDXM2Engine* engine = _document->engine->GetDXM2Engine();
+  QORGeoFactory* container = _document->engine->Container();
+  auto* shell = new QORDXM2Shell(engine, 1);
+  constexpr unsigned int kHighId = 2147483649u; // 2^31 + 1
+  QORDXM2Face* square = MakeM2Face(FaceKind::Square, engine, container, 21, _importer->patches);
+  QORDXM2Face* sliver =
+      MakeM2Face(FaceKind::Sliver, engine, container, kHighId, _importer->patches);
+  shell->AddFace(square, 1);
+  shell->AddFace(sliver, 1);
+  QORBody* body = engine->Transfer(shell);
+  ASSERT_NE(body, nullptr);
+  _importer->SetM2Object(sliver);
+  EXPECT_EQ(_importer->AnalyseResultTrsfM2Y7(engine, body, input, _document->handle), S_OK);
+  EXPECT_EQ(body, nullptr);
+  EXPECT_TRUE(traces.Has(4, "Face incomplete par M2Y7 No -2147483647\n"));
+  _importer->SetM2Object(nullptr);
   _document->engine->DeleteEngine();
 }
 

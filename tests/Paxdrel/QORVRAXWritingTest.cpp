@@ -5,6 +5,7 @@
 
 #include "QORCartesianPoint.h"
 #include "QORDocument.h"
+#include "QORError.h"
 #include "QORIExchangeOutputDocument.h"
 #include "QORPartNames.h"
 #include "QORReport.h"
@@ -22,6 +23,7 @@ namespace {
 const char* const kSaving = " QORVRAXInterface::GetVRAXFile : Saving geomtry to VRAX file : ";
 const char* const kNotAllowed =
     " QORVRAXInterface::GetVRAXFile >> ERROR :  Not allowed to write on ";
+const char* const kWriteError = " QORVRAXInterface::GetVRAXFile >> ERROR :  ";
 const char* const kPbWithFinal =
     " QORVRAXInterface::GetVRAXFile >> ERROR :  Pb with GetFinalGeoFact ";
 const char* const kCannotWrite =
@@ -208,10 +210,12 @@ TEST_F(QORVRAXWritingTest, Close_FailsWithoutAFileWhenTheFolderCannotBeWritten) 
   struct Case {
     const char* name;
     std::string base;
+    std::string reason;
   };
-  for (const Case& c : {Case{"missing folder", _folder.File("nowhere/part")},
-                        Case{"a file in place of the folder", _folder.File("plain/part")},
-                        Case{"a folder in place of the file", _folder.File("folder")}}) {
+  for (const Case& c :
+       {Case{"missing folder", _folder.File("nowhere/part"), "No such file or directory"},
+        Case{"a file in place of the folder", _folder.File("plain/part"), "Not a directory"},
+        Case{"a folder in place of the file", _folder.File("folder"), "Is a directory"}}) {
     SCOPED_TRACE(c.name);
     _handler->texts.clear();
     const std::set<std::string> before = FolderEntries();
@@ -219,7 +223,7 @@ TEST_F(QORVRAXWritingTest, Close_FailsWithoutAFileWhenTheFolderCannotBeWritten) 
     QORMakeBoxBody(document->GetGeometricContainer().Ptr());
     EXPECT_EQ(document.document->Close(), E_FAIL);
     const std::string path = c.base + ".VRAX";
-    ExpectHandlerTexts({kSaving + path, kNotAllowed + path});
+    ExpectHandlerTexts({kSaving + path, kNotAllowed + path, kWriteError + c.reason});
     EXPECT_EQ(document->GetFinalContainer(), nullptr);
     EXPECT_EQ(FolderEntries(), before) << "nothing was written";
   }
@@ -231,7 +235,8 @@ TEST_F(QORVRAXWritingTest, SaveOutputFile_AnswersTheWritabilityCheckAndStillCoun
   QORMakeBoxBody(document->GetGeometricContainer().Ptr());
   ASSERT_NE(document.document->GetListOfElements(), nullptr);
   QORUnicodeString name = _folder.File("nowhere/part.VRAX").c_str();
-  EXPECT_EQ(document->SaveOutputFile(&name), ENOENT);
+  // A failure code, not the check's errno (which every caller would read as success).
+  EXPECT_EQ(document->SaveOutputFile(&name), E_ACCESSDENIED);
   EXPECT_EQ(_sink.Sink().CountKey("QORVRAXInterface.Info.NbBody"), 1)
       << "sent whenever elements are listed";
 }
@@ -244,7 +249,7 @@ TEST_F(QORVRAXWritingTest, NothingToWrite_GivesNoFileAndLeavesALaterSaveFree) {
   EXPECT_FALSE(std::filesystem::exists(path));
 
   QORUnicodeString name = path.c_str();
-  EXPECT_EQ(document->SaveOutputFile(&name), 1) << "an empty list";
+  EXPECT_EQ(document->SaveOutputFile(&name), E_FAIL) << "an empty list: nothing written";
   EXPECT_EQ(document->GetFinalContainer(), nullptr);
 
   // The container gets a body afterwards: the save writes it.
@@ -252,6 +257,60 @@ TEST_F(QORVRAXWritingTest, NothingToWrite_GivesNoFileAndLeavesALaterSaveFree) {
   document.document->Clean();
   EXPECT_EQ(document->SaveOutputFile(&name), S_OK);
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A handler that takes the output folder away once the final container is made, i.e. after the
+// writability check and before the write.
+class QORFolderRemovingHandler : public QORRecordingHandler {
+public:
+  HRESULT PutMessage(const QORUnicodeString& text, int level, int kind) override {
+    if (text.Std().rfind(kContains, 0) == 0 && !folder.empty())
+      std::filesystem::remove_all(folder);
+    return QORRecordingHandler::PutMessage(text, level, kind);
+  }
+  std::filesystem::path folder;
+};
+
+// A write that fails after the check leaves the document unwritten: the platform error reaches
+// the caller with its reason in the handler's texts, and a later save to a good path writes the
+// file with the bodies.
+TEST_F(QORVRAXWritingTest, FailedWrite_LeavesTheDocumentFreeToWriteElsewhere) {
+  const std::filesystem::path gone = _folder.Path() / "gone";
+  std::filesystem::create_directories(gone);
+  auto* handler = new QORFolderRemovingHandler;
+  handler->folder = gone;
+  QORVRAXHandle document = Output((gone / "part").string());
+  ASSERT_EQ(document->SetExternalHandler(handler), S_OK);
+  QORGeoFactory_var container = document->GetGeometricContainer();
+  QORMakeBoxBody(container.Ptr());
+  QORMakeShellBody(container.Ptr(), 3, 4.0);
+  const std::vector<QORObservedObject> bodies = QORObserveRoots(container.Ptr());
+  QORIExchangeOutputDocument_var output(document.Impl());
+
+  QORUnicodeString first = (gone / "part.VRAX").string().c_str();
+  bool raised = false;
+  try {
+    output->SaveOutputFile(&first);
+  } catch (...) {
+    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+    raised = true;
+  }
+  EXPECT_TRUE(raised) << "the write's platform error reaches the caller";
+  EXPECT_FALSE(std::filesystem::exists(first.Std()));
+  EXPECT_EQ(document->GetFinalContainer(), nullptr) << "the document is not written";
+  ASSERT_FALSE(handler->texts.empty());
+  EXPECT_EQ(handler->texts.back().text.rfind(kWriteError, 0), 0u) << "the reason is told";
+
+  QORUnicodeString second = _folder.File("again.VRAX").c_str();
+  handler->folder.clear();
+  EXPECT_EQ(output->SaveOutputFile(&second), S_OK);
+  ASSERT_TRUE(std::filesystem::exists(second.Std()));
+  QORVRAXHandle input = QORMakeVRAXDocument();
+  ASSERT_EQ(input->LoadInputFile(second), S_OK);
+  EXPECT_EQ(QORObserveRoots(input->GetGeometricContainer().Ptr()), bodies);
+  EXPECT_EQ(output->SaveOutputFile(&second), E_FAIL) << "written once";
+  document->SetExternalHandler(nullptr);
+  handler->Release();
 }
 
 TEST_F(QORVRAXWritingTest, GetVRAXRep_SkipsNullEntriesAndWritesTheOthers) {

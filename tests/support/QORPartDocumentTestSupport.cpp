@@ -79,6 +79,8 @@ ScopedEnvironment::~ScopedEnvironment() {
 }
 
 HRESULT QORTestProperty::GetName(QORUnicodeString& name) {
+  if (raiseOnGetName)
+    (new QORError(0, "PaxdrelTests", "GetName refused"))->Throw("QORTestProperty", __LINE__);
   name = QORUnicodeString();
   return S_OK;
 }

@@ -87,6 +87,8 @@ public:
   std::optional<int> id;
   /// GetId raises a platform error instead of answering.
   bool raiseOnGetId = false;
+  /// GetName raises a platform error instead of answering.
+  bool raiseOnGetName = false;
   /// The answer of GetColor and the channels it writes.
   HRESULT colorResult = S_OK;
   double red = 0.0, green = 0.0, blue = 0.0;

@@ -83,8 +83,8 @@ public:
   QORListValQORBaseUnknown_var* GetListOfElements() override;
   /// Output document: frees the working objects of the import and writes the container's
   /// objects to the output file (see SaveOutputFile). S_OK when the file was written, E_FAIL
-  /// otherwise (not writable, nothing to write, already written, stream failure); the outcome is
-  /// also sent to the external handler and the report. Input document: frees the working objects
+  /// otherwise (not writable, nothing to write, already written, stream failure); the reason is
+  /// sent to the external handler. Input document: frees the working objects
   /// and writes nothing; S_OK. A platform error while writing is raised again from
   /// "QORVRAXInterface" line 613, then 618.
   HRESULT Close() override;
@@ -152,9 +152,11 @@ public:
   /// 4. E_NOTIMPL.
   virtual HRESULT OutputDocumentReserved3();
   /// 5. Writes the objects of the element list (built from the container when missing) to
-  /// *fileName, once per document. E_INVALIDARG for a null name; otherwise the result of
-  /// GetVRAXFile (S_OK when written), then "QORVRAXInterface.Info.NbBody" from message level 1
-  /// when elements are listed. A platform error is raised again from line 2119.
+  /// *fileName, once per document: once a file was written, a later save fails. E_INVALIDARG
+  /// for a null name; otherwise the result of GetVRAXFile (S_OK when written, a failure code
+  /// otherwise), then "QORVRAXInterface.Info.NbBody" from message level 1 when elements are
+  /// listed. A platform error is raised again from line 2119; the document then counts as not
+  /// written, so a later save can still write.
   virtual HRESULT SaveOutputFile(QORUnicodeString* fileName);
   /// 6. E_NOTIMPL.
   virtual HRESULT InputDocumentReserved6();
@@ -247,10 +249,12 @@ public:
 
   // --- File writing -----------------------------------------------------------------------------
   /// Writes the final container (see GetVRAXRep) to fileName as a VRAX file (atomically) and
-  /// puts the file size into the report when there is one. S_OK when written; the non-zero answer
-  /// of QORDXFileServices::IsAWritableFile for a file that cannot be written; the result of
-  /// GetVRAXRep when it fails (E_FAIL once the file was written). Each step is told to the
-  /// external handler.
+  /// puts the file size into the report when there is one. S_OK when written; E_ACCESSDENIED
+  /// when QORDXFileServices::IsAWritableFile refuses the file; E_FAIL when nothing is listed,
+  /// when the file was written before or when the modeler writes none; GetVRAXRep's failure code
+  /// otherwise. Each step, and the reason of a failure, is told to the external handler. When
+  /// the write fails (its platform error is raised again) the final container is dropped: the
+  /// document counts as written only once a file is.
   HRESULT GetVRAXFile(const QORUnicodeString& fileName);
   /// Makes the final container once: the listed objects are written to a stream in memory and
   /// read back into a new container, kept by the document with its object list. *container
@@ -276,8 +280,9 @@ protected:
                              int index);
 
 private:
-  /// Closes a body that has an open shell with the close operator (tolerance 0.01) and puts the
-  /// closed body into body; nothing for a closed body or when the operator fails.
+  /// Closes a body that has an open shell in place with the close operator (tolerance 0.01):
+  /// the body stays the same object and its faces keep their cells (tags, colours, stored
+  /// properties); nothing for a closed body or when the operator fails.
   void CloseOpenShellBody(QORBody_var& body);
   /// The body made at point's position in the root container, or null.
   QORBody_var MakeVertexBody(const QORBaseUnknown_var& point);
@@ -292,6 +297,8 @@ private:
   /// Opens fileName and loads it as the root container. S_OK once loaded; E_FAIL (or
   /// E_OUTOFMEMORY) with the reason traced and sent to the external handler otherwise.
   HRESULT LoadRootContainer(const QORUnicodeString& fileName);
+  /// Forgets the final container and its object list (a write that failed).
+  void DropFinalContainer();
   void ReplaceContainer(QORGeoFactory* container);
   void CloseRootContainer();
   void SendToHandler(const QORUnicodeString& text) const;

@@ -27,6 +27,7 @@
 #include "QORTopData.h"
 #include "QORTopWire.h"
 
+#include <memory>
 #include <vector>
 
 using namespace QORPartImportedElementSupport;
@@ -52,18 +53,16 @@ QORBody_var RunWire(QORGeoFactory* container, int count, QORCurve* const* curves
                     const QORCrvLimits* limits, const short* orientations, bool allowDisconnected,
                     bool* operatorMade = nullptr) {
   OperatorData data;
-  QORTopWire* wire =
-      QORCreateTopWire(container, data.data.Ptr(), count, curves, limits, orientations);
+  ScopedOperator<QORTopWire> wire(
+      QORCreateTopWire(container, data.data.Ptr(), count, curves, limits, orientations));
   if (operatorMade)
-    *operatorMade = wire != nullptr;
+    *operatorMade = static_cast<bool>(wire);
   if (!wire)
     return QORBody_var();
   if (allowDisconnected)
     wire->SetAllowDisconnected();
   wire->Run();
-  QORBody_var body(wire->GetResult());
-  wire->Remove();
-  return body;
+  return QORBody_var(wire->GetResult());
 }
 
 } // namespace
@@ -229,10 +228,14 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
 
   QORListValQORBaseUnknown_var* list = nullptr;
   ListOwner listOwner(list);
+  // Set once the element's objects are handed to the document; until then what it made goes
+  // from the container when the road ends (the list's handles are dropped first).
+  std::unique_ptr<ScopedLeftovers> leftovers;
   try {
     QORPartInterface* engine = DocumentEngineOf(document);
     if (!engine)
       return QORBaseUnknown_var();
+    leftovers = std::make_unique<ScopedLeftovers>(engine->GetGeometricContainer().Ptr());
 
     try {
       list = CreateInBrastin(input, engine);
@@ -244,8 +247,11 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
       throw;
     }
 
-    if (!IsFeaturable())
+    // A group or an instance imported its members, each as an element of its own.
+    if (!IsFeaturable()) {
+      leftovers->Keep();
       return QORBaseUnknown_var();
+    }
 
     bool done = false;
     if (list) {
@@ -296,24 +302,20 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
           QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
           ScopedMeasure wireTimer(ScopedMeasure::Kind::Timer, kTimerWire);
           OperatorData data;
-          QORTopWire* wire = nullptr;
           try {
-            wire = QORCreateTopWire(container.Ptr(), data.data.Ptr(), count, curves.data(),
-                                    limits.data(), orientations.data());
+            ScopedOperator<QORTopWire> wire(QORCreateTopWire(container.Ptr(), data.data.Ptr(),
+                                                             count, curves.data(), limits.data(),
+                                                             orientations.data()));
             if (wire) {
               if (status == QORMMMChainSeveralWires)
                 wire->SetAllowDisconnected();
               wire->Run();
               body = wire->GetResult();
               if (body)
-                MeasureWire(wire, input);
-              wire->Remove();
-              wire = nullptr;
+                MeasureWire(wire.Get(), input);
             }
           } catch (...) {
             ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-            if (wire)
-              wire->Remove();
             body = nullptr;
             status = QORMMMChainNoWire;
           }
@@ -380,6 +382,8 @@ QORBaseUnknown_var QORPartImportedElement::Create(QORBaseUnknown_var& input,
       }
     }
 
+    if (done)
+      leftovers->Keep();
     if (!done && property)
       if (QORReport* report = StaticReport())
         report->PutReport(property, GetSpecialStatus(input.Ptr()), 1);

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 using namespace QORPartImportedElementSupport;
@@ -73,7 +74,7 @@ void QORPartImportedElement::FillGeometricProperties(QORBody* body) {
   QORSoftwareConfiguration_var configuration =
       QORSoftwareConfiguration_var::Adopt(new QORSoftwareConfiguration);
   QORTopData_var data = QORTopData_var::Adopt(new QORTopData(configuration.Ptr()));
-  QORDynMassProperties3D* properties = QORDynCreateMassProperties3D(data.Ptr(), body);
+  ScopedOperator<QORDynMassProperties3D> properties(QORDynCreateMassProperties3D(data.Ptr(), body));
   if (!properties)
     return;
   try {
@@ -84,7 +85,6 @@ void QORPartImportedElement::FillGeometricProperties(QORBody* body) {
     // A measure that fails leaves the former area.
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
   }
-  properties->Remove();
 }
 
 void QORPartImportedElement::PrintGeometricProperties(QORBody* body, QORBaseUnknown_var& input) {
@@ -114,8 +114,8 @@ void QORPartImportedElement::MeasureWire(QORTopWire* wireOperator, QORBaseUnknow
     return;
   double centroid[3] = {0.0, 0.0, 0.0};
   double length = 0.0;
-  if (QORDynMassProperties3D* properties =
-          QORDynCreateMassProperties3D(wireOperator->GetTopData(), wireOperator->GetResult())) {
+  if (ScopedOperator<QORDynMassProperties3D> properties{
+          QORDynCreateMassProperties3D(wireOperator->GetTopData(), wireOperator->GetResult())}) {
     const QORMathPoint centre = properties->GetCenterOfGravity();
     const double measured = properties->GetLength();
     // A wire without measurable edges keeps the zero start.
@@ -127,7 +127,6 @@ void QORPartImportedElement::MeasureWire(QORTopWire* wireOperator, QORBaseUnknow
     }
     if (std::isfinite(measured))
       length = measured;
-    properties->Remove();
   }
   if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors)) {
     if (QORReport* report = StaticReport())
@@ -168,19 +167,22 @@ void QORPartImportedElement::ComputeBoundingBox(QORTopWire* wireOperator, double
       std::swap(start, end);
     const QORCrvLimits limits(start, end);
 
-    QORIExchangeFacetedServices* services = nullptr;
+    QORIExchangeFacetedServices* made = nullptr;
     if (FAILED(QORInstantiateComponent(kTessellationComponent,
                                        QORIExchangeFacetedServices::ClassId(),
-                                       reinterpret_cast<void**>(&services))) ||
-        !services)
+                                       reinterpret_cast<void**>(&made))) ||
+        !made)
       continue;
+    // The component and its points go whatever the tessellation raises.
+    const QOR_var<QORIExchangeFacetedServices> services =
+        QOR_var<QORIExchangeFacetedServices>::Adopt(made);
     int count = 0;
     double* points = nullptr;
+    const std::unique_ptr<double*, void (*)(double**)> freePoints(
+        &points, [](double** owned) { std::free(*owned); });
     if (SUCCEEDED(services->TessellateCurve(curve, limits, kBoxSag)) &&
         SUCCEEDED(services->GetPoints(count, points)) && points && count > 0)
       ExtendBox(points, count, empty, extent);
-    std::free(points);
-    services->Release();
     if (!empty)
       for (int k = 0; k < 6; ++k)
         box[k] = extent[k];

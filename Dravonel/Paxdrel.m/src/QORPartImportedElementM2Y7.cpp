@@ -118,7 +118,7 @@ HRESULT QORPartImportedElement::AnalyseResultTrsfM2Y7(QORDXM2Engine* engine, QOR
       if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
         Send(_ExchangeErr, property, "QORPartImportedElement.Warning.M2Y7TrsfEchec",
              QORPartMessageLevel::kErrors, object->GetId());
-      PartTracePrint(4, "Face incomplete par M2Y7 No %u\n", object->GetId());
+      PartTracePrint(4, "Face incomplete par M2Y7 No %d\n", static_cast<int>(object->GetId()));
       body = nullptr;
     }
   }
@@ -148,6 +148,10 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
 
   QORIExchangeProperty_var property(input);
   QORGeoFactory_var container = engine->GetGeometricContainer();
+  // Unless the element becomes a datum feature, what its attempts left in the container goes
+  // (its KO bodies stay when the document keeps them). Made before the body handle, so that the
+  // handle is gone when the guard removes.
+  ScopedLeftovers leftovers(container.Ptr());
   const int faceKO = QORPartSettings::Loaded()._ImportedElement.QORDXFaceKO;
   // The body made so far, held by the container; a handle keeps it while the road runs.
   QORBody_var made;
@@ -330,6 +334,9 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
             engine->CreateDatumFeatureM2Y7(feature, input, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, this, type, QORBaseUnknown_var(), 0, nullptr);
         ErrorHandling(created, input, document, engine->GetDXM2Engine());
+        // Any answer but "not taken" means the document has the body: what was made stays.
+        if (created != 0)
+          leftovers.Keep();
         if (created == QORPartStatus::kCreated) {
           QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
           int mode = 0;

@@ -4,11 +4,14 @@
 
 #include "QORDXStats.h"
 #include "QORExchangeErr.h"
+#include "QORGeoFactory.h"
 #include "QORIExchangeInterface.h"
 #include "QORPartImportedElement.h"
 #include "QORPartInterface.h"
 #include "QORPartNames.h"
 #include "QORVar.h"
+
+#include <vector>
 
 namespace QORPartImportedElementSupport {
 
@@ -59,6 +62,71 @@ public:
 
 private:
   QORListValQORBaseUnknown_var*& _list;
+};
+
+/// Removes a modeler operator when the scope ends, however it ends: an error of any kind that
+/// passes through the road (not only a platform error, which the roads catch) must not leave the
+/// operator behind.
+template <class Operator>
+class ScopedOperator {
+public:
+  explicit ScopedOperator(Operator* made = nullptr) : _operator(made) {}
+  ~ScopedOperator() { Reset(); }
+  ScopedOperator(const ScopedOperator&) = delete;
+  ScopedOperator& operator=(const ScopedOperator&) = delete;
+
+  /// Removes the operator held (if any) and holds made instead.
+  void Reset(Operator* made = nullptr) {
+    Operator* held = _operator;
+    _operator = made;
+    if (held)
+      held->Remove();
+  }
+  Operator* Get() const { return _operator; }
+  Operator* operator->() const { return _operator; }
+  explicit operator bool() const { return _operator != nullptr; }
+
+private:
+  Operator* _operator;
+};
+
+/// The intermediate objects of one element's import: when the scope ends without Keep (the
+/// element failed, or an error passes), every root object made in container since the guard
+/// was made that nothing keeps (not persistent: no datum feature or KO body of the document
+/// holds it) is removed, so that no M2 result, temporary curve or surface or half-made body of
+/// a failed conversion is left for the file.
+class ScopedLeftovers {
+public:
+  explicit ScopedLeftovers(QORGeoFactory* container)
+      : _container(container), _since(container ? container->GetLastTag() : 0) {}
+  ~ScopedLeftovers() {
+    if (!_kept)
+      RemoveNow();
+  }
+  ScopedLeftovers(const ScopedLeftovers&) = delete;
+  ScopedLeftovers& operator=(const ScopedLeftovers&) = delete;
+
+  /// The element succeeded: what it made stays.
+  void Keep() { _kept = true; }
+
+private:
+  void RemoveNow() {
+    if (!_container)
+      return;
+    // Tags only grow while an import runs, so the objects made since are those numbered above
+    // the guard's tag; the newest go first (they may use older ones).
+    std::vector<QORIHRXObject*> doomed;
+    for (QORULONG32 tag = _container->GetLastTag(); tag > _since; --tag)
+      if (QORIHRXObject* object = _container->FindObjectFromTag(tag))
+        if (object->IsRoot() && !object->IsPersistent())
+          doomed.push_back(object);
+    for (QORIHRXObject* object : doomed)
+      _container->Remove(object);
+  }
+
+  QORGeoFactory_var _container;
+  QORULONG32 _since;
+  bool _kept = false;
 };
 
 /// Starts a statistics timer or memory measure of the installed statistics object and stops it

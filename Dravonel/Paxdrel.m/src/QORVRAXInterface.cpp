@@ -66,6 +66,8 @@ constexpr int kSaveMode = 1;
 constexpr const char* kWriteFailedTrace = "*** HRXContainer->WriteFile s'est mal passe !!! ***\n";
 constexpr const char* kCleanTrace = "***** CLEAN QORVRAXInterface *****";
 constexpr const char* kCannotLoad = " QORVRAXInterface::LoadRootContainer >> ERROR : ";
+/// Start of the handler text that gives the reason a file was not written.
+constexpr const char* kWriteErrorPrefix = " QORVRAXInterface::GetVRAXFile >> ERROR :  ";
 constexpr const char* kCannotWriteStream =
     " QORVRAXInterface::GetFinalGeoFact >> ERROR : Could not write geometry to internal stream !";
 
@@ -251,8 +253,8 @@ HRESULT QORVRAXInterface::Close() {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
     error->Throw(kSourceFile, kLineClose);
   }
-  // SaveOutputFile answers S_OK only when the file was written; its other answers (a positive
-  // errno for a file that cannot be written, 1 for nothing to write) are failures here.
+  // SaveOutputFile answers S_OK only when the file was written; the reason of any other answer
+  // went to the handler.
   return written == S_OK ? S_OK : E_FAIL;
 }
 
@@ -396,20 +398,37 @@ HRESULT QORVRAXInterface::GetVRAXFile(const QORUnicodeString& fileName) {
     SendToHandler(
         QORUnicodeString(" QORVRAXInterface::GetVRAXFile >> ERROR :  Not allowed to write on ") +
         fileName);
-    return notWritable;
+    // The check answers an errno value: its reason goes to the handler, the caller gets a
+    // failure code (a positive answer would read as success).
+    SendToHandler(QORUnicodeString(kWriteErrorPrefix) +
+                  std::generic_category().message(notWritable).c_str());
+    return E_ACCESSDENIED;
   }
   QORGeoFactory* finalContainer = nullptr;
   if (HRESULT made = GetVRAXRep(&finalContainer)) {
     SendToHandler(" QORVRAXInterface::GetVRAXFile >> ERROR :  Pb with GetFinalGeoFact ");
-    return made;
+    // GetVRAXRep answers 1 when nothing is listed: no file is written, which is a failure here.
+    return made > 0 ? E_FAIL : made;
   }
 
   int version = kDefaultVRAXVersion;
   if (QORDXImportGeomOptions* options = QORDXImportGeomOptions::GetInstance())
     options->GetVRAXVersion(version);
   QORHRXDebug* debug = QORHRXDebug::GetHRXImplement();
-  if (!debug || debug->Save(finalContainer, fileName.ConvertToChar(), kSaveMode, version) != 0)
-    return E_FAIL;
+  // The document counts as written only once a file is: until then the final container goes
+  // again, so that a later save (to another path, or once the folder is back) writes the file.
+  try {
+    if (!debug || debug->Save(finalContainer, fileName.ConvertToChar(), kSaveMode, version) != 0) {
+      DropFinalContainer();
+      SendToHandler(QORUnicodeString(kWriteErrorPrefix) + "the modeler wrote no file");
+      return E_FAIL;
+    }
+  } catch (...) {
+    DropFinalContainer();
+    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+    SendToHandler(QORUnicodeString(kWriteErrorPrefix) + error->GetNLSDiagnostic());
+    throw;
+  }
 
   if (QORReport* report = StaticReport()) {
     std::error_code error;
@@ -546,6 +565,12 @@ HRESULT QORVRAXInterface::LoadRootContainer(const QORUnicodeString& fileName) {
                  reason.c_str());
   SendToHandler(QORUnicodeString(kCannotLoad) + QORUnicodeString(reason));
   return result == S_OK ? E_FAIL : result;
+}
+
+void QORVRAXInterface::DropFinalContainer() {
+  _finalContainer = nullptr;
+  delete _finalObjects;
+  _finalObjects = nullptr;
 }
 
 void QORVRAXInterface::ReplaceContainer(QORGeoFactory* container) {

@@ -109,6 +109,28 @@ private:
   bool _running = false;
 };
 
+/// A PLYX record taken out of the document's table, put back into it on every way out of the
+/// scope (a property call that raises included), so that no record of the table is ever lost.
+class QORTakenRecord {
+public:
+  QORTakenRecord(QORHashTabPLYXPropertiesFromY7* table, PLYXPropertiesFromY7* record)
+      : _table(table), _record(record) {}
+  ~QORTakenRecord() {
+    if (!_record)
+      return;
+    // A record the table cannot take back (which only a failed allocation causes) goes.
+    if (!_table || _table->Insert(_record) != 1)
+      delete _record;
+  }
+  QORTakenRecord(const QORTakenRecord&) = delete;
+  QORTakenRecord& operator=(const QORTakenRecord&) = delete;
+  PLYXPropertiesFromY7* operator->() const { return _record; }
+
+private:
+  QORHashTabPLYXPropertiesFromY7* _table;
+  PLYXPropertiesFromY7* _record;
+};
+
 bool AnswersPointOrVertex(const QORBaseUnknown_var& input) {
   if (!input)
     return false;
@@ -205,15 +227,21 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
     const QORBaseUnknown_var workingHandle(working.Ptr());
     AddBodyProperties(property, workingHandle);
 
-    if (property) {
-      QORHRXDebug* debug = QORHRXDebug::GetHRXImplement();
-      int multiLump = -1;
-      if (QORDXImportGeomOptions* options = QORDXImportGeomOptions::GetInstance())
-        options->GetProcessBodyMultiLump(multiLump);
-      // A multi-lump body of one domain shows, and is coloured, through that domain as well.
-      QORDomain* domain =
-          multiLump > 0 && working->GetNumberOfDomains() == 1 ? working->GetDomain(1) : nullptr;
+    // Every body that reaches this point is kept, with or without a property of its input: an
+    // input that answers no QORIExchangeProperty gives no visibility, name or colour, and the
+    // body takes the default debug colour of its kind.
+    QORHRXDebug* debug = QORHRXDebug::GetHRXImplement();
+    int multiLump = -1;
+    if (QORDXImportGeomOptions* options = QORDXImportGeomOptions::GetInstance())
+      options->GetProcessBodyMultiLump(multiLump);
+    // A multi-lump body of one domain shows, and is coloured, through that domain as well.
+    QORDomain* domain =
+        multiLump > 0 && working->GetNumberOfDomains() == 1 ? working->GetDomain(1) : nullptr;
 
+    double channels[3] = {1.0, 1.0, 1.0};
+    int colour[3] = {0, 0, 0};
+    bool given = false;
+    if (property) {
       if (property->IsShow() == 0) {
         if (debug) {
           debug->NoShow(working.Ptr());
@@ -231,72 +259,74 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
           debug->Show(domain);
         }
       }
+      // The input's name names the body, so that it reaches the file with it (the PLYX record
+      // keeps it for the document's own readers).
+      QORUnicodeString name;
+      if (SUCCEEDED(property->GetName(name)) && !name.IsNull())
+        working->SetName(name.ConvertToChar());
 
-      double channels[3] = {1.0, 1.0, 1.0};
-      int colour[3] = {0, 0, 0};
-      bool given = ColorGiven(property->GetColor(channels[0], channels[1], channels[2]));
+      given = ColorGiven(property->GetColor(channels[0], channels[1], channels[2]));
       for (int c = 0; given && c < 3; ++c)
         given = ScaledChannel(channels[c], kDebugScale, colour[c]);
-      if (given) {
-        const unsigned int tag = working->GetPersistentTag();
-        PLYXPropertiesFromY7* taken = nullptr;
-        if (tag != 0 && _plyxProperties && TakePLYXProperties(tag, taken) == S_OK) {
-          std::unique_ptr<PLYXPropertiesFromY7> record(taken);
+    }
+    if (given) {
+      const unsigned int tag = working->GetPersistentTag();
+      PLYXPropertiesFromY7* taken = nullptr;
+      if (tag != 0 && _plyxProperties && TakePLYXProperties(tag, taken) == S_OK && taken) {
+        {
+          QORTakenRecord record(_plyxProperties, taken);
           int recordColour[3] = {0, 0, 0};
           for (int c = 0; c < 3; ++c)
             ScaledChannel(channels[c], kRecordScale, recordColour[c]);
           record->SetGraphicAttributes(recordColour[0], recordColour[1], recordColour[2], kOpaque);
-          if (_plyxProperties->Insert(record.get()) == 1)
-            record.release();
-          if (DetailTextsOn())
-            SendDetail(QORUnicodeString("[7980] - VRAX Properties - Overloaded colors added for "
-                                        "HRX Element ID = ") +
-                       Text(tag));
         }
-      } else {
-        const bool solid = QOR_var<QORIExchangeVolume>(input) || QOR_var<QORIExchangeShell>(input);
-        const int* fallback = solid ? kSolidDefaultColor : kOtherDefaultColor;
-        for (int c = 0; c < 3; ++c)
-          colour[c] = fallback[c];
+        if (DetailTextsOn())
+          SendDetail(QORUnicodeString("[7980] - VRAX Properties - Overloaded colors added for "
+                                      "HRX Element ID = ") +
+                     Text(tag));
       }
-      if (debug) {
-        debug->PutColor(working.Ptr(), colour[0], colour[1], colour[2]);
-        debug->PutColor(domain, colour[0], colour[1], colour[2]);
-      }
-
-      // Cells with a colour of their own keep it where it shows differently from the body's.
-      if (cells && red && green && blue) {
-        int n = cells->Size();
-        if (red->Size() < n)
-          n = red->Size();
-        if (green->Size() < n)
-          n = green->Size();
-        if (blue->Size() < n)
-          n = blue->Size();
-        for (int i = 1; i <= n; ++i) {
-          QORCell* cell = (*cells)[i];
-          if (!cell)
-            continue;
-          int cellColour[3] = {0, 0, 0};
-          const int values[3] = {(*red)[i], (*green)[i], (*blue)[i]};
-          for (int c = 0; c < 3; ++c)
-            ScaledChannel(values[c] / kRecordScale, kDebugScale, cellColour[c]);
-          if (cellColour[0] == colour[0] && cellColour[1] == colour[1] &&
-              cellColour[2] == colour[2])
-            continue;
-          if (debug)
-            debug->PutColor(cell, cellColour[0], cellColour[1], cellColour[2]);
-          AddOverloadedColors(cell->GetPersistentTag(), values[0], values[1], values[2]);
-        }
-      }
-
-      AppendToElements(workingHandle);
-      if (!_createdBodies)
-        _createdBodies = new (std::nothrow) QORListValQORBaseUnknown_var;
-      if (_createdBodies)
-        _createdBodies->Append(workingHandle);
-      body = workingHandle;
+    } else {
+      const bool solid = QOR_var<QORIExchangeVolume>(input) || QOR_var<QORIExchangeShell>(input);
+      const int* fallback = solid ? kSolidDefaultColor : kOtherDefaultColor;
+      for (int c = 0; c < 3; ++c)
+        colour[c] = fallback[c];
     }
+    if (debug) {
+      debug->PutColor(working.Ptr(), colour[0], colour[1], colour[2]);
+      debug->PutColor(domain, colour[0], colour[1], colour[2]);
+    }
+
+    // Cells with a colour of their own keep it where it shows differently from the body's.
+    if (cells && red && green && blue) {
+      int n = cells->Size();
+      if (red->Size() < n)
+        n = red->Size();
+      if (green->Size() < n)
+        n = green->Size();
+      if (blue->Size() < n)
+        n = blue->Size();
+      for (int i = 1; i <= n; ++i) {
+        QORCell* cell = (*cells)[i];
+        if (!cell)
+          continue;
+        int cellColour[3] = {0, 0, 0};
+        const int values[3] = {(*red)[i], (*green)[i], (*blue)[i]};
+        for (int c = 0; c < 3; ++c)
+          ScaledChannel(values[c] / kRecordScale, kDebugScale, cellColour[c]);
+        if (cellColour[0] == colour[0] && cellColour[1] == colour[1] && cellColour[2] == colour[2])
+          continue;
+        if (debug)
+          debug->PutColor(cell, cellColour[0], cellColour[1], cellColour[2]);
+        AddOverloadedColors(cell->GetPersistentTag(), values[0], values[1], values[2]);
+      }
+    }
+
+    AppendToElements(workingHandle);
+    if (!_createdBodies)
+      _createdBodies = new (std::nothrow) QORListValQORBaseUnknown_var;
+    if (_createdBodies)
+      _createdBodies->Append(workingHandle);
+    body = workingHandle;
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
     error->Throw(kSourceFile, kLineDatumFeature);
@@ -442,7 +472,8 @@ HRESULT QORVRAXInterface::AddElementProperties(QORIExchangeProperty_var& propert
   PLYXPropertiesFromY7* taken = nullptr;
   if (TakePLYXProperties(identifier, taken) != S_OK || !taken)
     return E_FAIL;
-  std::unique_ptr<PLYXPropertiesFromY7> record(taken);
+  // Every property call may raise: the record goes back into the table whatever happens.
+  QORTakenRecord record(_plyxProperties, taken);
 
   int inputId = -1;
   if (SUCCEEDED(property->GetId(&inputId)))
@@ -468,8 +499,6 @@ HRESULT QORVRAXInterface::AddElementProperties(QORIExchangeProperty_var& propert
   }
   const QORUnicodeString recordName = record->_Name;
   const int recordInputId = record->_InputId;
-  if (_plyxProperties->Insert(record.get()) == 1)
-    record.release();
   if (DetailTextsOn())
     SendDetail(
         QORUnicodeString("[7980] - VRAX Properties - Properties added for HRX Element ID = ") +
@@ -497,10 +526,7 @@ void QORVRAXInterface::AddOverloadedColors(const unsigned int& identifier, int r
   PLYXPropertiesFromY7* taken = nullptr;
   if (TakePLYXProperties(identifier, taken) != S_OK || !taken)
     return;
-  std::unique_ptr<PLYXPropertiesFromY7> record(taken);
-  record->SetGraphicAttributes(red, green, blue, kOpaque);
-  if (_plyxProperties->Insert(record.get()) == 1)
-    record.release();
+  QORTakenRecord(_plyxProperties, taken)->SetGraphicAttributes(red, green, blue, kOpaque);
   if (DetailTextsOn())
     SendDetail(QORUnicodeString(
                    "[7980] - VRAX Properties - Overloaded colors added for HRX Element ID = ") +
@@ -531,6 +557,9 @@ void QORVRAXInterface::CloseOpenShellBody(QORBody_var& body) {
   if (!closer)
     return;
   closer->SetTolerance(kCloseTolerance);
+  // The body is closed in place: its faces keep their cells, so the importer's per-cell colours
+  // and the properties stored under the faces' tags still apply to the closed body.
+  closer->SetInPlace();
   try {
     if (closer->Run() == QORRunOk && closer->GetResult()) {
       body = closer->GetResult();
@@ -576,4 +605,9 @@ void QORVRAXInterface::AppendToElements(const QORBaseUnknown_var& object) {
     _elements = new (std::nothrow) QORListValQORBaseUnknown_var;
   if (_elements)
     _elements->Append(object);
+  // What the document keeps is what the file is written from: the container's cleaning of the
+  // objects failed conversions leave behind must never take it.
+  if (const QORIHRXObject_var kept{object})
+    if (QORGeoFactory* container = kept->GetContainer())
+      container->SetPersistent(kept.Ptr());
 }

@@ -334,14 +334,15 @@ HRESULT QORVRAXInterface::MergeBodies(const QORListValQORBaseUnknown_var& bodies
       else
         debug->Show(merged.Ptr());
     }
+    // Each domain moves as the same object, with its cells: their tags, attributes, debug
+    // colours and the PLYX records keyed by those tags stay theirs in the merged body.
     bool allMoved = true;
     for (int d = body->GetNumberOfDomains(); d >= 1; --d) {
       QORDomain* domain = body->GetDomain(d);
-      if (!domain || !merged->AddDomain(domain, QORDomainLocationFree, 3)) {
+      if (!domain || !merged->MoveDomain(domain, QORDomainLocationFree)) {
         allMoved = false;
         continue;
       }
-      body->RemoveDomain(domain);
       ++moved;
     }
     // A body keeps what could not be moved; an emptied one goes.
@@ -359,8 +360,9 @@ HRESULT QORVRAXInterface::MergeBodies(const QORListValQORBaseUnknown_var& bodies
     _container->Remove(merged.Ptr());
     return E_FAIL;
   }
+  // Without an element list the file lists the container, merged body included.
   if (_elements)
-    _elements->Append(QORBaseUnknown_var(merged.Ptr()));
+    AppendToElements(QORBaseUnknown_var(merged.Ptr()));
   return moved < bodies.Size() ? S_FALSE : S_OK;
 }
 

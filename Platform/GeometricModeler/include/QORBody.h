@@ -53,6 +53,14 @@ public:
   /// detached domain, one whose sub-shape this body already holds in another place, or a kernel
   /// failure. The mode is accepted for compatibility.
   QORDomain* AddDomain(QORDomain* domain, int locationCode = QORDomainLocationFree, int mode = 3);
+  /// Moves domain (a domain of another body of the same container) to the end of this body
+  /// with that location code, as the same object: the domain and the cells of its sub-shapes
+  /// that its former body holds nowhere else come along, with their tags, attributes, debug
+  /// colours and extensions; the former body no longer holds the domain. Returns domain; domain
+  /// itself when it already is one of this body's domains. Null (nothing changed) for a null or
+  /// detached domain, a shell bounding a volume (it moves with its lump), a domain of another
+  /// container, one whose sub-shape this body already holds, or a kernel failure.
+  QORDomain* MoveDomain(QORDomain* domain, int locationCode = QORDomainLocationFree);
   /// Takes domain out of the body. The domain and the cells the body no longer holds anywhere
   /// are detached and released. False (nothing changed) when domain is not one of this body's own
   /// domains.

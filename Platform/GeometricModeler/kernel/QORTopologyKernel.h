@@ -144,6 +144,15 @@ QORCldBodyKernel* QORKernelOf(const QORCldBody* body);
 QORBody* QORMakeBodyFromShape(QORGeoFactory* container, const TopoDS_Shape& shape,
                               QORULONG32 tag = 0);
 
+/// Gives body the new shape in place (its domains become the pieces of shape, as for
+/// QORMakeBodyFromShape), keeping the identity of its objects: a cell whose sub-shape the new
+/// shape holds stays on it, and a face, edge, vertex or volume whose sub-shape history modified
+/// moves onto its first image of the same type that the new shape holds and that no other cell
+/// stands for, with its tag, attributes, debug colour, extensions and handed-out geometry. The
+/// other objects are detached. False (body unchanged) for a null body or shape or on a kernel
+/// failure.
+bool QORReshapeBody(QORBody* body, const TopoDS_Shape& shape, const BRepTools_History& history);
+
 /// The body's cell for a sub-shape (a solid, face, wire of a face, edge or vertex of the body, in
 /// any orientation), made on first request; not referenced. Null when body does not hold it.
 QORCell* QORCellOf(QORBody* body, const TopoDS_Shape& subShape);

@@ -17,6 +17,7 @@
 #include "QORVolume.h"
 #include "QORWire.h"
 
+#include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
@@ -424,6 +425,74 @@ QORDomain* QORBody::AddDomain(QORDomain* domain, int locationCode, int) {
   });
 }
 
+QORDomain* QORBody::MoveDomain(QORDomain* domain, int locationCode) {
+  if (!domain)
+    return nullptr;
+  QORBody* source = domain->GetBody();
+  if (!source)
+    return nullptr;
+  if (source == this)
+    return domain;
+  // Tags are numbers of one container: an object cannot keep its tag in another.
+  if (source->GetContainer() != GetContainer())
+    return nullptr;
+  QORBodyKernel& from = *source->_kernel;
+  const TopoDS_Shape shape = QORKernelOf(domain)->shape;
+  const int index = DomainIndex(from, shape);
+  if (index < 0)
+    return nullptr;
+  return Guard<QORDomain*>(nullptr, [&]() -> QORDomain* {
+    if (SubShapes(*_kernel).Contains(shape))
+      return nullptr;
+    // Everything the kernel computes comes first, so that a kernel failure changes nothing.
+    TopTools_IndexedMapOfShape moving;
+    TopExp::MapShapes(shape, moving);
+    std::vector<TopoDS_Shape> remaining = from.domainShapes;
+    remaining.erase(remaining.begin() + index);
+    BRep_Builder builder;
+    TopoDS_Compound rest;
+    builder.MakeCompound(rest);
+    for (const TopoDS_Shape& kept : remaining)
+      builder.Add(rest, kept);
+    TopTools_IndexedMapOfShape staying;
+    TopExp::MapShapes(rest, staying);
+
+    // A cell goes with the domain unless its former body still holds its sub-shape (a vertex
+    // shared with another domain): that body keeps it, and this one makes its own.
+    std::vector<std::pair<TopoDS_Shape, QORCell*>> cells;
+    for (QORTopCellMap::Iterator it(from.cells); it.More(); it.Next()) {
+      const TopoDS_Shape& loopFace = QORKernelOf(it.Value())->face;
+      if (moving.Contains(it.Key()) && !staying.Contains(it.Key()) &&
+          (loopFace.IsNull() || moving.Contains(loopFace)))
+        cells.emplace_back(it.Key(), it.Value());
+    }
+    // The domain and, for a lump, the domains bounding its volumes.
+    std::vector<std::pair<TopoDS_Shape, QORDomain*>> domains;
+    for (QORTopDomainMap::Iterator it(from.domains); it.More(); it.Next())
+      if (moving.Contains(it.Key()))
+        domains.emplace_back(it.Key(), it.Value());
+
+    from.domainShapes = std::move(remaining);
+    RebuildCompound(from);
+    for (auto& [key, cell] : cells) {
+      from.cells.UnBind(key);
+      _kernel->cells.Bind(key, cell);
+      QORKernelOf(cell)->body = this;
+    }
+    for (auto& [key, moved] : domains) {
+      from.domains.UnBind(key);
+      _kernel->domains.Bind(key, moved);
+      QORKernelOf(moved)->body = this;
+    }
+    _kernel->domainShapes.push_back(shape);
+    RebuildCompound(*_kernel);
+    QORKernelOf(domain)->location = locationCode;
+    // What the former body made for sub-shapes it no longer holds and that did not come along.
+    Prune(source);
+    return domain;
+  });
+}
+
 bool QORBody::RemoveDomain(QORDomain* domain) {
   if (!domain || domain->GetBody() != this)
     return false;
@@ -545,6 +614,57 @@ QORBody* QORMakeBodyFromShape(QORGeoFactory* container, const TopoDS_Shape& shap
     return nullptr;
   }
   return static_cast<QORBody*>(container->AdoptRootWithTag(body, tag));
+}
+
+bool QORReshapeBody(QORBody* body, const TopoDS_Shape& shape, const BRepTools_History& history) {
+  if (!body || shape.IsNull())
+    return false;
+  QORBodyKernel& kernel = *QORKernelOf(body);
+  return Guard(false, [&] {
+    std::vector<TopoDS_Shape> domains;
+    CollectDomains(shape, domains);
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Shape& domain : domains)
+      builder.Add(compound, domain);
+    TopTools_IndexedMapOfShape held;
+    TopExp::MapShapes(compound, held);
+
+    // The sub-shapes that keep their cell, then the first free image of each cell that lost
+    // its sub-shape. Loops follow their faces' wires, which the kernel's histories seldom
+    // record: they are made again on request.
+    TopTools_MapOfShape taken;
+    for (QORTopCellMap::Iterator it(kernel.cells); it.More(); it.Next())
+      if (held.Contains(it.Key()))
+        taken.Add(it.Key());
+    std::vector<std::pair<TopoDS_Shape, TopoDS_Shape>> moves;
+    for (QORTopCellMap::Iterator it(kernel.cells); it.More(); it.Next()) {
+      const TopoDS_Shape& old = it.Key();
+      if (held.Contains(old) || old.ShapeType() == TopAbs_WIRE || !history.HasModified())
+        continue;
+      for (const TopoDS_Shape& image : history.Modified(old)) {
+        if (image.ShapeType() != old.ShapeType() || !held.Contains(image) || taken.Contains(image))
+          continue;
+        taken.Add(image);
+        moves.emplace_back(old, image);
+        break;
+      }
+    }
+
+    kernel.domainShapes = std::move(domains);
+    RebuildCompound(kernel);
+    for (const auto& [old, image] : moves) {
+      QORCell* cell = kernel.cells.Find(old);
+      kernel.cells.UnBind(old);
+      QORTopObjectKernel& cellKernel = *QORKernelOf(cell);
+      cellKernel.shape = image.Oriented(TopAbs_FORWARD);
+      cellKernel.Forget();
+      kernel.cells.Bind(image, cell);
+    }
+    Prune(body);
+    return true;
+  });
 }
 
 QORCell* QORCellOf(QORBody* body, const TopoDS_Shape& subShape) {

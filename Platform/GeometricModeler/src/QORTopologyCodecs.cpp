@@ -2,7 +2,10 @@
 //   Body:  name, shape (kernel binary form), then the objects the body had made for its
 //          sub-shapes: count, and per object the 0-based index of its sub-shape (in the body's
 //          sub-shape order), its role (0 cell, 1 domain), its tag, its location code and the tag
-//          of the geometry it handed out (0 for none).
+//          of the geometry it handed out (0 for none); then, only when some part has one, the
+//          parts' own appearance: count, and per part its position in the list above, its flags
+//          (2: not shown), mode, debug colour and attributes (name, application, bytes). A body
+//          whose parts have none is written as before, so older readers still read it.
 //   Cloud cells and clouds of points: points, smooth vertex indices.
 //   Cloud body: completion flag, its cells' tags.
 #include "QORHRXCodecTables.h"
@@ -16,12 +19,76 @@
 #include "QORGeoFactory.h"
 #include "QORGeometry.h"
 #include "QORHRXCodecSupport.h"
+#include "QORHRXStream.h"
+#include "QORHRXStreamAttribute.h"
 #include "QORTopologyKernel.h"
 #include "QORTopologyKinds.h"
 
 #include <TopoDS_Compound.hxx>
 
 namespace {
+constexpr long kPartNoShow = 2;
+constexpr long kMaxDebugChannel = 15;
+// The smallest appearance of a part: position, flags, mode, three channels, attribute count.
+constexpr long kAppearanceBytes = 7 * 4;
+
+bool HasOwnAppearance(const QORIHRXObject& part) {
+  int rgb[3];
+  part.GetDebugColor(rgb[0], rgb[1], rgb[2]);
+  return part.IsNoShow() || part.GetMode() != 0 || rgb[0] >= 0 || !part.GetAttributes().empty();
+}
+
+void WriteAppearance(const QORIHRXObject& part, long position, QORHRXObjectWriter& out) {
+  out.WriteLong(position);
+  out.WriteLong(part.IsNoShow() ? kPartNoShow : 0);
+  out.WriteLong(part.GetMode());
+  int rgb[3];
+  part.GetDebugColor(rgb[0], rgb[1], rgb[2]);
+  for (int channel : rgb)
+    out.WriteLong(channel);
+  const std::vector<QORHRXStreamAttribute*> attributes = part.GetAttributes();
+  out.WriteLong(static_cast<long>(attributes.size()));
+  for (const QORHRXStreamAttribute* attribute : attributes) {
+    QORHRXStream bytes;
+    attribute->Stream(bytes);
+    out.WriteBytes(attribute->GetAttributeDef().name);
+    out.WriteBytes(attribute->GetAttributeDef().applicationName);
+    out.WriteBytes(std::string(bytes.GetBuffer().begin(), bytes.GetBuffer().end()));
+  }
+}
+
+void ReadAppearance(QORHRXObjectReader& in, const std::vector<QORIHRXObject*>& parts) {
+  const long count = QORReadCount(in, "part appearance count", kAppearanceBytes);
+  const long last = static_cast<long>(parts.size()) - 1;
+  for (long i = 0; i < count; ++i) {
+    QORIHRXObject* part =
+        parts[static_cast<std::size_t>(in.ReadBoundedLong("part appearance position", 0, last))];
+    const long flags = in.ReadBoundedLong("part flags", 0, kPartNoShow);
+    const long mode = in.ReadLong("part mode");
+    long rgb[3];
+    for (long& channel : rgb)
+      channel = in.ReadBoundedLong("part debug colour", -1, kMaxDebugChannel);
+    const long attributeCount = QORReadCount(in, "part attribute count", 3 * 4);
+    for (long a = 0; a < attributeCount; ++a) {
+      const std::string name = in.ReadBytes("part attribute name");
+      in.ReadBytes("part attribute application");
+      const std::string bytes = in.ReadBytes("part attribute bytes");
+      // An attribute of an application that is not loaded is left out, as on a root object.
+      const QORHRXAttributeCreator creator = QORHRXAttrId::FindCreator(name.c_str());
+      QORHRXStreamAttribute* attribute = creator ? creator() : nullptr;
+      if (!attribute)
+        continue;
+      QORHRXStream attributeStream(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+      attribute->UnStream(attributeStream);
+      part->AddAttribute(attribute);
+    }
+    part->SetNoShow((flags & kPartNoShow) != 0);
+    part->SetMode(static_cast<int>(mode));
+    part->PutDebugColor(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]),
+                        static_cast<int>(rgb[2]));
+  }
+}
+
 void WriteBody(const QORIHRXObject& object, QORHRXObjectWriter& out) {
   const auto* body = static_cast<const QORBody*>(&object);
   const QORBodyKernel* kernel = QORKernelOf(body);
@@ -32,6 +99,7 @@ void WriteBody(const QORIHRXObject& object, QORHRXObjectWriter& out) {
   for (const QORBodySubShapeObjects& entry : parts)
     count += (entry.cell ? 1 : 0) + (entry.domain ? 1 : 0);
   out.WriteLong(count);
+  std::vector<const QORTopObject*> written;
   for (const QORBodySubShapeObjects& entry : parts) {
     const QORTopObject* objects[2] = {entry.cell, entry.domain};
     for (int role = 0; role < 2; ++role) {
@@ -44,8 +112,18 @@ void WriteBody(const QORIHRXObject& object, QORHRXObjectWriter& out) {
       out.WriteReference(part);
       out.WriteLong(partKernel->location);
       out.WriteReference(partKernel->geometry.Ptr());
+      written.push_back(part);
     }
   }
+  long appearances = 0;
+  for (const QORTopObject* part : written)
+    appearances += HasOwnAppearance(*part) ? 1 : 0;
+  if (appearances == 0)
+    return;
+  out.WriteLong(appearances);
+  for (std::size_t position = 0; position < written.size(); ++position)
+    if (HasOwnAppearance(*written[position]))
+      WriteAppearance(*written[position], static_cast<long>(position), out);
 }
 
 QORIHRXObject* ReadBody(QORHRXObjectReader& in) {
@@ -63,6 +141,7 @@ QORIHRXObject* ReadBody(QORHRXObjectReader& in) {
   QORKernelOf(body)->name = name;
   const long subShapeCount = QORCountSubShapes(body);
   long count = QORReadCount(in, "body part count", 5 * 4);
+  std::vector<QORIHRXObject*> parts;
   for (long i = 0; i < count; ++i) {
     long index = in.ReadBoundedLong("sub-shape index", 0, subShapeCount - 1);
     long role = in.ReadBoundedLong("part role", 0, 1);
@@ -82,7 +161,10 @@ QORIHRXObject* ReadBody(QORHRXObjectReader& in) {
     QORTopObjectKernel* partKernel = QORKernelOf(static_cast<QORTopObject*>(part));
     partKernel->location = static_cast<int>(location);
     partKernel->geometry = geometry;
+    parts.push_back(part);
   }
+  if (in.Remaining() > 0 && !parts.empty())
+    ReadAppearance(in, parts);
   body->AddRef();
   return body;
 }

@@ -13,6 +13,10 @@
 /// operator) whose domains are lumps, one per volume. When the topological data has a journal,
 /// each face of the input is recorded with its face in the result.
 ///
+/// In place (SetInPlace), the input body itself becomes the volume body instead: the body keeps
+/// its tag, name and attributes, and each face keeps its cell (tag, attributes, debug colour)
+/// on its image in the volume; GetResult is then the input body, and nothing is journaled.
+///
 /// Run answers QORRunOk, QORRunInvalidInput (no body, a body without any face), QORRunNotClosed
 /// (a shell keeps free edges) or QORRunKernelFailure; after a failure GetResult is null.
 class QORCloseOperator : public QOROperator {
@@ -25,6 +29,8 @@ public:
   void SetTolerance(double tolerance);
   /// The tolerance the next Run joins gaps with.
   double GetTolerance() const { return _tolerance; }
+  /// Closes the input body itself (see above) rather than making a new body.
+  void SetInPlace(bool inPlace = true) { _inPlace = inPlace; }
 
   /// The volume body, or null.
   QORBody* GetResult() const { return _result.Ptr(); }
@@ -41,6 +47,7 @@ private:
 
   QORBody_var _body;
   double _tolerance;
+  bool _inPlace = false;
   QORBody_var _result;
 };
 

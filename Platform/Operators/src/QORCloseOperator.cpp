@@ -107,6 +107,13 @@ int QORCloseOperator::RunOperator() {
     builder.Add(volumes, solid);
   }
 
+  if (_inPlace) {
+    if (!QORReshapeBody(_body, volumes, history))
+      return QORRunKernelFailure;
+    _body->Complete();
+    _result = _body;
+    return QORRunOk;
+  }
   _result = MakeBody(GetContainer(), volumes);
   if (!_result)
     return QORRunKernelFailure;
