@@ -96,4 +96,40 @@ TEST_F(QORVRAXDatumFeatureKOTest, NullBodyAndPoints) {
   EXPECT_EQ(vertex->GetDimension(), 0);
 }
 
+// KO bodies are kept for the file like datum features: the cleaning run by the 800th engine
+// creation leaves the KO body and the vertex body of a KO point at the root and kills nothing.
+TEST_F(QORVRAXDatumFeatureKOTest, KOBodies_SurviveTheContainerCleaning) {
+  QORBody* shell = QORMakeShellBody(_container.Ptr(), 2);
+  QORBaseUnknown_var body(shell);
+  EXPECT_EQ(KO(body, QORBaseUnknown_var(_model.Make<QORExchangeModelFace>().Ptr()), 2), nullptr);
+  QORBaseUnknown_var point(_container->CreateCartesianPoint(1.0, 2.0, 3.0));
+  EXPECT_EQ(KO(point, QORBaseUnknown_var(_model.Make<QORExchangeModelPoint>().Ptr()), 2), nullptr);
+  ASSERT_EQ(Listed(), 2);
+  const QORULONG32 shellTag = shell->GetPersistentTag();
+  QORBody_var vertex((*_document->GetListOfElements())[2]);
+  ASSERT_TRUE(vertex);
+  const QORULONG32 vertexTag = vertex->GetPersistentTag();
+  vertex = nullptr;
+  body = nullptr;
+  point = nullptr;
+
+  _sink.Sink().Clear();
+  for (int i = 0; i < 800; ++i)
+    _document->NewDXM2Engine();
+  _document->DeleteEngine();
+  int cleanings = 0;
+  for (const QORExchangeMessage& message : _sink.Sink().GetMessages())
+    if (message.key == "QORPartImportedElement.Msg.NbKilled") {
+      ++cleanings;
+      ASSERT_EQ(message.parameters.size(), 1u);
+      EXPECT_EQ(message.parameters[0].integerValue, 1) << "only the point the vertex was made on";
+    }
+  EXPECT_EQ(cleanings, 1);
+  for (QORULONG32 tag : {shellTag, vertexTag}) {
+    QORIHRXObject* kept = _container->FindObjectFromTag(tag);
+    ASSERT_NE(kept, nullptr) << "tag " << tag;
+    EXPECT_TRUE(kept->IsRoot());
+  }
+}
+
 } // namespace

@@ -105,7 +105,9 @@ TEST_F(QORVRAXLeftoversTest, OnlyFaceFails_NoStrayObjectReachesTheFile) {
     ASSERT_TRUE(output);
     ASSERT_EQ(output->Initialize(), S_OK);
     koMode = document->CanCreateConstrGeomInBodyKO() != 0;
-    output->Import(QORIExchangeInputDocument_var(input.Ptr()).Ptr());
+    // The group's element ran its importer, so the group and the import succeed; only Close
+    // finds nothing to write.
+    EXPECT_EQ(output->Import(QORIExchangeInputDocument_var(input.Ptr()).Ptr()), S_OK);
 
     // The face's p-curves and whatever the transfer made are gone; only a KO body the document
     // keeps is left, with the surface it uses.

@@ -220,7 +220,9 @@ public:
   /// there is no such dot.
   static QORUnicodeString BaseName(const QORUnicodeString& fileName);
   /// Moves the domains of every body of bodies into one new body of the root container, which
-  /// takes the debug colour and visibility of the first; the emptied bodies are removed from
+  /// takes the debug colour and visibility of the first. Each domain moves as the same object
+  /// with its cells (QORBody::MoveDomain), so their tags, attributes, debug colours and the PLYX
+  /// records keyed by those tags stay theirs. The emptied bodies are removed from
   /// the container and the element list, the new body is appended to the element list. E_FAIL
   /// for fewer than two entries and when no domain could be moved (the new body is removed
   /// again); E_HANDLE without container; E_OUTOFMEMORY when no body can be made; S_FALSE when

@@ -114,15 +114,22 @@ private:
     if (!_container)
       return;
     // Tags only grow while an import runs, so the objects made since are those numbered above
-    // the guard's tag; the newest go first (they may use older ones).
+    // the guard's tag; the newest go first (they may use older ones). A range far beyond what
+    // one element makes means tags were reserved, not made: the container's cleaning is left
+    // to deal with what stays.
+    const QORULONG32 last = _container->GetLastTag();
+    if (last - _since > kMaxTagsWalked)
+      return;
     std::vector<QORIHRXObject*> doomed;
-    for (QORULONG32 tag = _container->GetLastTag(); tag > _since; --tag)
+    for (QORULONG32 tag = last; tag > _since; --tag)
       if (QORIHRXObject* object = _container->FindObjectFromTag(tag))
         if (object->IsRoot() && !object->IsPersistent())
           doomed.push_back(object);
     for (QORIHRXObject* object : doomed)
       _container->Remove(object);
   }
+
+  static constexpr QORULONG32 kMaxTagsWalked = 1u << 22;
 
   QORGeoFactory_var _container;
   QORULONG32 _since;
