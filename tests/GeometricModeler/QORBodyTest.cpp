@@ -473,3 +473,48 @@ TEST_F(QORBodyTest, SubShapeList_ReattachesTagsAfterAKernelRoundTrip) {
             body->GetPersistentTag())
       << "a tag taken already gives a new one";
 }
+
+// A domain moved to another body is the same object, and so are the cells of its sub-shapes:
+// tags, attributes and debug colours come along; the former body no longer holds them.
+TEST_F(QORBodyTest, MoveDomain_CarriesTheDomainAndItsCellsAsTheyAre) {
+  QORBody* box = Box();
+  QORBody* target = Factory().CreateBody();
+  QORDomain* lump = box->GetDomain(1);
+  lump->AddAttribute(new QORTestAttribute);
+  QORListPtrQORCell faces;
+  ASSERT_EQ(box->GetCells(2, faces), 6);
+  faces[3]->PutDebugColor(15, 0, 0);
+  std::vector<QORULONG32> tags;
+  for (int i = 1; i <= faces.Size(); ++i)
+    tags.push_back(faces[i]->GetPersistentTag());
+  const QORULONG32 lumpTag = lump->GetPersistentTag();
+
+  // What cannot move: a null domain, a shell bounding a volume, a domain of another container.
+  EXPECT_EQ(target->MoveDomain(nullptr), nullptr);
+  QORShell* bounding = static_cast<QORVolume*>(lump->GetCell(1))->GetDomain(1);
+  EXPECT_EQ(target->MoveDomain(bounding), nullptr) << "it moves with its lump";
+  QORGeoFactory elsewhere(0.001);
+  QORBody* foreign = elsewhere.CreateBody();
+  EXPECT_EQ(foreign->MoveDomain(lump), nullptr) << "tags belong to one container";
+  EXPECT_EQ(box->MoveDomain(lump), lump) << "already one of its domains";
+
+  EXPECT_EQ(target->MoveDomain(lump, 1), lump);
+  EXPECT_EQ(lump->GetBody(), target);
+  EXPECT_EQ(lump->GetPersistentTag(), lumpTag);
+  EXPECT_EQ(lump->GetLocation(), 1);
+  EXPECT_NE(lump->GetAttribute("TopologyTestAttr"), nullptr);
+  EXPECT_TRUE(box->IsEmpty());
+  ExpectBody(target, {1, 6, 12, 8});
+  QORListPtrQORCell moved;
+  ASSERT_EQ(target->GetCells(2, moved), 6);
+  for (int i = 1; i <= moved.Size(); ++i) {
+    EXPECT_EQ(moved[i], faces[i]) << "the same face object";
+    EXPECT_EQ(moved[i]->GetPersistentTag(), tags[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(moved[i]->GetBody(), target);
+  }
+  int rgb[3];
+  faces[3]->GetDebugColor(rgb[0], rgb[1], rgb[2]);
+  EXPECT_EQ(rgb[0], 15);
+  EXPECT_EQ(target->MoveDomain(lump), lump);
+  elsewhere.RemoveAll();
+}

@@ -2,6 +2,8 @@
 // ".VRAX" file and comes back the same: objects, tags, topology, geometry, colours, attributes.
 #include "QORBody.h"
 #include "QORCurve.h"
+#include "QORDomain.h"
+#include "QORGeoFactory.h"
 #include "QORHRXRootContainer.h"
 #include "QORHRXStream.h"
 #include "QORHRXStreamAttribute.h"
@@ -10,6 +12,7 @@
 #include "QORLiveObjectCheck.h"
 #include "QORPoint.h"
 #include "QORSurface.h"
+#include "QORTestBodies.h"
 #include "QORTopologyTestSupport.h"
 #include "QORVRAXFile.h"
 #include "QORVRAXSeeds.h"
@@ -192,4 +195,55 @@ TEST_F(QORVRAXRoundTripTest, EveryTruncationOfARealImage_FailsCleanly) {
     }
     EXPECT_NE(text.find("VRAX file"), std::string::npos) << "cut at " << cut;
   }
+}
+
+// The objects a body made for its sub-shapes keep their own appearance through the file: a
+// face's colour, a domain's visibility and mode.
+TEST_F(QORVRAXRoundTripTest, PartsOfABody_KeepTheirOwnAppearance) {
+  QORGeoFactory_var container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
+  QORBody* plain = QORMakeBoxBody(container.Ptr());
+  QORBody* coloured = QORMakeBoxBody(container.Ptr(), 5.0);
+  QORListPtrQORCell faces;
+  ASSERT_EQ(coloured->GetCells(2, faces), 6);
+  faces[2]->PutDebugColor(15, 0, 0);
+  faces[5]->PutDebugColor(0, 7, 15);
+  QORDomain* lump = coloured->GetDomain(1);
+  lump->SetNoShow(true);
+  lump->SetMode(8);
+  QORListPtrQORCell plainFaces;
+  ASSERT_EQ(plain->GetCells(2, plainFaces), 6);
+
+  QORGeoFactory_var loaded =
+      QORGeoFactory_var::Adopt(QORVRAXFile::Decode(QORVRAXFile::Encode(*container, 999)));
+  QORBody_var back(
+      static_cast<QORBaseUnknown*>(loaded->FindObjectFromTag(coloured->GetPersistentTag())));
+  ASSERT_TRUE(back);
+  QORListPtrQORCell backFaces;
+  ASSERT_EQ(back->GetCells(2, backFaces), 6);
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE("face " + std::to_string(i));
+    EXPECT_EQ(backFaces[i]->GetPersistentTag(), faces[i]->GetPersistentTag());
+    int was[3], is[3];
+    faces[i]->GetDebugColor(was[0], was[1], was[2]);
+    backFaces[i]->GetDebugColor(is[0], is[1], is[2]);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(is[c], was[c]);
+  }
+  QORDomain* backLump = back->GetDomain(1);
+  ASSERT_NE(backLump, nullptr);
+  EXPECT_TRUE(backLump->IsNoShow());
+  EXPECT_EQ(backLump->GetMode(), 8);
+
+  // The faces of a body without part appearance come back without a colour.
+  QORBody_var plainBack(
+      static_cast<QORBaseUnknown*>(loaded->FindObjectFromTag(plain->GetPersistentTag())));
+  ASSERT_TRUE(plainBack);
+  QORListPtrQORCell plainBackFaces;
+  ASSERT_EQ(plainBack->GetCells(2, plainBackFaces), 6);
+  int none[3];
+  plainBackFaces[1]->GetDebugColor(none[0], none[1], none[2]);
+  EXPECT_EQ(none[0], -1);
+  faces.RemoveAll();
+  plainFaces.RemoveAll();
+  container->RemoveAll();
 }
