@@ -46,10 +46,11 @@ QOR_TIE_CREATOR(QORIExchangeFacetedServices, QORRaisingTessellation, QORClassTie
 
 namespace {
 
-/// Registers the raising component as "TessServices" for its lifetime.
+/// Registers the raising component as "TessServices" for its lifetime, and gives the name back
+/// to the factory it had before (the platform's own component, once it was loaded).
 class ScopedRaisingTessellation {
 public:
-  ScopedRaisingTessellation() {
+  ScopedRaisingTessellation() : _previous(QORFindComponent("TessServices")) {
     static const bool entered = [] {
       QORFillDictionary(QORRaisingTessellation::MetaObject(),
                         QORIExchangeFacetedServices::MetaObject(),
@@ -60,7 +61,15 @@ public:
     QORRegisterComponent("TessServices",
                          [] { return static_cast<QORBaseUnknown*>(new QORRaisingTessellation); });
   }
-  ~ScopedRaisingTessellation() { QORUnregisterComponent("TessServices"); }
+  ~ScopedRaisingTessellation() {
+    if (_previous)
+      QORRegisterComponent("TessServices", _previous);
+    else
+      QORUnregisterComponent("TessServices");
+  }
+
+private:
+  QORComponentFactory _previous;
 };
 
 const char* const kElemProcessing = "QORPartImportedElement.Info.ElemProcessing";
