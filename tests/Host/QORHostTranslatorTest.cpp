@@ -414,3 +414,72 @@ TEST(QORHostStepBandTest, AConeFaceClosedAtItsApex_IntegratesToItsArea) {
   EXPECT_NEAR(area, M_PI * 3.0 * 3.0 * std::sqrt(2.0), 1e-6);
   EXPECT_EQ(RecordOf(translation, 19)->outcome, QORHostOutcome::PartOf);
 }
+
+namespace {
+// An eighth of a unit sphere given as a surface of revolution: a circle turned about its own
+// diameter. Its loop runs along the equator, up a meridian to the pole and down another one.
+const char* const kSphereOctantStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('octant','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=DIRECTION('',(0.,1.,0.));
+#5=DIRECTION('',(0.,-1.,0.));
+#33=DIRECTION('',(-1.,0.,0.));
+#6=AXIS2_PLACEMENT_3D('',#1,#4,#33);
+#7=CIRCLE('',#6,1.);
+#8=AXIS1_PLACEMENT('',#1,#2);
+#9=SURFACE_OF_REVOLUTION('',#7,#8);
+#10=CARTESIAN_POINT('',(1.,0.,0.));
+#11=CARTESIAN_POINT('',(0.,1.,0.));
+#12=CARTESIAN_POINT('',(0.,0.,1.));
+#13=VERTEX_POINT('',#10);
+#14=VERTEX_POINT('',#11);
+#15=VERTEX_POINT('',#12);
+#16=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#17=CIRCLE('',#16,1.);
+#18=AXIS2_PLACEMENT_3D('',#1,#3,#4);
+#19=CIRCLE('',#18,1.);
+#20=AXIS2_PLACEMENT_3D('',#1,#5,#3);
+#21=CIRCLE('',#20,1.);
+#22=EDGE_CURVE('',#13,#14,#17,.T.);
+#23=EDGE_CURVE('',#14,#15,#19,.T.);
+#24=EDGE_CURVE('',#13,#15,#21,.T.);
+#25=ORIENTED_EDGE('',*,*,#22,.T.);
+#26=ORIENTED_EDGE('',*,*,#23,.T.);
+#27=ORIENTED_EDGE('',*,*,#24,.F.);
+#28=EDGE_LOOP('',(#25,#26,#27));
+#29=FACE_OUTER_BOUND('',#28,.T.);
+#30=ADVANCED_FACE('octant',(#29),#9,.T.);
+#31=OPEN_SHELL('',(#30));
+#32=SHELL_BASED_SURFACE_MODEL('',(#31));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepBandTest, ASphereOctantOnARevolution_IntegratesToItsArea) {
+  // Regression: the projection of the meridian that leaves the pole started where u is arbitrary
+  // and landed whole turns away, so the p-curve wound round the period and the area grew by as
+  // many turns' worth.
+  QORHostTestFolder folder;
+  const std::string path = folder.File("octant.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kSphereOctantStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  const QORHostRecord* shell = RecordOf(translation, 31);
+  ASSERT_NE(shell, nullptr);
+  auto* element = dynamic_cast<QORExchangeModelShell*>(shell->element.Ptr());
+  ASSERT_NE(element, nullptr);
+  ASSERT_EQ(element->FaceCount(), 1);
+  double area = -1.0;
+  element->Face(1)->GetGeometricProperties(area);
+  // Within the comparison's 0.5%: the p-curve leaving the pole starts at the u the previous edge
+  // ended at, which adds a sliver near the pole.
+  EXPECT_NEAR(area, 0.5 * M_PI, 0.005 * 0.5 * M_PI);
+}

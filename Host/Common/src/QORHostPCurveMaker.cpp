@@ -6,6 +6,7 @@
 #include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelLoop.h"
 #include "QORHostTranslation.h"
+#include "QORMathConstants.h"
 
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -72,6 +73,30 @@ bool Newton(const QORExchangeModelSurface& surface, const V3& target, double& u,
   const V3 r = Sub(target, Of(d[0]));
   distance = std::sqrt(Dot(r, r));
   return std::isfinite(u) && std::isfinite(v);
+}
+
+// Newton started at a degenerate point of a periodic surface (a pole of a sphere made by
+// revolving a circle, where u is arbitrary) may converge whole turns away from where it started:
+// each parameter in which the surface repeats after a full turn is brought to the turn nearest
+// the seed, so that the p-curve does not wind round the period in (u, v) while it stays put in
+// space.
+void NearestTurn(const QORExchangeModelSurface& surface, const QORHostPCurveMaker::Seed& guess,
+                 double& u, double& v) {
+  constexpr double kTurn = QOR2PI;
+  QORMathPoint at, shifted;
+  if (!guess.set || !surface.PointAt(u, v, at))
+    return;
+  const double scale = 1.0 + (at - QORMathPoint()).Norm();
+  for (int k = 0; k < 2; ++k) {
+    double& value = k == 0 ? u : v;
+    const double turns = std::round(((k == 0 ? guess.u : guess.v) - value) / kTurn);
+    if (turns == 0.0 || !std::isfinite(turns))
+      continue;
+    const double moved = value + turns * kTurn;
+    if (surface.PointAt(k == 0 ? moved : u, k == 0 ? v : moved, shifted) &&
+        (shifted - at).Norm() <= 1e-9 * scale)
+      value = moved;
+  }
 }
 } // namespace
 
@@ -194,6 +219,7 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
     const QORMathPoint point(d[0].GetX(), d[0].GetY(), d[0].GetZ());
     if (!Invert(surface, point, tolerance, guess, u, v))
       return QOR_var<QORExchangeModelPCurve>();
+    NearestTurn(surface, guess, u, v);
     guess.set = true;
     guess.u = u;
     guess.v = v;
