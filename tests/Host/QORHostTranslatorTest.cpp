@@ -483,3 +483,59 @@ TEST(QORHostStepBandTest, ASphereOctantOnARevolution_IntegratesToItsArea) {
   // ended at, which adds a sliver near the pole.
   EXPECT_NEAR(area, 0.5 * M_PI, 0.005 * 0.5 * M_PI);
 }
+
+namespace {
+// Half of a unit sphere bounded by a great circle through its poles, split there into two edges:
+// the loop runs up one meridian to the pole and down the opposite one.
+const char* const kHemisphereStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('hemisphere','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=DIRECTION('',(0.,-1.,0.));
+#5=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#6=SPHERICAL_SURFACE('',#5,1.);
+#7=AXIS2_PLACEMENT_3D('',#1,#4,#3);
+#8=CIRCLE('',#7,1.);
+#9=CARTESIAN_POINT('',(0.,0.,-1.));
+#10=CARTESIAN_POINT('',(0.,0.,1.));
+#11=VERTEX_POINT('',#9);
+#12=VERTEX_POINT('',#10);
+#13=EDGE_CURVE('',#11,#12,#8,.T.);
+#14=EDGE_CURVE('',#12,#11,#8,.T.);
+#15=ORIENTED_EDGE('',*,*,#13,.T.);
+#16=ORIENTED_EDGE('',*,*,#14,.T.);
+#17=EDGE_LOOP('',(#15,#16));
+#18=FACE_OUTER_BOUND('',#17,.T.);
+#19=ADVANCED_FACE('hemisphere',(#18),#6,.T.);
+#20=OPEN_SHELL('',(#19));
+#21=SHELL_BASED_SURFACE_MODEL('',(#20));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepBandTest, AHemisphereFromPoleToPole_IntegratesToItsArea) {
+  // Regression: the projection of the meridian that leaves the pole walked over it to a latitude
+  // beyond the sphere's range, which reaches the same points from the first meridian's u: the
+  // loop enclosed almost nothing in (u, v).
+  QORHostTestFolder folder;
+  const std::string path = folder.File("hemisphere.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kHemisphereStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  const QORHostRecord* shell = RecordOf(translation, 20);
+  ASSERT_NE(shell, nullptr);
+  auto* element = dynamic_cast<QORExchangeModelShell*>(shell->element.Ptr());
+  ASSERT_NE(element, nullptr);
+  ASSERT_EQ(element->FaceCount(), 1);
+  double area = -1.0;
+  element->Face(1)->GetGeometricProperties(area);
+  // Within the comparison's 0.5%, as for the octant.
+  EXPECT_NEAR(area, 2.0 * M_PI, 0.005 * 2.0 * M_PI);
+}

@@ -98,6 +98,31 @@ void NearestTurn(const QORExchangeModelSurface& surface, const QORHostPCurveMake
       value = moved;
   }
 }
+
+// True when (u, v) lies in the surface's range, or a whole turn away from it where the surface
+// repeats after a full turn (a cylinder's u across its seam). Newton from a pole may walk over
+// it onto parameters outside the range that still reach the point (a sphere's v beyond pi/2
+// lands on the opposite meridian), which the loop's (u, v) cannot use.
+bool InRange(const QORExchangeModelSurface& surface, double u, double v) {
+  double low[2], high[2];
+  surface.GetRange(low, high);
+  QORMathPoint at, shifted;
+  if (!surface.PointAt(u, v, at))
+    return false;
+  const double scale = 1.0 + (at - QORMathPoint()).Norm();
+  for (int k = 0; k < 2; ++k) {
+    const double value = k == 0 ? u : v;
+    const double slack = 1e-6 * (high[k] - low[k]);
+    if (value >= low[k] - slack && value <= high[k] + slack)
+      continue;
+    const double moved = value - std::floor((value - low[k]) / QOR2PI) * QOR2PI;
+    if (!(moved <= high[k] + slack) ||
+        !surface.PointAt(k == 0 ? moved : u, k == 0 ? v : moved, shifted) ||
+        (shifted - at).Norm() > 1e-9 * scale)
+      return false;
+  }
+  return true;
+}
 } // namespace
 
 bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,
@@ -218,6 +243,8 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
     double u = 0.0, v = 0.0;
     const QORMathPoint point(d[0].GetX(), d[0].GetY(), d[0].GetZ());
     if (!Invert(surface, point, tolerance, guess, u, v))
+      return QOR_var<QORExchangeModelPCurve>();
+    if (guess.set && !InRange(surface, u, v) && !Invert(surface, point, tolerance, Seed(), u, v))
       return QOR_var<QORExchangeModelPCurve>();
     NearestTurn(surface, guess, u, v);
     guess.set = true;
