@@ -16,9 +16,13 @@
 #include <IGESData_HArray1OfIGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <IGESGeom_CompositeCurve.hxx>
+#include <IGESGeom_CurveOnSurface.hxx>
 #include <IGESGeom_Direction.hxx>
+#include <IGESGeom_HArray1OfCurveOnSurface.hxx>
 #include <IGESGeom_Line.hxx>
+#include <IGESGeom_Plane.hxx>
 #include <IGESGeom_Point.hxx>
+#include <IGESGeom_TrimmedSurface.hxx>
 #include <IGESSolid_CylindricalSurface.hxx>
 #include <TCollection_HAsciiString.hxx>
 
@@ -538,4 +542,66 @@ TEST(QORHostStepBandTest, AHemisphereFromPoleToPole_IntegratesToItsArea) {
   element->Face(1)->GetGeometricProperties(area);
   // Within the comparison's 0.5%, as for the octant.
   EXPECT_NEAR(area, 2.0 * M_PI, 0.005 * 2.0 * M_PI);
+}
+
+TEST(QORHostIgesLoopTest, APieceWrittenAgainstItsComposite_RunsTheLoopsWay) {
+  // Regression: a composite whose pieces do not all run end to start (an arc mirrored by its
+  // transformation runs clockwise) gave a loop that doubled back on itself, so a hole was not
+  // taken off the face.
+  IGESControl_Controller::Init();
+  Handle(IGESGeom_Plane) plane = new IGESGeom_Plane;
+  plane->Init(0.0, 0.0, 1.0, 0.0, nullptr, gp_XYZ(0, 0, 0), 0.0);
+  // Every entity is in the model, so that each has its directory entry number.
+  std::vector<Handle(IGESData_IGESEntity)> entities;
+  auto composite = [&](const std::vector<std::pair<gp_XYZ, gp_XYZ>>& lines) {
+    Handle(IGESData_HArray1OfIGESEntity) members =
+        new IGESData_HArray1OfIGESEntity(1, static_cast<int>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Handle(IGESGeom_Line) line = new IGESGeom_Line;
+      line->Init(lines[i].first, lines[i].second);
+      members->SetValue(static_cast<int>(i) + 1, line);
+      entities.push_back(line);
+    }
+    Handle(IGESGeom_CompositeCurve) curve = new IGESGeom_CompositeCurve;
+    curve->Init(members);
+    entities.push_back(curve);
+    return curve;
+  };
+  const gp_XYZ c0(0, 0, 0), c1(10, 0, 0), c2(10, 10, 0), c3(0, 10, 0);
+  const gp_XYZ t0(2, 2, 0), t1(4, 2, 0), t2(4, 4, 0);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<gp_XYZ, gp_XYZ>> hole;
+  };
+  const Case cases[] = {
+      {"second piece against", {{t0, t1}, {t2, t1}, {t2, t0}}},
+      {"first piece against", {{t1, t0}, {t1, t2}, {t2, t0}}},
+  };
+  for (const Case& c : cases) {
+    entities.clear();
+    Handle(IGESGeom_CurveOnSurface) outer = new IGESGeom_CurveOnSurface;
+    outer->Init(0, plane, nullptr, composite({{c0, c1}, {c1, c2}, {c2, c3}, {c3, c0}}), 2);
+    Handle(IGESGeom_CurveOnSurface) inner = new IGESGeom_CurveOnSurface;
+    inner->Init(0, plane, nullptr, composite(c.hole), 2);
+    Handle(IGESGeom_HArray1OfCurveOnSurface) inners = new IGESGeom_HArray1OfCurveOnSurface(1, 1);
+    inners->SetValue(1, inner);
+    Handle(IGESGeom_TrimmedSurface) trimmed = new IGESGeom_TrimmedSurface;
+    trimmed->Init(plane, 1, outer, inners);
+    Handle(IGESData_IGESModel) model = new IGESData_IGESModel;
+    model->AddEntity(plane);
+    for (const Handle(IGESData_IGESEntity) & entity : entities)
+      model->AddEntity(entity);
+    model->AddEntity(outer);
+    model->AddEntity(inner);
+    model->AddEntity(trimmed);
+    QORHostTranslation translation;
+    ASSERT_TRUE(QORHostIgesTranslator().TranslateModel(model, translation)) << translation.Error();
+    const QORHostRecord* record = RecordOf(translation, 2 * model->NbEntities() - 1);
+    ASSERT_NE(record, nullptr) << c.what;
+    auto* face = dynamic_cast<QORExchangeModelFace*>(record->element.Ptr());
+    ASSERT_NE(face, nullptr) << c.what << ": " << record->reason;
+    double area = -1.0;
+    face->GetGeometricProperties(area);
+    EXPECT_NEAR(area, 100.0 - 2.0, 1e-6) << c.what;
+  }
 }

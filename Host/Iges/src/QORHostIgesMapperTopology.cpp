@@ -115,6 +115,12 @@ QORHostIgesMapper::CurveLoop(const std::vector<Handle(IGESData_IGESEntity)>& cur
     vertices.push_back(vertex);
     return vertex;
   };
+  // Where the loop has got to, and where its first piece may start instead (when the first
+  // piece only meets the second from its other end).
+  bool chained = false;
+  QORMathPoint reached;
+  QORExchangeModelEdgeUse* firstUse = nullptr;
+  QORMathPoint firstOther;
   for (std::size_t c = 0; c < curves.size(); ++c) {
     std::vector<QOR_var<QORExchangeModelCurve>> pieces;
     std::vector<QORHostEntity> identities;
@@ -137,7 +143,28 @@ QORHostIgesMapper::CurveLoop(const std::vector<Handle(IGESData_IGESEntity)>& cur
       QOR_var<QORExchangeModelEdgeUse> use =
           _translation.Make<QORExchangeModelEdgeUse>(PartOf(identities[k]));
       use->SetEdge(edge.Ptr());
-      use->SetReversed(against);
+      // A piece runs the way the loop goes: the file's sense, unless only its other end meets
+      // the loop (an arc whose transformation mirrors it runs clockwise in its plane, so the
+      // pieces of a composite may be written start to start).
+      bool reversedUse = against;
+      const QORMathPoint& from = against ? b : a;
+      const QORMathPoint& to = against ? a : b;
+      if (chained && !Near(from, reached, merge) && Near(to, reached, merge)) {
+        reversedUse = !against;
+      } else if (firstUse && loop->Count() == 1 && !Near(from, reached, merge) &&
+                 (Near(from, firstOther, merge) || Near(to, firstOther, merge))) {
+        // The first piece ran the wrong way: it ends where the second one meets it.
+        firstUse->SetReversed(!firstUse->IsReversed());
+        reached = firstOther;
+        reversedUse = Near(to, reached, merge) ? !against : against;
+      }
+      use->SetReversed(reversedUse);
+      if (!chained) {
+        firstUse = use.Ptr();
+        firstOther = from;
+      }
+      reached = reversedUse == against ? to : from;
+      chained = true;
       loop->AddEdgeUse(use.Ptr());
     }
   }
