@@ -2,6 +2,7 @@
 #include "QORHostPCurveMaker.h"
 
 #include "QORExchangeModelBSplinePCurve.h"
+#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelEdge.h"
 #include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelLoop.h"
@@ -9,12 +10,18 @@
 #include "QORMathConstants.h"
 
 #include <Geom2dAPI_Interpolate.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,9 +41,125 @@ V3 Of(const QORMathVector& v) { return {v.GetX(), v.GetY(), v.GetZ()}; }
 double Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
+// Splits written-out knots into distinct values and multiplicities (the kernel's form); false
+// for knots out of order.
+bool SplitKnots(const std::vector<double>& knots, std::vector<double>& values,
+                std::vector<int>& multiplicities) {
+  for (std::size_t i = 0; i < knots.size(); ++i) {
+    if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
+      return false;
+    if (i > 0 && knots[i] == knots[i - 1]) {
+      ++multiplicities.back();
+      continue;
+    }
+    values.push_back(knots[i]);
+    multiplicities.push_back(1);
+  }
+  return values.size() >= 2;
+}
+
+// The surface as the projection evaluates it, again and again near the same (u, v). A B-spline
+// surface is evaluated through the kernel's adaptor, which keeps the polynomial of the span last
+// evaluated: Newton's steps and the next samples mostly stay in that span, where the plain
+// evaluation locates the span and recombines the poles at every call. Other kinds evaluate as
+// the exchange surface does. One evaluator serves one loop's projections; it is not shared.
+class SurfaceEvaluator {
+public:
+  explicit SurfaceEvaluator(const QORExchangeModelSurface& surface) : _surface(surface) {
+    if (const auto* bspline = dynamic_cast<const QORExchangeModelBSplineSurface*>(&surface))
+      _adaptor = AdaptorOf(*const_cast<QORExchangeModelBSplineSurface*>(bspline));
+  }
+  const QORExchangeModelSurface& Surface() const { return _surface; }
+  void GetRange(double low[2], double high[2]) const { _surface.GetRange(low, high); }
+  bool PointAt(double u, double v, QORMathPoint& point) const {
+    QORMathVector d[1];
+    if (!Evaluate(u, v, 0, d))
+      return false;
+    point.SetCoord(d[0].GetX(), d[0].GetY(), d[0].GetZ());
+    return true;
+  }
+  // As QORExchangeModelSurface::Evaluate for order 0 or 1.
+  bool Evaluate(double u, double v, int order, QORMathVector* d) const {
+    if (!_adaptor || order > 1)
+      return _surface.Evaluate(u, v, order, d);
+    if (!std::isfinite(u) || !std::isfinite(v))
+      return false;
+    try {
+      gp_Pnt p;
+      gp_Vec su, sv;
+      if (order == 0) {
+        _adaptor->D0(u, v, p);
+      } else {
+        _adaptor->D1(u, v, p, su, sv);
+        d[1] = QORMathVector(su.X(), su.Y(), su.Z());
+        d[2] = QORMathVector(sv.X(), sv.Y(), sv.Z());
+      }
+      d[0] = QORMathVector(p.X(), p.Y(), p.Z());
+      return true;
+    } catch (const Standard_Failure&) {
+      return false;
+    }
+  }
+
+private:
+  // The kernel's surface of the same definition as the exchange surface's own kernel builds it;
+  // null where the definition cannot be read back (the exchange evaluation is used then).
+  static std::unique_ptr<GeomAdaptor_Surface> AdaptorOf(QORExchangeModelBSplineSurface& surface) {
+    int degree[2] = {0, 0}, poles[2] = {0, 0}, knots[2] = {0, 0};
+    short rational = 0, closed[2] = {0, 0}, periodic[2] = {0, 0};
+    if (surface.GetBSplineInfo(degree, poles, knots, &rational, closed, periodic, nullptr,
+                               QORBaseUnknown_var()) != S_OK ||
+        degree[0] < 1 || degree[1] < 1 || poles[0] < 1 || poles[1] < 1)
+      return nullptr;
+    const int total = poles[0] * poles[1];
+    std::vector<double> coords(3 * static_cast<std::size_t>(total)), weights(total);
+    std::vector<double> knotsU(knots[0]), knotsV(knots[1]);
+    if (surface.GetBSplineData(total, knots[0], knots[1], total, coords.data(), knotsU.data(),
+                               knotsV.data(), weights.data(), QORBaseUnknown_var()) != S_OK)
+      return nullptr;
+    std::vector<double> valuesU, valuesV;
+    std::vector<int> multsU, multsV;
+    if (!SplitKnots(knotsU, valuesU, multsU) || !SplitKnots(knotsV, valuesV, multsV))
+      return nullptr;
+    try {
+      TColgp_Array2OfPnt kernelPoles(1, poles[0], 1, poles[1]);
+      TColStd_Array2OfReal kernelWeights(1, poles[0], 1, poles[1]);
+      for (int j = 0; j < poles[1]; ++j)
+        for (int i = 0; i < poles[0]; ++i) {
+          const std::size_t k = static_cast<std::size_t>(j) * poles[0] + i;
+          kernelPoles.SetValue(i + 1, j + 1,
+                               gp_Pnt(coords[3 * k], coords[3 * k + 1], coords[3 * k + 2]));
+          kernelWeights.SetValue(i + 1, j + 1, weights[k]);
+        }
+      TColStd_Array1OfReal ku(1, static_cast<int>(valuesU.size())),
+          kv(1, static_cast<int>(valuesV.size()));
+      TColStd_Array1OfInteger mu(1, static_cast<int>(multsU.size())),
+          mv(1, static_cast<int>(multsV.size()));
+      for (int i = 0; i < static_cast<int>(valuesU.size()); ++i) {
+        ku.SetValue(i + 1, valuesU[i]);
+        mu.SetValue(i + 1, multsU[i]);
+      }
+      for (int i = 0; i < static_cast<int>(valuesV.size()); ++i) {
+        kv.SetValue(i + 1, valuesV[i]);
+        mv.SetValue(i + 1, multsV[i]);
+      }
+      Handle(Geom_BSplineSurface) kernel =
+          rational ? new Geom_BSplineSurface(kernelPoles, kernelWeights, ku, kv, mu, mv, degree[0],
+                                             degree[1])
+                   : new Geom_BSplineSurface(kernelPoles, ku, kv, mu, mv, degree[0], degree[1]);
+      return std::make_unique<GeomAdaptor_Surface>(kernel);
+    } catch (const Standard_Failure&) {
+      return nullptr;
+    }
+  }
+
+  const QORExchangeModelSurface& _surface;
+  std::unique_ptr<GeomAdaptor_Surface> _adaptor;
+};
+
 // One Gauss-Newton solve for the (u, v) nearest target from (u, v); false where the surface
 // cannot be evaluated. distance receives the final distance.
-bool Newton(const QORExchangeModelSurface& surface, const V3& target, double& u, double& v,
+bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double& v,
             double& distance) {
   QORMathVector d[6];
   for (int step = 0; step < kNewtonSteps; ++step) {
@@ -80,7 +203,7 @@ bool Newton(const QORExchangeModelSurface& surface, const V3& target, double& u,
 // each parameter in which the surface repeats after a full turn is brought to the turn nearest
 // the seed, so that the p-curve does not wind round the period in (u, v) while it stays put in
 // space.
-void NearestTurn(const QORExchangeModelSurface& surface, const QORHostPCurveMaker::Seed& guess,
+void NearestTurn(const SurfaceEvaluator& surface, const QORHostPCurveMaker::Seed& guess,
                  double& u, double& v) {
   constexpr double kTurn = QOR2PI;
   QORMathPoint at, shifted;
@@ -103,7 +226,7 @@ void NearestTurn(const QORExchangeModelSurface& surface, const QORHostPCurveMake
 // repeats after a full turn (a cylinder's u across its seam). Newton from a pole may walk over
 // it onto parameters outside the range that still reach the point (a sphere's v beyond pi/2
 // lands on the opposite meridian), which the loop's (u, v) cannot use.
-bool InRange(const QORExchangeModelSurface& surface, double u, double v) {
+bool InRange(const SurfaceEvaluator& surface, double u, double v) {
   double low[2], high[2];
   surface.GetRange(low, high);
   QORMathPoint at, shifted;
@@ -123,10 +246,9 @@ bool InRange(const QORExchangeModelSurface& surface, double u, double v) {
   }
   return true;
 }
-} // namespace
 
-bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,
-                                double tolerance, const Seed& guess, double& u, double& v) {
+bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double tolerance,
+              const QORHostPCurveMaker::Seed& guess, double& u, double& v) {
   const V3 target{point.GetX(), point.GetY(), point.GetZ()};
   const double accepted = std::max(kToleranceFactor * tolerance, kMinimumAccepted);
   double distance = 0.0;
@@ -181,6 +303,12 @@ bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QO
   }
   return false;
 }
+} // namespace
+
+bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,
+                                double tolerance, const Seed& guess, double& u, double& v) {
+  return InvertOn(SurfaceEvaluator(surface), point, tolerance, guess, u, v);
+}
 
 // The cubic through the samples with their parameters for knots (so parametrised like the
 // curve at every sample); the degree-1 polygon through them where interpolation fails (a curve
@@ -221,11 +349,17 @@ static bool FitSamples(const std::vector<double>& params, const std::vector<QORM
   return true;
 }
 
-QOR_var<QORExchangeModelPCurve>
-QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& entity,
-                         const QORExchangeModelCurve& curve, double start, double end,
-                         const QORExchangeModelSurface& surface, double tolerance, Seed* seed,
-                         bool backwards) {
+namespace {
+// QORHostPCurveMaker::Make with the surface's evaluator, which the uses of one loop share.
+QOR_var<QORExchangeModelPCurve> Project(QORHostTranslation& translation,
+                                        const QORHostEntity& entity,
+                                        const QORExchangeModelCurve& curve, double start,
+                                        double end, const SurfaceEvaluator& evaluator,
+                                        double tolerance, QORHostPCurveMaker::Seed* seed,
+                                        bool backwards) {
+  using Seed = QORHostPCurveMaker::Seed;
+  constexpr int kSamples = QORHostPCurveMaker::kSamples;
+  const QORExchangeModelSurface& surface = evaluator.Surface();
   if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) || !curve.IsValid() ||
       !surface.IsValid())
     return QOR_var<QORExchangeModelPCurve>();
@@ -242,11 +376,12 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
       return QOR_var<QORExchangeModelPCurve>();
     double u = 0.0, v = 0.0;
     const QORMathPoint point(d[0].GetX(), d[0].GetY(), d[0].GetZ());
-    if (!Invert(surface, point, tolerance, guess, u, v))
+    if (!InvertOn(evaluator, point, tolerance, guess, u, v))
       return QOR_var<QORExchangeModelPCurve>();
-    if (guess.set && !InRange(surface, u, v) && !Invert(surface, point, tolerance, Seed(), u, v))
+    if (guess.set && !InRange(evaluator, u, v) &&
+        !InvertOn(evaluator, point, tolerance, Seed(), u, v))
       return QOR_var<QORExchangeModelPCurve>();
-    NearestTurn(surface, guess, u, v);
+    NearestTurn(evaluator, guess, u, v);
     guess.set = true;
     guess.u = u;
     guess.v = v;
@@ -269,6 +404,16 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
     *seed = guess;
   return QOR_var<QORExchangeModelPCurve>(pcurve.Ptr());
 }
+} // namespace
+
+QOR_var<QORExchangeModelPCurve>
+QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& entity,
+                         const QORExchangeModelCurve& curve, double start, double end,
+                         const QORExchangeModelSurface& surface, double tolerance, Seed* seed,
+                         bool backwards) {
+  return Project(translation, entity, curve, start, end, SurfaceEvaluator(surface), tolerance,
+                 seed, backwards);
+}
 
 QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation& translation,
                                                              QORExchangeModelLoop& loop,
@@ -278,19 +423,22 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
   QORHostEntity part = owner;
   part.number = 0;
   Seed seed;
-  // The signed area of the loop's (u, v) polygon tells its sense.
+  const SurfaceEvaluator evaluator(surface);
+  // The signed area of the loop's (u, v) polygon tells its sense; the polygon's box, its size.
   double signedArea = 0.0;
   QORMathPoint2D first, last;
   bool started = false;
+  double boxLow[2] = {0.0, 0.0}, boxHigh[2] = {0.0, 0.0};
   for (int i = 1; i <= loop.Count(); ++i) {
     QORExchangeModelEdgeUse* use = loop.Use(i);
     QORExchangeModelEdge* edge = use->Edge();
     double low = 0.0, high = 0.0;
     if (!edge || !edge->Curve() || !edge->Limits(low, high))
       return QOR_var<QORExchangeModelLoop>();
-    QOR_var<QORExchangeModelPCurve> pcurve = Make(
-        translation, owner, *edge->Curve(), low, high, surface, translation.Units().Tolerance(),
-        &seed, use->IsReversed() != (edge->IsParamReversed() == 1));
+    QOR_var<QORExchangeModelPCurve> pcurve =
+        Project(translation, owner, *edge->Curve(), low, high, evaluator,
+                translation.Units().Tolerance(), &seed,
+                use->IsReversed() != (edge->IsParamReversed() == 1));
     if (!pcurve)
       return QOR_var<QORExchangeModelLoop>();
     use->SetPCurve(pcurve.Ptr());
@@ -303,6 +451,11 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
       if (!pcurve->Evaluate(a + (b - a) * k / kSteps, 0, p))
         return QOR_var<QORExchangeModelLoop>();
       const QORMathPoint2D point(p[0].GetX(), p[0].GetY());
+      const double c[2] = {point.GetU(), point.GetV()};
+      for (int n = 0; n < 2; ++n) {
+        boxLow[n] = started ? std::min(boxLow[n], c[n]) : c[n];
+        boxHigh[n] = started ? std::max(boxHigh[n], c[n]) : c[n];
+      }
       if (started)
         signedArea += last.GetU() * point.GetV() - point.GetU() * last.GetV();
       else
@@ -312,10 +465,7 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
     }
   }
   signedArea += last.GetU() * first.GetV() - first.GetU() * last.GetV();
-  double low[2], high[2];
-  if (!loop.ParamBox(low, high))
-    return QOR_var<QORExchangeModelLoop>();
-  const double size = std::max(high[0] - low[0], high[1] - low[1]);
+  const double size = std::max(boxHigh[0] - boxLow[0], boxHigh[1] - boxLow[1]);
   const bool closedInUV = std::hypot(last.GetU() - first.GetU(), last.GetV() - first.GetV()) <=
                           1e-3 * std::max(size, 1e-9);
   loop.SetOuter(outer);
