@@ -101,7 +101,47 @@ public:
     }
   }
 
+  // One point of the search grid over a (u, v) box: its parameters and its point, ok false
+  // where the surface cannot be evaluated there.
+  struct GridPoint {
+    double u, v;
+    V3 p;
+    bool ok;
+  };
+  // The (grid + 1)^2 points over [low, high]: kept from the last call with the same grid and
+  // box, since each loop's first sample (and any sample Newton loses) searches the same grid of
+  // the same surface.
+  const std::vector<GridPoint>& Grid(int grid, const double low[2], const double high[2]) const {
+    GridCache& cache = _grids[grid == kGrid ? 0 : 1];
+    if (cache.grid == grid && cache.low[0] == low[0] && cache.low[1] == low[1] &&
+        cache.high[0] == high[0] && cache.high[1] == high[1])
+      return cache.points;
+    cache.grid = grid;
+    cache.low[0] = low[0];
+    cache.low[1] = low[1];
+    cache.high[0] = high[0];
+    cache.high[1] = high[1];
+    cache.points.clear();
+    cache.points.reserve(static_cast<std::size_t>(grid + 1) * (grid + 1));
+    QORMathVector d[1];
+    for (int i = 0; i <= grid; ++i)
+      for (int j = 0; j <= grid; ++j) {
+        GridPoint point;
+        point.u = low[0] + (high[0] - low[0]) * i / grid;
+        point.v = low[1] + (high[1] - low[1]) * j / grid;
+        point.ok = Evaluate(point.u, point.v, 0, d);
+        point.p = point.ok ? Of(d[0]) : V3{0.0, 0.0, 0.0};
+        cache.points.push_back(point);
+      }
+    return cache.points;
+  }
+
 private:
+  struct GridCache {
+    int grid = 0;
+    double low[2] = {0.0, 0.0}, high[2] = {0.0, 0.0};
+    std::vector<GridPoint> points;
+  };
   // The kernel's surface of the same definition as the exchange surface's own kernel builds it;
   // null where the definition cannot be read back (the exchange evaluation is used then).
   static std::unique_ptr<GeomAdaptor_Surface> AdaptorOf(QORExchangeModelBSplineSurface& surface) {
@@ -155,6 +195,7 @@ private:
 
   const QORExchangeModelSurface& _surface;
   std::unique_ptr<GeomAdaptor_Surface> _adaptor;
+  mutable GridCache _grids[2]; // the coarse and the fine grid
 };
 
 // One Gauss-Newton solve for the (u, v) nearest target from (u, v); false where the surface
@@ -279,21 +320,17 @@ bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double
   // region such as a lemon torus' tip, the coarse best may lie in the wrong valley).
   for (int grid : {kGrid, kFineGrid}) {
     double best = HUGE_VAL, bestU = 0.0, bestV = 0.0;
-    QORMathVector d[6];
-    for (int i = 0; i <= grid; ++i)
-      for (int j = 0; j <= grid; ++j) {
-        const double gu = low[0] + (high[0] - low[0]) * i / grid;
-        const double gv = low[1] + (high[1] - low[1]) * j / grid;
-        if (!surface.Evaluate(gu, gv, 0, d))
-          continue;
-        const V3 r = Sub(target, Of(d[0]));
-        const double dd = Dot(r, r);
-        if (dd < best) {
-          best = dd;
-          bestU = gu;
-          bestV = gv;
-        }
+    for (const SurfaceEvaluator::GridPoint& at : surface.Grid(grid, low, high)) {
+      if (!at.ok)
+        continue;
+      const V3 r = Sub(target, at.p);
+      const double dd = Dot(r, r);
+      if (dd < best) {
+        best = dd;
+        bestU = at.u;
+        bestV = at.v;
       }
+    }
     if (!(best < HUGE_VAL))
       return false;
     u = bestU;
