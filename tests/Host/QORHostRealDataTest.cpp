@@ -2,6 +2,8 @@
 // (translator, module import, VRAX file, read back). The translator is judged against the
 // kernel's faces; the module's outcome against the ratchet file's lines. Each file writes its row
 // of the comparison table; the table step joins them into realdata.md.
+#include "QORExchangeModelBody.h"
+#include "QORExchangeModelDitto.h"
 #include "QORExchangeModelEdge.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelLoop.h"
@@ -14,11 +16,15 @@
 #include "QORHostTranslation.h"
 #include "QORHostTranslator.h"
 
+#include <BRep_Tool.hxx>
 #include <IGESControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -138,31 +145,83 @@ bool CurveReachesVertices(const QORExchangeModelEdge& edge, double tolerance) {
   return (a - edge.StartVertex()->Point()).Norm() <= tolerance &&
          (b - edge.EndVertex()->Point()).Norm() <= tolerance;
 }
+// The area factor of a placement: the square of its scale (1 for the rigid placements of
+// assemblies).
+double AreaFactor(const QORExchangeModelDitto& ditto) {
+  double rotation[9], translation[3];
+  if (const_cast<QORExchangeModelDitto&>(ditto).GetTransformation(rotation, translation, nullptr) !=
+      S_OK)
+    return 1.0;
+  const double det = rotation[0] * (rotation[4] * rotation[8] - rotation[5] * rotation[7]) -
+                     rotation[1] * (rotation[3] * rotation[8] - rotation[5] * rotation[6]) +
+                     rotation[2] * (rotation[3] * rotation[7] - rotation[4] * rotation[6]);
+  return std::pow(std::fabs(det), 2.0 / 3.0);
+}
+
+// The faces the module is handed: those of every handed volume, shell and face once each, and
+// those an instance places once per instance (as the kernel's reading repeats them), with the
+// area its placement gives them.
 ExchangeFaces FacesOf(const QORHostTranslation& translation) {
-  std::set<QORExchangeModelFace*> faces;
-  auto addShell = [&](QORExchangeModelShell* shell) {
-    for (int f = 1; shell && f <= shell->FaceCount(); ++f)
-      faces.insert(shell->Face(f));
+  std::map<QORExchangeModelFace*, double> faces;
+  std::vector<std::pair<QORExchangeModelFace*, double>> placed;
+  std::function<void(QORBaseUnknown*, double, int)> add = [&](QORBaseUnknown* element,
+                                                              double factor, int depth) {
+    auto face = [&](QORExchangeModelFace* f) {
+      if (!f)
+        return;
+      if (depth == 0)
+        faces.emplace(f, factor);
+      else
+        placed.emplace_back(f, factor);
+    };
+    auto shell = [&](QORExchangeModelShell* s) {
+      for (int f = 1; s && f <= s->FaceCount(); ++f)
+        face(s->Face(f));
+    };
+    auto volume = [&](QORExchangeModelVolume* v) {
+      for (int s = 1; v && s <= v->ShellCount(); ++s)
+        shell(v->Shell(s));
+    };
+    if (auto* v = dynamic_cast<QORExchangeModelVolume*>(element))
+      volume(v);
+    else if (auto* s = dynamic_cast<QORExchangeModelShell*>(element))
+      shell(s);
+    else if (auto* f = dynamic_cast<QORExchangeModelFace*>(element))
+      face(f);
+    else if (auto* body = dynamic_cast<QORExchangeModelBody*>(element)) {
+      for (int i = 1; i <= body->VolumeCount(); ++i)
+        volume(body->Volume(i));
+      for (int i = 1; i <= body->ShellCount(); ++i)
+        shell(body->Shell(i));
+      for (int i = 1; i <= body->FaceCount(); ++i)
+        face(body->Face(i));
+    } else if (auto* ditto = dynamic_cast<QORExchangeModelDitto*>(element)) {
+      // Instances nest as deep as the assembly; a file's structure stays far below this.
+      if (depth > 64)
+        return;
+      for (int m = 1; m <= ditto->Count(); ++m)
+        add(ditto->Member(m), factor * AreaFactor(*ditto), depth + 1);
+    }
   };
-  for (const QORBaseUnknown_var& handed : translation.Handed()) {
-    QORBaseUnknown* element = handed.Ptr();
-    if (auto* volume = dynamic_cast<QORExchangeModelVolume*>(element))
-      for (int s = 1; s <= volume->ShellCount(); ++s)
-        addShell(volume->Shell(s));
-    else if (auto* shell = dynamic_cast<QORExchangeModelShell*>(element))
-      addShell(shell);
-    else if (auto* face = dynamic_cast<QORExchangeModelFace*>(element))
-      faces.insert(face);
-  }
+  for (const QORBaseUnknown_var& handed : translation.Handed())
+    add(handed.Ptr(), 1.0, 0);
+  std::vector<std::pair<QORExchangeModelFace*, double>> all(faces.begin(), faces.end());
+  all.insert(all.end(), placed.begin(), placed.end());
   ExchangeFaces result;
   std::set<QORExchangeModelEdge*> edges;
-  for (QORExchangeModelFace* face : faces) {
-    double area = -1.0;
-    face->GetGeometricProperties(area);
+  std::map<QORExchangeModelFace*, double> areas;
+  for (const auto& [face, factor] : all) {
+    auto known = areas.find(face);
+    if (known == areas.end()) {
+      double area = -1.0;
+      face->GetGeometricProperties(area);
+      known = areas.emplace(face, area).first;
+    }
+    const double area = known->second;
     ++result.faces;
     if (area >= 0.0) {
       ++result.measured;
-      result.area += area;
+      result.area += area * factor;
     }
     for (int l = 1; l <= face->LoopCount(); ++l)
       for (int u = 1; u <= face->Loop(l)->Count(); ++u)
@@ -309,6 +368,147 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
         << name;
   }
 }
+
+// The assemblies: every instance places its part where the kernel's reading places it. The
+// vertices of every placed face, through the instances' transformations, span the box the
+// kernel's vertices span; a placement read the wrong way round, or not applied, moves the parts.
+struct Box {
+  double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  void Add(const double p[3]) {
+    for (int i = 0; i < 3; ++i) {
+      low[i] = std::min(low[i], p[i]);
+      high[i] = std::max(high[i], p[i]);
+    }
+  }
+  double Diagonal() const {
+    return std::sqrt((high[0] - low[0]) * (high[0] - low[0]) +
+                     (high[1] - low[1]) * (high[1] - low[1]) +
+                     (high[2] - low[2]) * (high[2] - low[2]));
+  }
+};
+// A placement: p -> R p + t.
+struct Placement {
+  double r[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double t[3] = {0, 0, 0};
+  void Apply(const double p[3], double out[3]) const {
+    for (int i = 0; i < 3; ++i)
+      out[i] = r[3 * i] * p[0] + r[3 * i + 1] * p[1] + r[3 * i + 2] * p[2] + t[i];
+  }
+  // This placement after inner: p -> this(inner(p)).
+  Placement After(const Placement& inner) const {
+    Placement result;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j)
+        result.r[3 * i + j] =
+            r[3 * i] * inner.r[j] + r[3 * i + 1] * inner.r[3 + j] + r[3 * i + 2] * inner.r[6 + j];
+    }
+    Apply(inner.t, result.t);
+    return result;
+  }
+};
+Box PlacedVertices(const QORHostTranslation& translation) {
+  Box box;
+  std::function<void(QORBaseUnknown*, const Placement&, int)> add =
+      [&](QORBaseUnknown* element, const Placement& placement, int depth) {
+        auto face = [&](QORExchangeModelFace* f) {
+          for (int l = 1; f && l <= f->LoopCount(); ++l)
+            for (int u = 1; u <= f->Loop(l)->Count(); ++u)
+              if (QORExchangeModelEdge* edge = f->Loop(l)->Use(u)->Edge())
+                for (QORExchangeModelVertex* vertex : {edge->StartVertex(), edge->EndVertex()})
+                  if (vertex) {
+                    const double p[3] = {vertex->Point().GetX(), vertex->Point().GetY(),
+                                         vertex->Point().GetZ()};
+                    double placed[3];
+                    placement.Apply(p, placed);
+                    box.Add(placed);
+                  }
+        };
+        auto shell = [&](QORExchangeModelShell* s) {
+          for (int f = 1; s && f <= s->FaceCount(); ++f)
+            face(s->Face(f));
+        };
+        auto volume = [&](QORExchangeModelVolume* v) {
+          for (int s = 1; v && s <= v->ShellCount(); ++s)
+            shell(v->Shell(s));
+        };
+        if (auto* v = dynamic_cast<QORExchangeModelVolume*>(element))
+          volume(v);
+        else if (auto* s = dynamic_cast<QORExchangeModelShell*>(element))
+          shell(s);
+        else if (auto* f = dynamic_cast<QORExchangeModelFace*>(element))
+          face(f);
+        else if (auto* body = dynamic_cast<QORExchangeModelBody*>(element)) {
+          for (int i = 1; i <= body->VolumeCount(); ++i)
+            volume(body->Volume(i));
+          for (int i = 1; i <= body->ShellCount(); ++i)
+            shell(body->Shell(i));
+        } else if (auto* ditto = dynamic_cast<QORExchangeModelDitto*>(element)) {
+          Placement own;
+          if (depth > 64 || ditto->GetTransformation(own.r, own.t, nullptr) != S_OK)
+            return;
+          const Placement inner = placement.After(own);
+          for (int m = 1; m <= ditto->Count(); ++m)
+            add(ditto->Member(m), inner, depth + 1);
+        }
+      };
+  for (const QORBaseUnknown_var& handed : translation.Handed())
+    add(handed.Ptr(), Placement(), 0);
+  return box;
+}
+
+class QORHostAssemblyTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(QORHostAssemblyTest, InstancesPlaceTheirPartsWhereTheKernelDoes) {
+  const std::string path = std::string(PAXDREL_CAD_DIR) + "/" + GetParam();
+  STEPControl_Reader reader;
+  ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+  reader.TransferRoots();
+  Box kernel;
+  for (TopExp_Explorer vertex(reader.OneShape(), TopAbs_VERTEX); vertex.More(); vertex.Next()) {
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+    const double at[3] = {p.X(), p.Y(), p.Z()};
+    kernel.Add(at);
+  }
+
+  std::unique_ptr<QORHostTranslator> translator = QORHostTranslatorFor(path);
+  QORHostTranslation translation;
+  ASSERT_TRUE(translator->Translate(path, translation)) << translation.Error();
+  ASSERT_TRUE(translation.Document()->HasProducts());
+  const Box ours = PlacedVertices(translation);
+  const double tolerance = 1e-4 * kernel.Diagonal();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(ours.low[i], kernel.low[i], tolerance) << "coordinate " << i;
+    EXPECT_NEAR(ours.high[i], kernel.high[i], tolerance) << "coordinate " << i;
+  }
+
+  // The top instances are what the module is handed; the parts they place are a part of them,
+  // and every instance has its line in the ledger.
+  const QORHostLedger ledger(translation);
+  EXPECT_EQ(ledger.Recorded() + ledger.Parameters(), translation.EntityCount());
+  int instances = 0;
+  for (const QORHostRecord& record : translation.Records())
+    if (record.entity.type == "NEXT_ASSEMBLY_USAGE_OCCURRENCE") {
+      ++instances;
+      EXPECT_TRUE(record.outcome == QORHostOutcome::Handed ||
+                  record.outcome == QORHostOutcome::PartOf)
+          << record.entity.reference << ": " << record.reason;
+    } else if (record.outcome == QORHostOutcome::Handed) {
+      EXPECT_NE(dynamic_cast<QORExchangeModelDitto*>(record.element.Ptr()), nullptr)
+          << record.entity.reference << " is handed though an instance places it";
+    }
+  EXPECT_GT(instances, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedAssemblies, QORHostAssemblyTest,
+                         testing::Values("as1-tu-203.stp", "box_sides.STEP"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(SharedFiles, QORHostRealDataTest, testing::ValuesIn(SharedFiles()),
                          [](const testing::TestParamInfo<std::string>& info) {

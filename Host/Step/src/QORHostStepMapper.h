@@ -65,6 +65,9 @@ public:
 
   /// Colours found on styled items, by the instance they style (applied as elements are made).
   std::map<const Standard_Transient*, std::array<double, 3>>& Colours() { return _colours; }
+  /// Origin, axis (Z) and reference (X) of a placement; defaults where a direction is absent.
+  void Frame(const Handle(StepGeom_Axis2Placement3d) & placement, QORMathPoint& origin,
+             QORMathVector& axis, QORMathVector& reference) const;
   /// Instances the mapping used, by number.
   const std::set<int>& Used() const { return _used; }
 
@@ -77,9 +80,6 @@ private:
   };
   QORMathPoint Point(const Handle(StepGeom_CartesianPoint) & point) const;
   QORMathVector Direction(const Handle(StepGeom_Direction) & direction) const;
-  /// Origin, axis (Z) and reference (X) of a placement; defaults where a direction is absent.
-  void Frame(const Handle(StepGeom_Axis2Placement3d) & placement, QORMathPoint& origin,
-             QORMathVector& axis, QORMathVector& reference) const;
   QOR_var<QORExchangeModelCurve> MakeCurve(const Handle(StepGeom_Curve) & curve);
   QOR_var<QORExchangeModelSurface> MakeSurface(const Handle(StepGeom_Surface) & surface);
   QOR_var<QORExchangeModelCurve> MakeBSpline(const QORHostEntity& identity,

@@ -3,7 +3,9 @@
 
 #include "QORExchangeModelBody.h"
 #include "QORExchangeModelPoint.h"
+#include "QORExchangeModelProduct.h"
 #include "QORHostStepMapper.h"
+#include "QORHostStepProducts.h"
 #include "QORHostTranslation.h"
 
 #include <Interface_EntityIterator.hxx>
@@ -127,12 +129,25 @@ class StepDocument {
 public:
   StepDocument(const Handle(StepData_StepModel) & model, QORHostTranslation& translation,
                double length, double angle)
-      : _model(model), _translation(translation), _mapper(model, translation, length, angle) {}
+      : _model(model), _translation(translation), _mapper(model, translation, length, angle),
+        _products(model, _mapper, translation) {}
   void Run();
 
 private:
   void ReadColours();
   void MapRoot(const Handle(Standard_Transient) & root);
+  // A solid's or shell model's element is handed once the product structure tells whether it
+  // stands alone or only instances place it.
+  struct Pending {
+    Handle(Standard_Transient) instance;
+    QOR_var<QORExchangeModelElement> element;
+    QORBaseUnknown* body;
+  };
+  void HandLater(const Handle(Standard_Transient) & instance, QORExchangeModelElement* element,
+                 QORBaseUnknown* body) {
+    _pending.push_back(Pending{instance, QOR_var<QORExchangeModelElement>(element), body});
+  }
+  void BuildProducts();
   void Hand(const Handle(Standard_Transient) & instance, QORExchangeModelElement* element) {
     const QORHostEntity identity = _mapper.EntityOf(instance);
     _translation.AddHanded(element);
@@ -160,6 +175,8 @@ private:
   Handle(StepData_StepModel) _model;
   QORHostTranslation& _translation;
   QORHostStepMapper _mapper;
+  QORHostStepProducts _products;
+  std::vector<Pending> _pending;
   QOR_var<QORExchangeModelBody> _facesBody;
   std::vector<QOR_var<QORExchangeModelBody>> _bodies;
   std::vector<QORBaseUnknown_var> _free;
@@ -204,13 +221,16 @@ void StepDocument::ReadColours() {
 void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
   if (root->IsKind(STANDARD_TYPE(StepShape_ManifoldSolidBrep))) {
     QOR_var<QORExchangeModelVolume> volume = _mapper.Volume(root);
-    NewBody(root)->AddVolume(volume.Ptr());
-    Hand(root, volume.Ptr());
+    QOR_var<QORExchangeModelBody> body = NewBody(root);
+    body->AddVolume(volume.Ptr());
+    _products.AddItem(root.get(), body.Ptr());
+    HandLater(root, volume.Ptr(), body.Ptr());
     return;
   }
   if (Handle(StepShape_ShellBasedSurfaceModel) model =
           Handle(StepShape_ShellBasedSurfaceModel)::DownCast(root)) {
     QOR_var<QORExchangeModelBody> body = NewBody(root);
+    _products.AddItem(root.get(), body.Ptr());
     for (int i = 1; i <= model->NbSbsmBoundary(); ++i) {
       const StepShape_Shell select = model->SbsmBoundaryValue(i);
       Handle(Standard_Transient) shell = select.Value();
@@ -218,7 +238,7 @@ void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
         throw QORHostStepInvalid{"a reference to a missing shell"};
       QOR_var<QORExchangeModelShell> made = _mapper.Shell(shell);
       body->AddShell(made.Ptr());
-      Hand(shell, made.Ptr());
+      HandLater(shell, made.Ptr(), body.Ptr());
     }
     _translation.Record(_mapper.EntityOf(root), QORHostOutcome::PartOf);
     return;
@@ -267,6 +287,54 @@ void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
   }
 }
 
+// With an assembly the document offers its product structure: one product whose document holds
+// what the module imports, the top instances and every body no instance places. The input
+// document itself keeps every body made, as the definitions of the instances.
+void StepDocument::BuildProducts() {
+  bool assembly = false;
+  try {
+    assembly = _products.Build();
+  } catch (const Standard_Failure&) {
+    assembly = false;
+  }
+  QOR_var<QORExchangeModelInputDocument> top;
+  QOR_var<QORExchangeModelProduct> product;
+  if (assembly) {
+    top = QOR_var<QORExchangeModelInputDocument>::Adopt(new (std::nothrow)
+                                                            QORExchangeModelInputDocument);
+    product = QOR_var<QORExchangeModelProduct>::Adopt(new (std::nothrow) QORExchangeModelProduct);
+    assembly = top && product;
+  }
+  for (const Pending& pending : _pending) {
+    if (assembly && _products.IsPlaced(pending.body)) {
+      const QORHostEntity identity = _mapper.EntityOf(pending.instance);
+      if (!_translation.IsRecorded(identity.number))
+        _translation.Record(identity, QORHostOutcome::PartOf);
+    } else {
+      Hand(pending.instance, pending.element.Ptr());
+    }
+  }
+  _pending.clear();
+  if (!assembly)
+    return;
+  QORUnicodeString fileName;
+  _translation.Document()->GetFileName(fileName);
+  top->SetFileName(fileName);
+  if (!_products.TopName().empty()) {
+    top->SetProductName(QORUnicodeString(_products.TopName().c_str()));
+    _translation.Document()->SetProductName(QORUnicodeString(_products.TopName().c_str()));
+  }
+  for (const QOR_var<QORExchangeModelBody>& body : _bodies)
+    if (!_products.IsPlaced(body.Ptr()))
+      top->AddBody(body.Ptr());
+  for (const QORBaseUnknown_var& element : _free)
+    top->AddGeometricalElement(element.Ptr());
+  for (const QOR_var<QORExchangeModelDitto>& instance : _products.TopInstances())
+    top->AddGeometricalElement(instance.Ptr());
+  product->SetObject(top.Ptr());
+  _translation.Document()->AddProduct(product.Ptr());
+}
+
 void StepDocument::Run() {
   const int count = _model->NbEntities();
   int highest = 0;
@@ -298,6 +366,7 @@ void StepDocument::Run() {
     _translation.Document()->AddBody(body.Ptr());
   for (const QORBaseUnknown_var& element : _free)
     _translation.Document()->AddGeometricalElement(element.Ptr());
+  BuildProducts();
 
   // The rest: annotation and presentation skipped; geometry and topology a part of what used
   // it (or skipped where nothing mapped used it); everything else a parameter.

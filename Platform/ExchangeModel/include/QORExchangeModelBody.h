@@ -29,6 +29,17 @@ public:
 
   int VolumeCount() const { return static_cast<int>(_volumes.size()); }
   int ShellCount() const { return static_cast<int>(_shells.size()); }
+  int FaceCount() const { return static_cast<int>(_faces.size()); }
+  /// The i-th (1-based) volume, shell or face; null out of range.
+  QORExchangeModelVolume* Volume(int i) const {
+    return i >= 1 && i <= VolumeCount() ? _volumes[i - 1].Ptr() : nullptr;
+  }
+  QORExchangeModelShell* Shell(int i) const {
+    return i >= 1 && i <= ShellCount() ? _shells[i - 1].Ptr() : nullptr;
+  }
+  QORExchangeModelFace* Face(int i) const {
+    return i >= 1 && i <= FaceCount() ? _faces[i - 1].Ptr() : nullptr;
+  }
 
   /// Each answers a new list (the caller owns and deletes it), empty when the body has no such
   /// member; null when it cannot be made.

@@ -17,6 +17,10 @@ public:
   /// Appends a member; false for a null member or the ditto itself.
   bool AddMember(QORBaseUnknown* member);
   int Count() const { return static_cast<int>(_members.size()); }
+  /// The i-th (1-based) member; null out of range.
+  QORBaseUnknown* Member(int i) const {
+    return i >= 1 && i <= Count() ? _members[i - 1].Ptr() : nullptr;
+  }
 
   /// A new list of the members (the caller owns and deletes it); null when it cannot be made.
   QORListValQORBaseUnknown_var* EnumElements();
