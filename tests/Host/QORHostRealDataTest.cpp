@@ -461,6 +461,8 @@ class QORHostAssemblyTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(QORHostAssemblyTest, InstancesPlaceTheirPartsWhereTheKernelDoes) {
   const std::string path = std::string(PAXDREL_CAD_DIR) + "/" + GetParam();
+  if (LargestFile() > 0 && fs::file_size(path) > LargestFile())
+    GTEST_SKIP() << GetParam() << " is above the sanitized build's size bound";
   STEPControl_Reader reader;
   ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
   reader.TransferRoots();

@@ -1,5 +1,6 @@
 // The IGES and STEP translators on small parts written by the kernel's writers and on bad input:
 // what they map, the identity and units they give, and a clear outcome for every bad entity.
+#include "QORExchangeModelDitto.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelShell.h"
 #include "QORExchangeModelVolume.h"
@@ -240,6 +241,92 @@ TEST(QORHostStepBadInstancesTest, EachBadInstanceHasItsOutcome_TheRestIsMapped) 
   }
   EXPECT_EQ(RecordOf(translation, 4)->entity.name, "good");
   EXPECT_EQ(RecordOf(translation, 4)->entity.type, "LINE");
+}
+
+namespace {
+// An assembly in centimetres: the top places its part turned a quarter round Z and moved 10 cm
+// along X; one usage makes the part hold itself, another names a missing component.
+const char* const kAssemblyStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('assembly','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=PRODUCT('t','top','',());
+#2=PRODUCT_DEFINITION_FORMATION('','',#1);
+#3=PRODUCT_DEFINITION('t','',#2,#4);
+#4=PRODUCT_DEFINITION_CONTEXT('part definition',#5,'design');
+#5=APPLICATION_CONTEXT('');
+#6=PRODUCT('a','part','',());
+#7=PRODUCT_DEFINITION_FORMATION('','',#6);
+#8=PRODUCT_DEFINITION('a','',#7,#4);
+#10=NEXT_ASSEMBLY_USAGE_OCCURRENCE('a1','first','',#3,#8,$);
+#11=NEXT_ASSEMBLY_USAGE_OCCURRENCE('self','','',#8,#8,$);
+#12=NEXT_ASSEMBLY_USAGE_OCCURRENCE('lost','','',#3,#999,$);
+#20=SHAPE_REPRESENTATION('',(#23),#30);
+#21=SHAPE_REPRESENTATION('',(#24),#30);
+#22=CARTESIAN_POINT('',(0.,0.,0.));
+#23=AXIS2_PLACEMENT_3D('',#22,$,$);
+#24=AXIS2_PLACEMENT_3D('',#22,$,$);
+#25=AXIS2_PLACEMENT_3D('',#26,#27,#28);
+#26=CARTESIAN_POINT('',(10.,0.,0.));
+#27=DIRECTION('',(0.,0.,1.));
+#28=DIRECTION('',(0.,1.,0.));
+#30=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#32))GLOBAL_UNIT_ASSIGNED_CONTEXT((#31,#33))REPRESENTATION_CONTEXT('',''));
+#31=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.CENTI.,.METRE.));
+#32=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-5),#31,'','');
+#33=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));
+#40=PRODUCT_DEFINITION_SHAPE('','',#3);
+#41=SHAPE_DEFINITION_REPRESENTATION(#40,#20);
+#42=PRODUCT_DEFINITION_SHAPE('','',#8);
+#43=SHAPE_DEFINITION_REPRESENTATION(#42,#21);
+#50=ITEM_DEFINED_TRANSFORMATION('','',#24,#25);
+#51=(REPRESENTATION_RELATIONSHIP('','',#21,#20)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#50)SHAPE_REPRESENTATION_RELATIONSHIP());
+#52=PRODUCT_DEFINITION_SHAPE('','',#10);
+#53=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#51,#52);
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepAssemblyTest, AUsageBecomesAPlacedInstance_BadUsagesHaveTheirOutcome) {
+  QORHostTestFolder folder;
+  const std::string path = folder.File("assembly.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kAssemblyStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  ASSERT_TRUE(translation.Document()->HasProducts());
+  QORUnicodeString product;
+  EXPECT_EQ(translation.Document()->GetProductName(product), S_OK);
+  EXPECT_STREQ(product.ConvertToChar(), "top");
+
+  const QORHostRecord* placed = RecordOf(translation, 10);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->outcome, QORHostOutcome::Handed);
+  auto* ditto = dynamic_cast<QORExchangeModelDitto*>(placed->element.Ptr());
+  ASSERT_NE(ditto, nullptr);
+  EXPECT_EQ(placed->entity.name, "first");
+  double rotation[9], moved[3];
+  ASSERT_EQ(ditto->GetTransformation(rotation, moved, nullptr), S_OK);
+  // The part's X goes to the assembly's Y; 10 cm is 100 mm.
+  const double expectedRotation[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 9; ++i)
+    EXPECT_NEAR(rotation[i], expectedRotation[i], 1e-12) << i;
+  EXPECT_NEAR(moved[0], 100.0, 1e-9);
+  EXPECT_NEAR(moved[1], 0.0, 1e-9);
+  EXPECT_NEAR(moved[2], 0.0, 1e-9);
+
+  const struct {
+    int number;
+    const char* reason;
+  } bad[] = {{11, "contains itself"}, {12, "without its assembly or component"}};
+  for (const auto& b : bad) {
+    const QORHostRecord* record = RecordOf(translation, b.number);
+    ASSERT_NE(record, nullptr) << "#" << b.number;
+    EXPECT_EQ(record->outcome, QORHostOutcome::Invalid) << "#" << b.number;
+    EXPECT_NE(record->reason.find(b.reason), std::string::npos) << record->reason;
+  }
 }
 
 namespace {

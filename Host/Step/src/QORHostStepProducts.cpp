@@ -122,7 +122,7 @@ bool QORHostStepProducts::Build() {
   for (const QOR_var<QORExchangeModelDitto>& ditto : _top)
     top.insert(ditto.Ptr());
   for (const Handle(StepRepr_NextAssemblyUsageOccurrence) & usage : usages) {
-    const QORHostEntity identity = _mapper.EntityOf(usage);
+    const QORHostEntity identity = UsageOf(usage);
     if (_translation.IsRecorded(identity.number))
       continue;
     auto made = _instances.find(usage.get());
@@ -138,6 +138,15 @@ bool QORHostStepProducts::Build() {
     }
   }
   return !_top.empty();
+}
+
+QORHostEntity QORHostStepProducts::UsageOf(const Handle(StepRepr_NextAssemblyUsageOccurrence) &
+                                           usage) const {
+  QORHostEntity identity = _mapper.EntityOf(usage);
+  identity.name = Text(usage->Name());
+  if (identity.name.empty())
+    identity.name = Text(usage->Id());
+  return identity;
 }
 
 const QORHostStepProducts::Members& QORHostStepProducts::MembersOf(Definition definition) {
@@ -175,10 +184,7 @@ const QORHostStepProducts::Members& QORHostStepProducts::MembersOf(Definition de
 QOR_var<QORExchangeModelDitto>
 QORHostStepProducts::Instance(const Handle(StepRepr_NextAssemblyUsageOccurrence) & usage) {
   Definition component = usage->RelatedProductDefinition().get();
-  QORHostEntity identity = _mapper.EntityOf(usage);
-  identity.name = Text(usage->Name());
-  if (identity.name.empty())
-    identity.name = Text(usage->Id());
+  const QORHostEntity identity = UsageOf(usage);
   QOR_var<QORExchangeModelDitto> ditto = _translation.Make<QORExchangeModelDitto>(identity);
   if (!ditto)
     throw QORHostStepInvalid{"no memory for its instance"};

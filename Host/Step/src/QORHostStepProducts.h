@@ -3,6 +3,7 @@
 
 #include "QORExchangeModelDitto.h"
 #include "QORExchangeModelInputDocument.h"
+#include "QORHostEntity.h"
 #include "QORVar.h"
 
 #include <Standard_Transient.hxx>
@@ -46,6 +47,8 @@ private:
   using Definition = const StepBasic_ProductDefinition*;
   /// The elements of a product definition's own shape, then its components' instances.
   const Members& MembersOf(Definition definition);
+  /// A usage's identity, named by its name (else its identifier).
+  QORHostEntity UsageOf(const Handle(StepRepr_NextAssemblyUsageOccurrence) & usage) const;
   QOR_var<QORExchangeModelDitto> Instance(const Handle(StepRepr_NextAssemblyUsageOccurrence) &
                                           usage);
   /// The elements of a representation's items, with those of the representations it is the
