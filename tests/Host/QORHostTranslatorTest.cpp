@@ -692,3 +692,78 @@ TEST(QORHostIgesLoopTest, APieceWrittenAgainstItsComposite_RunsTheLoopsWay) {
     EXPECT_NEAR(area, 100.0 - 2.0, 1e-6) << c.what;
   }
 }
+
+namespace {
+// A disc with two round holes whose bounds are all plain face bounds, a hole listed first and
+// the outer circle between the two holes, as several writers give them.
+const char* const kHolesStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('holes','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#5=PLANE('',#4);
+#6=CIRCLE('',#4,5.);
+#7=CARTESIAN_POINT('',(-3.,0.,0.));
+#8=AXIS2_PLACEMENT_3D('',#7,#2,#3);
+#9=CIRCLE('',#8,1.);
+#10=CARTESIAN_POINT('',(2.,0.,0.));
+#11=AXIS2_PLACEMENT_3D('',#10,#2,#3);
+#12=CIRCLE('',#11,1.5);
+#13=CARTESIAN_POINT('',(5.,0.,0.));
+#14=CARTESIAN_POINT('',(-2.,0.,0.));
+#15=CARTESIAN_POINT('',(3.5,0.,0.));
+#16=VERTEX_POINT('',#13);
+#17=VERTEX_POINT('',#14);
+#18=VERTEX_POINT('',#15);
+#19=EDGE_CURVE('',#16,#16,#6,.T.);
+#20=EDGE_CURVE('',#17,#17,#9,.T.);
+#21=EDGE_CURVE('',#18,#18,#12,.T.);
+#22=ORIENTED_EDGE('',*,*,#19,.T.);
+#23=ORIENTED_EDGE('',*,*,#20,.F.);
+#24=ORIENTED_EDGE('',*,*,#21,.F.);
+#25=EDGE_LOOP('',(#22));
+#26=EDGE_LOOP('',(#23));
+#27=EDGE_LOOP('',(#24));
+#28=FACE_BOUND('',#26,.T.);
+#29=FACE_BOUND('',#25,.T.);
+#30=FACE_BOUND('',#27,.T.);
+#31=ADVANCED_FACE('holes',(#28,#29,#30),#5,.T.);
+#32=OPEN_SHELL('',(#31));
+#33=SHELL_BASED_SURFACE_MODEL('',(#32));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepBoundsTest, AFaceWithoutOuterBound_TakesTheLoopRoundTheOthersAsOuter) {
+  // Regression: the first plain bound was taken as the outer loop, so a hole listed first became
+  // the outer loop and the real outer circle a hole: the area came out as the disc plus the
+  // second hole less the first.
+  QORHostTestFolder folder;
+  const std::string path = folder.File("holes.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kHolesStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  const QORHostRecord* shell = RecordOf(translation, 32);
+  ASSERT_NE(shell, nullptr);
+  auto* element = dynamic_cast<QORExchangeModelShell*>(shell->element.Ptr());
+  ASSERT_NE(element, nullptr);
+  ASSERT_EQ(element->FaceCount(), 1);
+  QORExchangeModelFace* face = element->Face(1);
+  ASSERT_EQ(face->LoopCount(), 3);
+  double area = -1.0;
+  face->GetGeometricProperties(area);
+  // The p-curves are cubics through samples of the circles: near, not exact.
+  const double expected = M_PI * (25.0 - 1.0 - 2.25);
+  EXPECT_NEAR(area, expected, 1e-5 * expected);
+  // The outer loop comes first and says so; the holes follow.
+  EXPECT_TRUE(face->Loop(1)->IsOuter());
+  EXPECT_FALSE(face->Loop(2)->IsOuter());
+  EXPECT_FALSE(face->Loop(3)->IsOuter());
+}

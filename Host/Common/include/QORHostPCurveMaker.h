@@ -8,6 +8,8 @@
 #include "QORExchangeModelSurface.h"
 #include "QORVar.h"
 
+#include <vector>
+
 class QORHostTranslation;
 struct QORHostEntity;
 
@@ -45,6 +47,26 @@ public:
                                                   QORExchangeModelLoop& loop,
                                                   QORExchangeModelSurface& surface,
                                                   const QORHostEntity& owner, bool outer);
+  /// Loops of one face of which the file marks none as the outer one: each given its p-curves as
+  /// FinishLoop does, the one round the largest (u, v) region taken as the outer loop (first in
+  /// the answer, counter-clockwise) and the others as inner ones (clockwise). Empty when a use's
+  /// edge cannot be projected.
+  static std::vector<QOR_var<QORExchangeModelLoop>>
+  FinishBounds(QORHostTranslation& translation, std::vector<QOR_var<QORExchangeModelLoop>> loops,
+               QORExchangeModelSurface& surface, const QORHostEntity& owner);
+  /// Gives every use of loop the p-curve of its edge on surface (FinishLoop without the sense);
+  /// false when a use's edge cannot be projected.
+  static bool ProjectLoop(QORHostTranslation& translation, QORExchangeModelLoop& loop,
+                          QORExchangeModelSurface& surface, const QORHostEntity& owner);
+  /// The signed area of the (u, v) polygon of loop's p-curves (positive counter-clockwise) and
+  /// whether the loop closes in (u, v); false when a use has no p-curve or cannot be evaluated.
+  static bool LoopArea(const QORExchangeModelLoop& loop, double& signedArea, bool& closed);
+  /// loop (its p-curves made) running counter-clockwise in (u, v) when outer, clockwise when
+  /// inner, where it closes in (u, v): loop itself or a new loop of the same edges run the other
+  /// way. Null when a p-curve cannot be evaluated.
+  static QOR_var<QORExchangeModelLoop> Orient(QORHostTranslation& translation,
+                                              QORExchangeModelLoop& loop,
+                                              const QORHostEntity& owner, bool outer);
   /// The (u, v) of point on surface, by a coarse search over the surface's range then Newton
   /// steps (from guess when set). false when no parameter lies within tolerance of the point.
   static bool Invert(const QORExchangeModelSurface& surface, const QORMathPoint& point,

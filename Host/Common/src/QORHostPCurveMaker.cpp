@@ -20,6 +20,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -452,41 +453,45 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
                  seed, backwards);
 }
 
-QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation& translation,
-                                                             QORExchangeModelLoop& loop,
-                                                             QORExchangeModelSurface& surface,
-                                                             const QORHostEntity& owner,
-                                                             bool outer) {
-  QORHostEntity part = owner;
-  part.number = 0;
+bool QORHostPCurveMaker::ProjectLoop(QORHostTranslation& translation, QORExchangeModelLoop& loop,
+                                     QORExchangeModelSurface& surface, const QORHostEntity& owner) {
   Seed seed;
   const SurfaceEvaluator evaluator(surface);
-  // The signed area of the loop's (u, v) polygon tells its sense; the polygon's box, its size.
-  double signedArea = 0.0;
-  QORMathPoint2D first, last;
-  bool started = false;
-  double boxLow[2] = {0.0, 0.0}, boxHigh[2] = {0.0, 0.0};
   for (int i = 1; i <= loop.Count(); ++i) {
     QORExchangeModelEdgeUse* use = loop.Use(i);
     QORExchangeModelEdge* edge = use->Edge();
     double low = 0.0, high = 0.0;
     if (!edge || !edge->Curve() || !edge->Limits(low, high))
-      return QOR_var<QORExchangeModelLoop>();
+      return false;
     QOR_var<QORExchangeModelPCurve> pcurve =
         Project(translation, owner, *edge->Curve(), low, high, evaluator,
                 translation.Units().Tolerance(), &seed,
                 use->IsReversed() != (edge->IsParamReversed() == 1));
     if (!pcurve)
-      return QOR_var<QORExchangeModelLoop>();
+      return false;
     use->SetPCurve(pcurve.Ptr());
+  }
+  return true;
+}
+
+bool QORHostPCurveMaker::LoopArea(const QORExchangeModelLoop& loop, double& signedArea,
+                                  bool& closed) {
+  // The polygon's box gives its size.
+  signedArea = 0.0;
+  QORMathPoint2D first, last;
+  bool started = false;
+  double boxLow[2] = {0.0, 0.0}, boxHigh[2] = {0.0, 0.0};
+  for (int i = 1; i <= loop.Count(); ++i) {
+    QORExchangeModelEdgeUse* use = loop.Use(i);
+    const QORExchangeModelPCurve* pcurve = use->PCurve();
     double a = 0.0, b = 0.0;
-    if (!use->Extents(a, b))
-      return QOR_var<QORExchangeModelLoop>();
+    if (!pcurve || !use->Extents(a, b))
+      return false;
     constexpr int kSteps = 8;
     for (int k = 0; k <= kSteps; ++k) {
       QORMathVector2D p[1];
       if (!pcurve->Evaluate(a + (b - a) * k / kSteps, 0, p))
-        return QOR_var<QORExchangeModelLoop>();
+        return false;
       const QORMathPoint2D point(p[0].GetX(), p[0].GetY());
       const double c[2] = {point.GetU(), point.GetV()};
       for (int n = 0; n < 2; ++n) {
@@ -501,15 +506,29 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
       last = point;
     }
   }
-  signedArea += last.GetU() * first.GetV() - first.GetU() * last.GetV();
+  if (!started)
+    return false;
+  signedArea = 0.5 * (signedArea + last.GetU() * first.GetV() - first.GetU() * last.GetV());
   const double size = std::max(boxHigh[0] - boxLow[0], boxHigh[1] - boxLow[1]);
-  const bool closedInUV = std::hypot(last.GetU() - first.GetU(), last.GetV() - first.GetV()) <=
-                          1e-3 * std::max(size, 1e-9);
+  closed = std::hypot(last.GetU() - first.GetU(), last.GetV() - first.GetV()) <=
+           1e-3 * std::max(size, 1e-9);
+  return true;
+}
+
+QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::Orient(QORHostTranslation& translation,
+                                                         QORExchangeModelLoop& loop,
+                                                         const QORHostEntity& owner, bool outer) {
+  double signedArea = 0.0;
+  bool closedInUV = false;
+  if (!LoopArea(loop, signedArea, closedInUV))
+    return QOR_var<QORExchangeModelLoop>();
   loop.SetOuter(outer);
   if (!closedInUV || (signedArea > 0.0) == outer)
     return QOR_var<QORExchangeModelLoop>(&loop);
   // The wrong sense: run the loop the other way (each use against its former sense, in reverse
   // order); the p-curves, parametrised like their edges, stay as they are.
+  QORHostEntity part = owner;
+  part.number = 0;
   std::vector<QOR_var<QORExchangeModelEdgeUse>> uses;
   for (int i = 1; i <= loop.Count(); ++i)
     uses.push_back(loop.Use(i));
@@ -523,4 +542,47 @@ QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation&
   }
   turned->SetOuter(outer);
   return turned;
+}
+
+QOR_var<QORExchangeModelLoop> QORHostPCurveMaker::FinishLoop(QORHostTranslation& translation,
+                                                             QORExchangeModelLoop& loop,
+                                                             QORExchangeModelSurface& surface,
+                                                             const QORHostEntity& owner,
+                                                             bool outer) {
+  if (!ProjectLoop(translation, loop, surface, owner))
+    return QOR_var<QORExchangeModelLoop>();
+  return Orient(translation, loop, owner, outer);
+}
+
+std::vector<QOR_var<QORExchangeModelLoop>>
+QORHostPCurveMaker::FinishBounds(QORHostTranslation& translation,
+                                 std::vector<QOR_var<QORExchangeModelLoop>> loops,
+                                 QORExchangeModelSurface& surface, const QORHostEntity& owner) {
+  std::vector<QOR_var<QORExchangeModelLoop>> finished;
+  std::vector<double> areas(loops.size(), 0.0);
+  std::size_t outer = 0;
+  double largest = -1.0;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    bool closed = false;
+    if (!ProjectLoop(translation, *loops[i], surface, owner) ||
+        !LoopArea(*loops[i], areas[i], closed))
+      return finished;
+    // The loop round the largest region holds the others; a loop open in (u, v) (once round a
+    // periodic surface) encloses no region of its own and leaves the first loop outer.
+    if (closed && std::fabs(areas[i]) > largest) {
+      largest = std::fabs(areas[i]);
+      outer = i;
+    }
+  }
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    QOR_var<QORExchangeModelLoop> loop = Orient(translation, *loops[i], owner, i == outer);
+    if (!loop)
+      return std::vector<QOR_var<QORExchangeModelLoop>>();
+    finished.push_back(loop);
+  }
+  // The outer loop first, as faces list them.
+  if (outer != 0)
+    std::rotate(finished.begin(), finished.begin() + static_cast<std::ptrdiff_t>(outer),
+                finished.begin() + static_cast<std::ptrdiff_t>(outer) + 1);
+  return finished;
 }

@@ -85,10 +85,9 @@ private:
   QOR_var<QORExchangeModelCurve> MakeBSpline(const QORHostEntity& identity,
                                              const Handle(StepGeom_BSplineCurveWithKnots) & spline,
                                              const Handle(TColStd_HArray1OfReal) & weights);
-  /// A loop of a face bound on surface; null for a bound that encloses nothing (a vertex loop).
-  QOR_var<QORExchangeModelLoop> Bound(const Handle(Standard_Transient) & bound,
-                                      QORExchangeModelSurface& surface, const QORHostEntity& owner,
-                                      bool outer);
+  /// The loop of a face bound, its uses in the bound's sense and without p-curves yet; null for a
+  /// bound that encloses nothing (a vertex loop).
+  QOR_var<QORExchangeModelLoop> Bound(const Handle(Standard_Transient) & bound);
   QOR_var<QORExchangeModelVertex> Vertex(const Handle(Standard_Transient) & vertex);
   QOR_var<QORExchangeModelEdge> Edge(const Handle(Standard_Transient) & edge);
   void Colour(const Handle(Standard_Transient) & instance, QORExchangeModelElement& element) const;

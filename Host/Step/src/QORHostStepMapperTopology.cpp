@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 [[noreturn]] void Fail(const std::string& reason) { throw QORHostStepInvalid{reason}; }
@@ -118,9 +119,8 @@ QOR_var<QORExchangeModelEdge> QORHostStepMapper::Edge(const Handle(Standard_Tran
   return edge;
 }
 
-QOR_var<QORExchangeModelLoop> QORHostStepMapper::Bound(const Handle(Standard_Transient) & instance,
-                                                       QORExchangeModelSurface& surface,
-                                                       const QORHostEntity& owner, bool outer) {
+QOR_var<QORExchangeModelLoop> QORHostStepMapper::Bound(const Handle(Standard_Transient) &
+                                                       instance) {
   Handle(StepShape_FaceBound) bound = Handle(StepShape_FaceBound)::DownCast(instance);
   if (bound.IsNull())
     Fail("a face bound of the wrong type");
@@ -156,11 +156,7 @@ QOR_var<QORExchangeModelLoop> QORHostStepMapper::Bound(const Handle(Standard_Tra
     loop->AddEdgeUse(use.Ptr());
   if (loop->Count() == 0)
     Fail("an edge loop without edges");
-  QOR_var<QORExchangeModelLoop> finished =
-      QORHostPCurveMaker::FinishLoop(_translation, *loop, surface, owner, outer);
-  if (!finished)
-    Fail("a loop whose edges do not lie on the face's surface");
-  return finished;
+  return loop;
 }
 
 QOR_var<QORExchangeModelFace> QORHostStepMapper::Face(const Handle(StepShape_Face) & instance) {
@@ -184,22 +180,37 @@ QOR_var<QORExchangeModelFace> QORHostStepMapper::Face(const Handle(StepShape_Fac
   QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(identity);
   face->SetSurface(surface.Ptr());
   face->SetParamReversed(!faceSurface->SameSense());
-  // The outer bound first; a face without one has its first bound as the outer one.
+  // The outer bound first. A face that marks none (many writers give every bound alike) has
+  // the loop round the largest region as its outer one: taking the first would turn an outer
+  // loop listed after a hole into a hole of its own.
   int outerIndex = 0;
   for (int i = 1; i <= faceSurface->NbBounds() && outerIndex == 0; ++i)
     if (faceSurface->BoundsValue(i)->IsKind(STANDARD_TYPE(StepShape_FaceOuterBound)))
       outerIndex = i;
-  if (outerIndex == 0 && faceSurface->NbBounds() > 0)
-    outerIndex = 1;
+  std::vector<QOR_var<QORExchangeModelLoop>> loops;
   if (outerIndex > 0)
-    if (QOR_var<QORExchangeModelLoop> loop =
-            Bound(faceSurface->BoundsValue(outerIndex), *surface, identity, true))
-      face->AddLoop(loop.Ptr());
+    if (QOR_var<QORExchangeModelLoop> loop = Bound(faceSurface->BoundsValue(outerIndex)))
+      loops.push_back(loop);
   for (int i = 1; i <= faceSurface->NbBounds(); ++i)
     if (i != outerIndex)
-      if (QOR_var<QORExchangeModelLoop> loop =
-              Bound(faceSurface->BoundsValue(i), *surface, identity, false))
-        face->AddLoop(loop.Ptr());
+      if (QOR_var<QORExchangeModelLoop> loop = Bound(faceSurface->BoundsValue(i)))
+        loops.push_back(loop);
+  if (outerIndex > 0 || loops.size() < 2) {
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      QOR_var<QORExchangeModelLoop> finished =
+          QORHostPCurveMaker::FinishLoop(_translation, *loops[i], *surface, identity, i == 0);
+      if (!finished)
+        Fail("a loop whose edges do not lie on the face's surface");
+      face->AddLoop(finished.Ptr());
+    }
+  } else {
+    const std::vector<QOR_var<QORExchangeModelLoop>> finished =
+        QORHostPCurveMaker::FinishBounds(_translation, loops, *surface, identity);
+    if (finished.empty())
+      Fail("a loop whose edges do not lie on the face's surface");
+    for (const QOR_var<QORExchangeModelLoop>& loop : finished)
+      face->AddLoop(loop.Ptr());
+  }
   Colour(instance, *face);
   _made[instance.get()] = face.Ptr();
   return face;
