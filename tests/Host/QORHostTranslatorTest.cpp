@@ -767,3 +767,65 @@ TEST(QORHostStepBoundsTest, AFaceWithoutOuterBound_TakesTheLoopRoundTheOthersAsO
   EXPECT_FALSE(face->Loop(2)->IsOuter());
   EXPECT_FALSE(face->Loop(3)->IsOuter());
 }
+
+namespace {
+// A curve-bounded plane: a trapezoid whose slanted side is a trimmed line of the opposite sense
+// (running from its second trimming point to its first).
+const char* const kAgainstStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('against','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#5=PLANE('',#4);
+#6=DIRECTION('',(0.,1.,0.));
+#7=DIRECTION('',(-1.,0.,0.));
+#8=DIRECTION('',(1.,2.,0.));
+#9=CARTESIAN_POINT('',(10.,0.,0.));
+#10=CARTESIAN_POINT('',(10.,10.,0.));
+#11=VECTOR('',#3,1.);
+#12=VECTOR('',#6,1.);
+#13=VECTOR('',#7,1.);
+#14=VECTOR('',#8,11.180339887498949);
+#15=LINE('',#1,#11);
+#16=LINE('',#9,#12);
+#17=LINE('',#10,#13);
+#18=LINE('',#1,#14);
+#19=TRIMMED_CURVE('',#15,(0.),(10.),.T.,.PARAMETER.);
+#20=TRIMMED_CURVE('',#16,(0.),(10.),.T.,.PARAMETER.);
+#21=TRIMMED_CURVE('',#17,(0.),(5.),.T.,.PARAMETER.);
+#22=TRIMMED_CURVE('',#18,(1.),(0.),.F.,.PARAMETER.);
+#23=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#19);
+#24=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#20);
+#25=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#21);
+#26=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#22);
+#27=OUTER_BOUNDARY_CURVE('',(#23,#24,#25,#26),.F.);
+#28=CURVE_BOUNDED_SURFACE('trapezoid',#5,(#27),.F.);
+#29=GEOMETRIC_SET('',(#28));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepBoundsTest, ABoundarySegmentOnATrimmedCurveOfTheOppositeSense_RunsThatWay) {
+  // Regression: the segment ran along the basis line instead of against it, which broke the
+  // boundary's chain and gave 125 for the trapezoid's 75.
+  QORHostTestFolder folder;
+  const std::string path = folder.File("against.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kAgainstStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  QORExchangeModelFace* face = nullptr;
+  for (const QORBaseUnknown_var& handed : translation.Handed())
+    if (auto* found = dynamic_cast<QORExchangeModelFace*>(handed.Ptr()))
+      face = found;
+  ASSERT_NE(face, nullptr);
+  double area = -1.0;
+  face->GetGeometricProperties(area);
+  EXPECT_NEAR(area, 75.0, 1e-6);
+}

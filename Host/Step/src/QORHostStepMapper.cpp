@@ -283,6 +283,14 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::Curve(const Handle(StepGeom_Cu
   return made;
 }
 
+bool QORHostStepMapper::RunsAgainstItsCurve(const Handle(StepGeom_Curve) & curve) {
+  Handle(StepGeom_Curve) shown = curve;
+  if (Handle(StepGeom_SurfaceCurve) onSurface = Handle(StepGeom_SurfaceCurve)::DownCast(shown))
+    shown = onSurface->Curve3d();
+  Handle(StepGeom_TrimmedCurve) trimmed = Handle(StepGeom_TrimmedCurve)::DownCast(shown);
+  return !trimmed.IsNull() && !trimmed->SenseAgreement();
+}
+
 QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeom_Curve) & curve) {
   const QORHostEntity identity = EntityOf(curve);
   if (Handle(StepGeom_Line) line = Handle(StepGeom_Line)::DownCast(curve)) {
@@ -399,7 +407,7 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
       QOR_var<QORExchangeModelCompositeCurveSegment> piece =
           _translation.Make<QORExchangeModelCompositeCurveSegment>(EntityOf(segment));
       piece->SetCurve(Curve(segment->ParentCurve()).Ptr());
-      piece->SetReversed(!segment->SameSense());
+      piece->SetReversed(segment->SameSense() == RunsAgainstItsCurve(segment->ParentCurve()));
       if (!made->AddSegment(piece.Ptr()))
         Fail("a composite curve containing itself");
     }

@@ -55,6 +55,9 @@ public:
   static std::string TypeName(const Handle(Standard_Transient) & instance);
 
   QOR_var<QORExchangeModelCurve> Curve(const Handle(StepGeom_Curve) & curve);
+  /// True when curve runs against the exchange curve Curve makes of it: a trimmed curve whose
+  /// sense disagrees with its basis (the exchange curve keeps the basis' direction).
+  static bool RunsAgainstItsCurve(const Handle(StepGeom_Curve) & curve);
   QOR_var<QORExchangeModelSurface> Surface(const Handle(StepGeom_Surface) & surface);
   QOR_var<QORExchangeModelFace> Face(const Handle(StepShape_Face) & face);
   /// A closed or open shell (a connected face set); reversed for an oriented shell against it.

@@ -87,7 +87,7 @@ QOR_var<QORExchangeModelEdge> QORHostStepMapper::Edge(const Handle(Standard_Tran
   edge->SetCurve(curve.Ptr());
   edge->SetVertices(start.Ptr(), end.Ptr());
   // The edge runs from its start vertex to its end vertex, along its curve or against it.
-  const bool along = edgeCurve->SameSense();
+  const bool along = edgeCurve->SameSense() != RunsAgainstItsCurve(edgeCurve->EdgeGeometry());
   double low = 0.0, high = 0.0;
   const bool bounded = curve->GetRange(low, high) && high - low < 1.0e4 * (1.0 + std::fabs(low));
   double t0 = 0.0, t1 = 0.0;
@@ -315,7 +315,8 @@ QOR_var<QORExchangeModelFace> QORHostStepMapper::BoundedSurface(const Handle(Sta
       QOR_var<QORExchangeModelEdgeUse> use =
           _translation.Make<QORExchangeModelEdgeUse>(PartOf(EntityOf(segment)));
       use->SetEdge(edge.Ptr());
-      use->SetReversed(!segment->SameSense());
+      // A segment on a trimmed curve of the opposite sense runs against the exchange curve.
+      use->SetReversed(segment->SameSense() == RunsAgainstItsCurve(segment->ParentCurve()));
       loop->AddEdgeUse(use.Ptr());
     }
     if (loop->Count() == 0)
