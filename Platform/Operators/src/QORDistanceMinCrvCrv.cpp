@@ -15,14 +15,6 @@ QOR_IMPLEMENT_CLASS(QORDistanceMinCrvCrv, QORClassPlain, QOROperator, QORNullLat
 
 namespace {
 
-// One curve piece on its kernel parameter.
-struct KernelPiece {
-  CurvePiece piece;
-  Handle(Adaptor3d_Curve) adaptor;
-  double first = 0.0, last = 0.0, shift = 0.0;
-  double ToCurve(double k) const { return piece.a * (k - shift) + piece.b; }
-};
-
 // A closest pair found so far: kernel parameters on the two pieces.
 struct Candidate {
   double distance = std::numeric_limits<double>::infinity();
@@ -37,24 +29,6 @@ struct Candidate {
     }
   }
 };
-
-bool KernelPieces(const QORCurve* curve, std::vector<KernelPiece>& out) {
-  std::vector<CurvePiece> pieces;
-  if (!curve || !CollectPieces(curve, curve->GetLimits(), pieces))
-    return false;
-  for (const CurvePiece& piece : pieces) {
-    KernelPiece k;
-    k.piece = piece;
-    k.adaptor = AdaptorOf(piece);
-    if (k.adaptor.IsNull())
-      return false;
-    k.shift = ShiftOf(piece.curve);
-    k.first = piece.low + k.shift;
-    k.last = piece.high + k.shift;
-    out.push_back(k);
-  }
-  return true;
-}
 
 // The closest pair of two pieces (best starts empty): the interior extrema, and each end of one
 // against the other (the minimum of bounded pieces may sit at an end, and parallel pieces have no
@@ -121,7 +95,7 @@ void QORDistanceMinCrvCrv::ClearResults() {
 
 int QORDistanceMinCrvCrv::RunOperator() {
   std::vector<KernelPiece> first, second;
-  if (!KernelPieces(_curves[0], first) || !KernelPieces(_curves[1], second))
+  if (!KernelPiecesOf(_curves[0], first) || !KernelPiecesOf(_curves[1], second))
     return QORRunInvalidInput;
   Candidate best;
   const KernelPiece* bestFirst = nullptr;
@@ -143,8 +117,8 @@ int QORDistanceMinCrvCrv::RunOperator() {
   _parallel = best.parallel;
   _points[0] = FromGp(bestFirst->adaptor->Value(best.k1));
   _points[1] = FromGp(bestSecond->adaptor->Value(best.k2));
-  _params[0] = bestFirst->ToCurve(best.k1);
-  _params[1] = bestSecond->ToCurve(best.k2);
+  _params[0] = bestFirst->ToAsked(best.k1);
+  _params[1] = bestSecond->ToAsked(best.k2);
   _solved = true;
   return QORRunOk;
 }

@@ -17,33 +17,6 @@ QOR_IMPLEMENT_CLASS(QORIntersectionCrvCrv, QORClassPlain, QOROperator, QORNullLa
 
 namespace {
 
-// One piece with its adaptor on its kernel range.
-struct Walked {
-  CurvePiece piece;
-  Handle(Adaptor3d_Curve) adaptor;
-  double first = 0.0, last = 0.0;
-  double shift = 0.0;
-  double ToAsked(double k) const { return piece.a * (k - shift) + piece.b; }
-};
-
-bool Walk(const QORCurve* curve, std::vector<Walked>& walked) {
-  std::vector<CurvePiece> pieces;
-  if (!CollectPieces(curve, curve->GetLimits(), pieces))
-    return false;
-  for (const CurvePiece& piece : pieces) {
-    Walked w;
-    w.piece = piece;
-    w.adaptor = AdaptorOf(piece);
-    if (w.adaptor.IsNull())
-      return false;
-    w.shift = ShiftOf(piece.curve);
-    w.first = piece.low + w.shift;
-    w.last = piece.high + w.shift;
-    walked.push_back(w);
-  }
-  return true;
-}
-
 struct Candidate {
   gp_Pnt position;
   double onFirst;
@@ -51,12 +24,12 @@ struct Candidate {
 };
 
 // The ends of the pieces of one curve that lie within tolerance of the other curve's pieces.
-void EndsOn(const std::vector<Walked>& ends, const std::vector<Walked>& other, double tolerance,
-            bool endsAreFirst, std::vector<Candidate>& found) {
-  for (const Walked& w : ends)
+void EndsOn(const std::vector<KernelPiece>& ends, const std::vector<KernelPiece>& other,
+            double tolerance, bool endsAreFirst, std::vector<Candidate>& found) {
+  for (const KernelPiece& w : ends)
     for (double k : {w.first, w.last}) {
       const gp_Pnt p = w.adaptor->Value(k);
-      for (const Walked& o : other) {
+      for (const KernelPiece& o : other) {
         double onOther = 0.0;
         if (DistanceToCurve(p, *o.adaptor, o.first, o.last, onOther) > tolerance)
           continue;
@@ -90,14 +63,14 @@ double QORIntersectionCrvCrv::GetParamOnSecond(int i) const {
 void QORIntersectionCrvCrv::ClearResults() { _points.clear(); }
 
 int QORIntersectionCrvCrv::RunOperator() {
-  std::vector<Walked> first, second;
-  if (!_first || !_second || !Walk(_first, first) || !Walk(_second, second))
+  std::vector<KernelPiece> first, second;
+  if (!_first || !_second || !KernelPiecesOf(_first, first) || !KernelPiecesOf(_second, second))
     return QORRunInvalidInput;
   std::vector<Candidate> found;
   // Where the pieces cross or touch inside (the work of GeomAPI_ExtremaCurveCurve). Pieces that
   // run together have no isolated extremum: their common part shows through its ends below.
-  for (const Walked& a : first)
-    for (const Walked& b : second) {
+  for (const KernelPiece& a : first)
+    for (const KernelPiece& b : second) {
       Extrema_ExtCC extrema(*a.adaptor, *b.adaptor, a.first, a.last, b.first, b.last);
       if (!extrema.IsDone() || extrema.IsParallel())
         continue;

@@ -322,6 +322,40 @@ double DistanceToCurve(const gp_Pnt& point, const Adaptor3d_Curve& curve, double
   return best;
 }
 
+bool KernelPiecesOf(const QORCurve* curve, std::vector<KernelPiece>& out) {
+  std::vector<CurvePiece> pieces;
+  if (!curve || !CollectPieces(curve, curve->GetLimits(), pieces))
+    return false;
+  for (const CurvePiece& piece : pieces) {
+    KernelPiece k;
+    k.piece = piece;
+    k.adaptor = AdaptorOf(piece);
+    if (k.adaptor.IsNull())
+      return false;
+    k.shift = ShiftOf(piece.curve);
+    k.first = piece.low + k.shift;
+    k.last = piece.high + k.shift;
+    out.push_back(k);
+  }
+  return true;
+}
+
+void InteriorExtrema(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first, double last,
+                     std::vector<CurveExtremum>& extrema) {
+  // As in DistanceToCurve: a periodic range is searched within the first period.
+  double offset = 0.0;
+  if (curve.IsPeriodic() && curve.Period() > 0.0)
+    offset = curve.Period() * std::floor(first / curve.Period());
+  Extrema_ExtPC found(point, curve, first - offset, last - offset);
+  if (!found.IsDone())
+    return;
+  for (int i = 1; i <= found.NbExt(); ++i) {
+    const double k = found.Point(i).Parameter() + offset;
+    if (k > first && k < last)
+      extrema.push_back({k, found.IsMin(i)});
+  }
+}
+
 int ClosestOnSurface(const gp_Pnt& point, const QORSurface* surface, const QORSurLimits& limits,
                      double tolerance, double& distance, gp_Pnt& foot, double& u, double& v) {
   const QORSurfaceKernel* kernel = SurfaceKernelOf(surface);

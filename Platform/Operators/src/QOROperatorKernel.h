@@ -96,6 +96,19 @@ Handle(Adaptor2d_Curve2d) ModelerTraceAdaptorOf(const QORPCurve* curve, double f
 Handle(Adaptor3d_Curve)
     OnSurfaceAdaptor(const Handle(Adaptor2d_Curve2d) & modelerTrace, const QORSurface* surface);
 
+/// A piece with its 3D curve on its kernel range [first, last] (k = u + shift).
+struct KernelPiece {
+  CurvePiece piece;
+  Handle(Adaptor3d_Curve) adaptor;
+  double first = 0.0, last = 0.0, shift = 0.0;
+  /// The asked curve's parameter at kernel parameter k.
+  double ToAsked(double k) const { return piece.a * (k - shift) + piece.b; }
+};
+
+/// The pieces of the curve used over its own limits, each with its 3D curve; false for a null
+/// curve, when CollectPieces fails or when a piece has no 3D curve.
+bool KernelPiecesOf(const QORCurve* curve, std::vector<KernelPiece>& out);
+
 /// A forward edge along the piece's curve from its low to its high parameter, with the given
 /// vertices at those ends (null vertices are made). A null edge on failure.
 TopoDS_Edge MakeEdge(const CurvePiece& piece, const TopoDS_Vertex& atLow,
@@ -106,6 +119,18 @@ TopoDS_Edge MakeEdge(const CurvePiece& piece, const TopoDS_Vertex& atLow,
 /// be measured.
 double DistanceToCurve(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first, double last,
                        double& parameter);
+
+/// One extremum of the distance from a point to a 3D curve: its kernel parameter, and whether the
+/// distance is smallest there.
+struct CurveExtremum {
+  double parameter;
+  bool isMinimum;
+};
+
+/// Appends to extrema the kernel's extrema of the distance from point to curve that lie strictly
+/// inside (first, last); nothing when the kernel cannot compute them.
+void InteriorExtrema(const gp_Pnt& point, const Adaptor3d_Curve& curve, double first, double last,
+                     std::vector<CurveExtremum>& extrema);
 
 /// The closest point to point of the surface piece over the modeler box limits (its boundary
 /// included): its distance, position and modeler (u, v). QORRunOk, QORRunInvalidInput for a

@@ -1,14 +1,10 @@
 // Projection of a point onto a curve.
 #include "QORProjectionPtCrv.h"
 
-#include "QORCartesianPoint.h"
 #include "QORCurve.h"
-#include "QORGeoFactory.h"
 #include "QOROperatorKernel.h"
 #include "QORPoint.h"
-#include "QORPointOnCurve.h"
 
-#include <Extrema_ExtPC.hxx>
 #include <Precision.hxx>
 
 #include <algorithm>
@@ -16,7 +12,8 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORProjectionPtCrv, QORClassPlain, QOROperator, QORNullLateType, "Operators")
+QOR_IMPLEMENT_CLASS(QORProjectionPtCrv, QORClassPlain, QORPtCrvOperator, QORNullLateType,
+                    "Operators")
 
 namespace {
 
@@ -33,18 +30,10 @@ void PieceFeet(const gp_Pnt& point, const CurvePiece& piece, std::vector<Foot>& 
   if (adaptor.IsNull())
     return;
   const double shift = ShiftOf(piece.curve);
-  const double first = piece.low + shift, last = piece.high + shift;
-  // Periodic curves are searched on a range starting in their first period.
-  double offset = 0.0;
-  if (adaptor->IsPeriodic() && adaptor->Period() > 0.0)
-    offset = adaptor->Period() * std::floor(first / adaptor->Period());
-  Extrema_ExtPC extrema(point, *adaptor, first - offset, last - offset);
-  if (!extrema.IsDone())
-    return;
-  for (int i = 1; i <= extrema.NbExt(); ++i) {
-    const double k = extrema.Point(i).Parameter() + offset;
-    if (!(k > first && k < last))
-      continue;
+  std::vector<CurveExtremum> extrema;
+  InteriorExtrema(point, *adaptor, piece.low + shift, piece.high + shift, extrema);
+  for (const CurveExtremum& extremum : extrema) {
+    const double k = extremum.parameter;
     const gp_Pnt p = adaptor->Value(k);
     feet.push_back({point.Distance(p), piece.a * (k - shift) + piece.b, p});
   }
@@ -65,49 +54,14 @@ Foot EndOf(const gp_Pnt& point, const CurvePiece& piece, bool atStart) {
 QORProjectionPtCrv::QORProjectionPtCrv(QORGeoFactory* container,
                                        QORSoftwareConfiguration* configuration, QORPoint* point,
                                        QORCurve* curve, int skill)
-    : QOROperator(container, configuration, nullptr, skill), _point(point), _curve(curve),
-      _tolerance(ResolutionOf(container)) {}
+    : QORPtCrvOperator(container, configuration, point, curve, ResolutionOf(container), skill) {}
 
 QORProjectionPtCrv::~QORProjectionPtCrv() = default;
 
-double QORProjectionPtCrv::GetDistance(int i) const {
-  return i >= 1 && i <= GetNumberOfSolutions() ? _solutions[i - 1].distance : kNaN;
-}
-
-QORCrvParam QORProjectionPtCrv::GetParam(int i) const {
-  return i >= 1 && i <= GetNumberOfSolutions() ? QORCrvParam(_solutions[i - 1].param)
-                                               : QORCrvParam();
-}
-
-QORMathPoint QORProjectionPtCrv::GetPointCoordinates(int i) const {
-  return i >= 1 && i <= GetNumberOfSolutions() ? _solutions[i - 1].position : NaNPoint();
-}
-
-QORPoint* QORProjectionPtCrv::GetPoint(int i) {
-  if (i < 1 || i > GetNumberOfSolutions())
-    return nullptr;
-  Solution& solution = _solutions[i - 1];
-  if (!solution.made) {
-    QORGeoFactory* container = GetContainer();
-    QORPoint* made = nullptr;
-    if (_curve->GetContainer() == container)
-      made = container->CreatePointOnCurve(_curve, solution.param);
-    if (!made)
-      made = container->CreateCartesianPoint(solution.position.GetX(), solution.position.GetY(),
-                                             solution.position.GetZ());
-    solution.made = made;
-  }
-  return solution.made.Ptr();
-}
-
-void QORProjectionPtCrv::ClearResults() { _solutions.clear(); }
-
 int QORProjectionPtCrv::RunOperator() {
-  if (!_point || !_curve || !(_tolerance >= 0.0) || !std::isfinite(_tolerance))
-    return QORRunInvalidInput;
-  const QORMathPoint origin = _point->GetPoint();
+  QORMathPoint origin;
   std::vector<CurvePiece> pieces;
-  if (!IsFinite(origin) || !CollectPieces(_curve, _curve->GetLimits(), pieces))
+  if (!ReadInputs(origin) || !CollectPieces(_curve, _curve->GetLimits(), pieces))
     return QORRunInvalidInput;
   const gp_Pnt p = ToGp(origin);
   std::vector<Foot> feet;
@@ -138,8 +92,8 @@ int QORProjectionPtCrv::RunOperator() {
   std::stable_sort(kept.begin(), kept.end(),
                    [](const Foot& a, const Foot& b) { return a.distance < b.distance; });
   for (const Foot& foot : kept)
-    _solutions.push_back({foot.distance, foot.param, FromGp(foot.position), nullptr});
-  return _solutions.empty() ? QORRunNoSolution : QORRunOk;
+    AddSolution(foot.distance, foot.param, FromGp(foot.position));
+  return GetNumberOfSolutions() == 0 ? QORRunNoSolution : QORRunOk;
 }
 
 QORProjectionPtCrv* QORCreateProjection(QORGeoFactory* container,
