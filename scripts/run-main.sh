@@ -24,7 +24,8 @@ for file in "$parts/part.igs" "$parts/part.stp"; do
   output="${file%.*}-${file##*.}.VRAX"
   status=0
   "$paxdrel" import "$file" -o "$output" || status=$?
-  [ "$status" -le 2 ] || exit "$status"
+  # 1 means the file could not be read or written: that stops the job.
+  [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || exit "$status"
   if [ -f "$output" ]; then
     "$paxdrel" info "$output"
   fi
