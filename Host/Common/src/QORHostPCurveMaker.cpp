@@ -2,7 +2,6 @@
 #include "QORHostPCurveMaker.h"
 
 #include "QORExchangeModelBSplinePCurve.h"
-#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelEdge.h"
 #include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelLoop.h"
@@ -10,14 +9,10 @@
 #include "QORMathConstants.h"
 
 #include <Geom2dAPI_Interpolate.hxx>
-#include <GeomAdaptor_Surface.hxx>
-#include <Geom_BSplineSurface.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array2OfReal.hxx>
 #include <TColStd_HArray1OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 
 #include <algorithm>
@@ -42,34 +37,11 @@ V3 Of(const QORMathVector& v) { return {v.GetX(), v.GetY(), v.GetZ()}; }
 double Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 Sub(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// Splits written-out knots into distinct values and multiplicities (the kernel's form); false
-// for knots out of order.
-bool SplitKnots(const std::vector<double>& knots, std::vector<double>& values,
-                std::vector<int>& multiplicities) {
-  for (std::size_t i = 0; i < knots.size(); ++i) {
-    if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
-      return false;
-    if (i > 0 && knots[i] == knots[i - 1]) {
-      ++multiplicities.back();
-      continue;
-    }
-    values.push_back(knots[i]);
-    multiplicities.push_back(1);
-  }
-  return values.size() >= 2;
-}
-
-// The surface as the projection evaluates it, again and again near the same (u, v). A B-spline
-// surface is evaluated through the kernel's adaptor, which keeps the polynomial of the span last
-// evaluated: Newton's steps and the next samples mostly stay in that span, where the plain
-// evaluation locates the span and recombines the poles at every call. Other kinds evaluate as
-// the exchange surface does. One evaluator serves one loop's projections; it is not shared.
+// The surface as the projection evaluates it, again and again over the same search grids. One
+// evaluator serves one loop's projections; it is not shared.
 class SurfaceEvaluator {
 public:
-  explicit SurfaceEvaluator(const QORExchangeModelSurface& surface) : _surface(surface) {
-    if (const auto* bspline = dynamic_cast<const QORExchangeModelBSplineSurface*>(&surface))
-      _adaptor = AdaptorOf(*const_cast<QORExchangeModelBSplineSurface*>(bspline));
-  }
+  explicit SurfaceEvaluator(const QORExchangeModelSurface& surface) : _surface(surface) {}
   const QORExchangeModelSurface& Surface() const { return _surface; }
   void GetRange(double low[2], double high[2]) const { _surface.GetRange(low, high); }
   bool PointAt(double u, double v, QORMathPoint& point) const {
@@ -79,27 +51,9 @@ public:
     point.SetCoord(d[0].GetX(), d[0].GetY(), d[0].GetZ());
     return true;
   }
-  // As QORExchangeModelSurface::Evaluate for order 0 or 1.
+  // As QORExchangeModelSurface::Evaluate.
   bool Evaluate(double u, double v, int order, QORMathVector* d) const {
-    if (!_adaptor || order > 1)
-      return _surface.Evaluate(u, v, order, d);
-    if (!std::isfinite(u) || !std::isfinite(v))
-      return false;
-    try {
-      gp_Pnt p;
-      gp_Vec su, sv;
-      if (order == 0) {
-        _adaptor->D0(u, v, p);
-      } else {
-        _adaptor->D1(u, v, p, su, sv);
-        d[1] = QORMathVector(su.X(), su.Y(), su.Z());
-        d[2] = QORMathVector(sv.X(), sv.Y(), sv.Z());
-      }
-      d[0] = QORMathVector(p.X(), p.Y(), p.Z());
-      return true;
-    } catch (const Standard_Failure&) {
-      return false;
-    }
+    return _surface.Evaluate(u, v, order, d);
   }
 
   // One point of the search grid over a (u, v) box: its parameters and its point, ok false
@@ -143,59 +97,7 @@ private:
     double low[2] = {0.0, 0.0}, high[2] = {0.0, 0.0};
     std::vector<GridPoint> points;
   };
-  // The kernel's surface of the same definition as the exchange surface's own kernel builds it;
-  // null where the definition cannot be read back (the exchange evaluation is used then).
-  static std::unique_ptr<GeomAdaptor_Surface> AdaptorOf(QORExchangeModelBSplineSurface& surface) {
-    int degree[2] = {0, 0}, poles[2] = {0, 0}, knots[2] = {0, 0};
-    short rational = 0, closed[2] = {0, 0}, periodic[2] = {0, 0};
-    if (surface.GetBSplineInfo(degree, poles, knots, &rational, closed, periodic, nullptr,
-                               QORBaseUnknown_var()) != S_OK ||
-        degree[0] < 1 || degree[1] < 1 || poles[0] < 1 || poles[1] < 1)
-      return nullptr;
-    const int total = poles[0] * poles[1];
-    std::vector<double> coords(3 * static_cast<std::size_t>(total)), weights(total);
-    std::vector<double> knotsU(knots[0]), knotsV(knots[1]);
-    if (surface.GetBSplineData(total, knots[0], knots[1], total, coords.data(), knotsU.data(),
-                               knotsV.data(), weights.data(), QORBaseUnknown_var()) != S_OK)
-      return nullptr;
-    std::vector<double> valuesU, valuesV;
-    std::vector<int> multsU, multsV;
-    if (!SplitKnots(knotsU, valuesU, multsU) || !SplitKnots(knotsV, valuesV, multsV))
-      return nullptr;
-    try {
-      TColgp_Array2OfPnt kernelPoles(1, poles[0], 1, poles[1]);
-      TColStd_Array2OfReal kernelWeights(1, poles[0], 1, poles[1]);
-      for (int j = 0; j < poles[1]; ++j)
-        for (int i = 0; i < poles[0]; ++i) {
-          const std::size_t k = static_cast<std::size_t>(j) * poles[0] + i;
-          kernelPoles.SetValue(i + 1, j + 1,
-                               gp_Pnt(coords[3 * k], coords[3 * k + 1], coords[3 * k + 2]));
-          kernelWeights.SetValue(i + 1, j + 1, weights[k]);
-        }
-      TColStd_Array1OfReal ku(1, static_cast<int>(valuesU.size())),
-          kv(1, static_cast<int>(valuesV.size()));
-      TColStd_Array1OfInteger mu(1, static_cast<int>(multsU.size())),
-          mv(1, static_cast<int>(multsV.size()));
-      for (int i = 0; i < static_cast<int>(valuesU.size()); ++i) {
-        ku.SetValue(i + 1, valuesU[i]);
-        mu.SetValue(i + 1, multsU[i]);
-      }
-      for (int i = 0; i < static_cast<int>(valuesV.size()); ++i) {
-        kv.SetValue(i + 1, valuesV[i]);
-        mv.SetValue(i + 1, multsV[i]);
-      }
-      Handle(Geom_BSplineSurface) kernel =
-          rational ? new Geom_BSplineSurface(kernelPoles, kernelWeights, ku, kv, mu, mv, degree[0],
-                                             degree[1])
-                   : new Geom_BSplineSurface(kernelPoles, ku, kv, mu, mv, degree[0], degree[1]);
-      return std::make_unique<GeomAdaptor_Surface>(kernel);
-    } catch (const Standard_Failure&) {
-      return nullptr;
-    }
-  }
-
   const QORExchangeModelSurface& _surface;
-  std::unique_ptr<GeomAdaptor_Surface> _adaptor;
   mutable GridCache _grids[2]; // the coarse and the fine grid
 };
 

@@ -3,6 +3,7 @@
 
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -23,6 +24,10 @@ struct QORExchangeModelBSplineKernel::Data {
   Handle(Geom_BSplineCurve) curve3d;
   Handle(Geom2d_BSplineCurve) curve2d;
   Handle(Geom_BSplineSurface) surface;
+  // Evaluation goes through the adaptor, which keeps the polynomial of the span it evaluated
+  // last: integration, projection and Newton's steps mostly stay in one span, where the plain
+  // evaluation locates the span and recombines the poles at every call.
+  GeomAdaptor_Surface surfaceAdaptor;
 };
 
 namespace {
@@ -153,6 +158,7 @@ std::unique_ptr<QORExchangeModelBSplineKernel> QORExchangeModelBSplineKernel::Ma
         weights.empty()
             ? new Geom_BSplineSurface(kernelPoles, ku, kv, mu, mv, degreeU, degreeV)
             : new Geom_BSplineSurface(kernelPoles, kernelWeights, ku, kv, mu, mv, degreeU, degreeV);
+    data->surfaceAdaptor.Load(data->surface);
   } catch (const Standard_Failure&) {
     return nullptr;
   }
@@ -207,11 +213,11 @@ bool QORExchangeModelBSplineKernel::EvaluateSurface(double u, double v, int orde
     gp_Pnt p;
     gp_Vec su, sv, suu, svv, suv;
     if (order == 0)
-      _data->surface->D0(u, v, p);
+      _data->surfaceAdaptor.D0(u, v, p);
     else if (order == 1)
-      _data->surface->D1(u, v, p, su, sv);
+      _data->surfaceAdaptor.D1(u, v, p, su, sv);
     else
-      _data->surface->D2(u, v, p, su, sv, suu, svv, suv);
+      _data->surfaceAdaptor.D2(u, v, p, su, sv, suu, svv, suv);
     const gp_XYZ values[6] = {p.XYZ(), su.XYZ(), sv.XYZ(), suu.XYZ(), suv.XYZ(), svv.XYZ()};
     const int count = order == 0 ? 1 : (order == 1 ? 3 : 6);
     for (int i = 0; i < count; ++i) {
