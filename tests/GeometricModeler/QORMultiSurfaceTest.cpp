@@ -23,17 +23,18 @@ protected:
   QORListPtrQORSurface _patches;
 };
 
-TEST_F(QORMultiSurfaceTest, Grid_IsUFastestAndOneBased) {
+TEST_F(QORMultiSurfaceTest, Grid_IsUMajorAndOneBased) {
   QORGeoFactory factory;
   MakePatches(factory);
   QORMultiSurface_var grid = QORMultiSurface_var::Adopt(new QORMultiSurface(3, 2, _patches));
   ASSERT_TRUE(grid->IsValid());
   EXPECT_EQ(grid->GetNbU(), 3);
   EXPECT_EQ(grid->GetNbV(), 2);
-  EXPECT_EQ(grid->GetPatch(1, 1), _patches[1]);
-  EXPECT_EQ(grid->GetPatch(3, 1), _patches[3]);
-  EXPECT_EQ(grid->GetPatch(1, 2), _patches[4]);
-  EXPECT_EQ(grid->GetPatch(3, 2), _patches[6]);
+  // Position (iU - 1) nbV + iV: v runs fastest.
+  const int expected[3][2] = {{1, 2}, {3, 4}, {5, 6}};
+  for (int iU = 1; iU <= 3; ++iU)
+    for (int iV = 1; iV <= 2; ++iV)
+      EXPECT_EQ(grid->GetPatch(iU, iV), _patches[expected[iU - 1][iV - 1]]) << iU << "," << iV;
   EXPECT_EQ(grid->GetPatch(0, 1), nullptr);
   EXPECT_EQ(grid->GetPatch(4, 1), nullptr);
   EXPECT_EQ(grid->GetPatch(1, 3), nullptr);
@@ -53,10 +54,12 @@ TEST_F(QORMultiSurfaceTest, Limits_GivenBoxesOrThePatchesOwn) {
   QORGeoFactory factory;
   MakePatches(factory);
   std::vector<QORSurLimits> boxes(6);
-  boxes[1] = QORSurLimits(0, 0, 1, 2);
+  boxes[3] = QORSurLimits(0, 0, 1, 2);
   QORMultiSurface_var grid =
       QORMultiSurface_var::Adopt(new QORMultiSurface(2, 3, _patches, &boxes));
   ASSERT_TRUE(grid->IsValid());
+  // In a 2 x 3 grid patch (2, 1) is the fourth of the list, and its box the fourth box.
+  EXPECT_EQ(grid->GetPatch(2, 1), _patches[4]);
   const QORSurLimits given = grid->GetPatchLimits(2, 1);
   EXPECT_EQ(given.GetHighV(), 2.0);
   const QORSurLimits own = grid->GetPatchLimits(1, 1);
@@ -93,6 +96,7 @@ TEST_F(QORMultiSurfaceTest, BadGrids_AreEmpty) {
   } cases[] = {{"zero columns", 0, 6, &_patches, nullptr},
                {"negative rows", 6, -1, &_patches, nullptr},
                {"count other than the list", 2, 2, &_patches, nullptr},
+               {"fewer surfaces than the grid", 3, 3, &_patches, nullptr},
                {"count overflowing", 1 << 20, 1 << 20, &_patches, nullptr},
                {"null patch", 3, 2, &withNull, nullptr},
                {"limits of another size", 3, 2, &_patches, &shortBoxes}};

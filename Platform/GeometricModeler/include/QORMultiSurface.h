@@ -7,9 +7,11 @@
 
 #include <vector>
 
-/// nbU x nbV surfaces (patches, expected C2 by the operators; not checked) in a grid, patch (iU,
-/// iV) at list position (iV - 1) nbU + iU: u index fastest, indices 1-based. Each patch takes part
-/// with its current limits or with the box given for it. The multi-surface holds one reference on
+/// nbU x nbV surfaces (patches, expected C2 by the operators; not checked) in a grid, in the
+/// order the surface importers and the M2 engine give them: u-major, v fastest. Counted from 0,
+/// patch (iU, iV) is at list position iU nbV + iV + 1; GetPatch counts from 1 over the same order
+/// ((iU - 1) nbV + iV). Each patch takes part with its current limits or with the box given for
+/// it. The multi-surface holds one reference on
 /// every patch.
 ///
 /// A multi-surface is made by its constructor and is not put in a container: the caller owns its

@@ -30,7 +30,7 @@ QORMultiSurface::~QORMultiSurface() = default;
 int QORMultiSurface::Index(int iU, int iV) const {
   if (iU < 1 || iU > _nbU || iV < 1 || iV > _nbV)
     return -1;
-  return (iV - 1) * _nbU + (iU - 1);
+  return (iU - 1) * _nbV + (iV - 1);
 }
 
 QORSurface* QORMultiSurface::GetPatch(int iU, int iV) const {
