@@ -6,6 +6,8 @@
 #include "PaxdrelExport.h"
 #include "QORCurve.h"
 #include "QORPCurve.h"
+#include "QORSurLimits.h"
+#include "QORSurface.h"
 
 class QORFrFNurbsMultiForm;
 class QORGeoFactory;
@@ -127,6 +129,66 @@ public:
   /// the number of points when it is not 1; with one point, 2 when it lies inside either curve
   /// (at least 2 resolutions from both its ends), 1 when it is at an end of both.
   int IsCurveIntersectingCurve(QORCurve* first, QORCurve* second, QORGeoFactory* container);
+
+  // --- UV boxes, loop containment and p-curve chaining -------------------------------------------
+  //
+  // Boxes are (u, v) boxes of the modeler; loop indices in arguments count from 0, loop numbers
+  // in texts from 1. The numbered texts go to the message sink as detail texts (level 4, kind 2),
+  // only when the sink's level is at least 4.
+
+  /// Text [7909]: the box of the p-curve (surfaceFlag 0) or surface (1) number.
+  void TraceUVBox(const QORSurLimits& box, unsigned char surfaceFlag, int number) const;
+  /// The union of the (u, v) boxes of the non-null p-curves, each traced with TraceUVBox under
+  /// its position (from 1). S_OK when the union is not empty; E_FAIL for a null or empty list or
+  /// an empty union (box is left empty then).
+  HRESULT GetPCurvesUVBox(const QORListPtrQORPCurve* pcurves, QORSurLimits& box) const;
+  /// The same over the limits of surfaces.
+  HRESULT GetSurfacesUVBox(const QORListPtrQORSurface* surfaces, QORSurLimits& box) const;
+  /// Finds the outer loop among n loop boxes, starting from the candidate index (outside
+  /// 0 .. n-1 it is taken as 0): the box that holds every other box within tolerance. S_OK with
+  /// index set; 1 with index 0 for a single loop; E_FAIL for no box or when no box holds them
+  /// all (index -1).
+  HRESULT DetectExternalLoop(const QORSurLimits* boxes, int n, int& index,
+                             double tolerance) const;
+  /// Of n >= 3 loop boxes, the loop with the lowest (uMin, vMin) corner (pair[0], "left") and the
+  /// one with the highest (uMax, vMax) corner (pair[1], "right"), ties going to the later loop.
+  /// pair (two ints) is (-1, -1) first. S_OK when the two differ; E_FAIL otherwise, or for no
+  /// boxes, n < 3 or a null pair.
+  HRESULT GetBoundaryParams(const QORSurLimits* boxes, int n, int* pair) const;
+  /// Whether the loops lie inside the surface box and inside loop 1 (box 0): -1 for no boxes, n =
+  /// 0 or an empty surface box; 1 as soon as a loop leaves the surface box; otherwise the number
+  /// (from 2) of the last inner loop that leaves box 0 while staying in the surface, or 0.
+  /// Every loop found outside is reported with ReportLoopNotInside.
+  int CheckLoopInSurface(const QORSurLimits& surfaceBox, const QORSurLimits* boxes, int n,
+                         double tolerance) const;
+  /// Texts [7844] (surfaceFlag 1: not in the face's surface) or [7843] (not in loop 1), then
+  /// [7842] with the loop's box when it is not empty, then [7841] or [7840] with the containing
+  /// box when it is not empty.
+  void ReportLoopNotInside(const QORSurLimits& containing, const QORSurLimits& loop, int number,
+                           unsigned char surfaceFlag) const;
+  /// Text [7905]: the (u, v) of the p-curve at its low and high limits (nothing for a null
+  /// argument or empty limits).
+  void CheckPCurveLimits(QORPCurve* pcurve, QORGeoFactory* container, int number) const;
+  /// Whether the p-curve lies inside its surface's limits: box, first made empty, gets the exact
+  /// (u, v) box of the p-curve on its limits (traced as [7909]). 0 inside within the container's
+  /// resolution, or when the limits, the support or the support's limits are empty; 1 outside,
+  /// with text [7906]; E_FAIL for a null argument.
+  HRESULT CheckPCurveInSurface(QORPCurve* pcurve, QORGeoFactory* container, int number,
+                               QORSurLimits& box) const;
+  /// Whether the p-curves made for a chain of curves (lists[i - 1] for curve i; null lists hold
+  /// none) meet the curves and one another. kind and gap are 0 on entry. 3 for a null curve
+  /// list; 0 for an empty one. When the first curve's start and the first p-curve's start, or
+  /// the last curve's end and the last p-curve's end, are farther apart than tolerance in space:
+  /// 0 with kind 1 and that distance as gap. Otherwise, with two p-curves or more and
+  /// CheckPCurveChain answering 0: 0 with kind 2 and its gap. Else 1 (chained).
+  int ChainPCurves(const QORListPtrQORCurve* curves, QORListPtrQORPCurve* const* lists,
+                   double tolerance, int& kind, double& gap) const;
+  /// Whether the first m p-curves of the list follow one another: -1 for no list or a null
+  /// p-curve among them; 1 for m < 2 or when every end meets the next start within tolerance in
+  /// (u, v) or, failing that, in space (a seam); 0 at the first pair apart in both. gap is the
+  /// (u, v) distance of the last pair looked at.
+  int CheckPCurveChain(const QORListPtrQORPCurve* pcurves, int m, double tolerance,
+                       double& gap) const;
 
 private:
   QORPartCurveTools() = default;
