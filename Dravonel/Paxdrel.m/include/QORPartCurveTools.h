@@ -11,6 +11,7 @@
 
 class QORFrFNurbsMultiForm;
 class QORGeoFactory;
+class QORPartInterface;
 class QORLine;
 class QORMetaClass;
 class QORNurbsCurve;
@@ -189,6 +190,39 @@ public:
   /// (u, v) distance of the last pair looked at.
   int CheckPCurveChain(const QORListPtrQORPCurve* pcurves, int m, double tolerance,
                        double& gap) const;
+
+  // --- Lay-down and projection of curves on surfaces --------------------------------------------
+
+  /// Lays the boundary curves down on the grid of nbU x nbV patches (patch (iU, iV), from 0, at
+  /// list position iU nbV + iV + 1) with the modeler's lay-down, in the container of engine.
+  /// Entry i of pcurveLists (n entries, n the number of curves) receives the p-curves made from
+  /// curve i: a null entry gets a new empty list (owned by the caller), an entry holding a list is
+  /// emptied and reused. nbPCurves and flag are set to 0 first; flag becomes 1 when part of a curve
+  /// could not be laid (a negative global distance). The largest curve-surface distance is written
+  /// to largestDistance, and when it is above the resolution the curve index (from 0) and the
+  /// surface's list position to curveIndex and surfaceIndex (each may be null).
+  /// Answers 1 p-curves made, or the multi-surface or the operator could not be made
+  /// ("QORPartImportedLoop.Error.MultiSurf" / "...Error.Posage", no p-curve: callers look at the
+  /// number of p-curves too); 0 nothing found, a null engine, curve list, surface list or array, no
+  /// container, or a caught platform error ("...Info.PosageException"); -1 the curves are
+  /// point-like (total length below 2 resolutions, "...Info.PosagePCurveNulle"). Platform errors
+  /// do not leave; other errors are thrown on.
+  int Posage(QORListPtrQORSurface* surfaces, QORListPtrQORCurve* curves,
+             QORListPtrQORPCurve** pcurveLists, int nbU, int nbV, int* nbPCurves, int* flag,
+             QORPartInterface* engine, double* largestDistance, int* curveIndex,
+             int* surfaceIndex);
+  /// Projects the boundary curves onto the grid (as Posage) with the modeler's normal projection,
+  /// parts farther than tolerance (when not negative) left out. The largest distance, with the
+  /// curve index (from 0) and the patch's list position (from 1), is written unchanged. Unless the
+  /// setting QORDXDisableProjectionAfterLayDown is present, or pcurveLists is null, the p-curves
+  /// are appended to the lists of their curves (a null entry gets a new list, owned by the caller)
+  /// and nbPCurves is their number (set to 0 first). Answers 1 p-curves made; 0 nothing made (also
+  /// when nothing is kept), no operator ("QORPartImportedLoop.Error.ProjCrvSur"), a null engine,
+  /// curve or surface list, or a caught platform error; -1 the curves are point-like (no message).
+  int Projection(QORListPtrQORSurface* surfaces, QORListPtrQORCurve* curves,
+                 QORListPtrQORPCurve** pcurveLists, int nbU, int nbV, int* nbPCurves,
+                 double tolerance, double* largestDistance, QORPartInterface* engine,
+                 int* curveIndex, int* surfaceIndex);
 
 private:
   QORPartCurveTools() = default;
