@@ -369,9 +369,10 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
   }
 }
 
-// The assemblies: every instance places its part where the kernel's reading places it. The
-// vertices of every placed face, through the instances' transformations, span the box the
-// kernel's vertices span; a placement read the wrong way round, or not applied, moves the parts.
+// The assemblies and subfigures: every instance places its part where the kernel's reading
+// places it. The vertices of every placed face, through the instances' transformations, span the
+// box the kernel's vertices span; a placement read the wrong way round, or not applied, moves
+// the parts.
 struct Box {
   double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
   double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
@@ -463,11 +464,15 @@ TEST_P(QORHostAssemblyTest, InstancesPlaceTheirPartsWhereTheKernelDoes) {
   const std::string path = std::string(PAXDREL_CAD_DIR) + "/" + GetParam();
   if (LargestFile() > 0 && fs::file_size(path) > LargestFile())
     GTEST_SKIP() << GetParam() << " is above the sanitized build's size bound";
-  STEPControl_Reader reader;
-  ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
-  reader.TransferRoots();
+  std::unique_ptr<XSControl_Reader> reader;
+  if (path.find(".igs") != std::string::npos)
+    reader = std::make_unique<IGESControl_Reader>();
+  else
+    reader = std::make_unique<STEPControl_Reader>();
+  ASSERT_EQ(reader->ReadFile(path.c_str()), IFSelect_RetDone);
+  reader->TransferRoots();
   Box kernel;
-  for (TopExp_Explorer vertex(reader.OneShape(), TopAbs_VERTEX); vertex.More(); vertex.Next()) {
+  for (TopExp_Explorer vertex(reader->OneShape(), TopAbs_VERTEX); vertex.More(); vertex.Next()) {
     const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
     const double at[3] = {p.X(), p.Y(), p.Z()};
     kernel.Add(at);
@@ -490,7 +495,7 @@ TEST_P(QORHostAssemblyTest, InstancesPlaceTheirPartsWhereTheKernelDoes) {
   EXPECT_EQ(ledger.Recorded() + ledger.Parameters(), translation.EntityCount());
   int instances = 0;
   for (const QORHostRecord& record : translation.Records())
-    if (record.entity.type == "NEXT_ASSEMBLY_USAGE_OCCURRENCE") {
+    if (record.entity.type == "NEXT_ASSEMBLY_USAGE_OCCURRENCE" || record.entity.type == "408") {
       ++instances;
       EXPECT_TRUE(record.outcome == QORHostOutcome::Handed ||
                   record.outcome == QORHostOutcome::PartOf)
@@ -503,7 +508,7 @@ TEST_P(QORHostAssemblyTest, InstancesPlaceTheirPartsWhereTheKernelDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedAssemblies, QORHostAssemblyTest,
-                         testing::Values("as1-tu-203.stp", "box_sides.STEP"),
+                         testing::Values("as1-tu-203.stp", "box_sides.STEP", "bug33327.igs"),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            for (char& c : name)

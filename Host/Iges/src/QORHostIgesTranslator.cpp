@@ -2,7 +2,9 @@
 #include "QORHostIgesTranslator.h"
 
 #include "QORExchangeModelBody.h"
+#include "QORExchangeModelDitto.h"
 #include "QORExchangeModelPoint.h"
+#include "QORExchangeModelProduct.h"
 #include "QORHostIgesMapper.h"
 #include "QORHostTranslation.h"
 
@@ -148,7 +150,17 @@ Role RoleOf(int type, int form) {
   }
 }
 
-// One file's mapping: roots into bodies and free elements, every entity into the record.
+// What a document or a subfigure definition holds: its bodies (solids, shells, and one body
+// for its faces), its free elements (curves, points) and the instances it places.
+struct Content {
+  std::vector<QOR_var<QORExchangeModelBody>> bodies;
+  QOR_var<QORExchangeModelBody> faces;
+  std::vector<QORBaseUnknown_var> free;
+  std::vector<QOR_var<QORExchangeModelDitto>> instances;
+};
+
+// One file's mapping: roots into bodies and free elements, subfigure definitions into the
+// products their instances place, every entity into the record.
 class IgesDocument {
 public:
   IgesDocument(const Handle(IGESData_IGESModel) & model, QORHostTranslation& translation)
@@ -157,31 +169,48 @@ public:
   void Run();
 
 private:
-  void MapRoot(const Handle(IGESData_IGESEntity) & entity, const QORHostIgesPlacement& placement,
-               bool keepOwnPlacement);
-  void MapInstance(const Handle(IGESData_IGESEntity) & entity, const QORHostIgesPlacement& outer,
-                   std::set<int>& definitions);
+  /// Maps a root (of the file, or a member of a definition) into content; the element made, or
+  /// null for an entity that makes none (skipped, a group).
+  QORExchangeModelElement* MapRoot(const Handle(IGESData_IGESEntity) & entity,
+                                   const QORHostIgesPlacement& placement, bool keepOwnPlacement,
+                                   Content& into);
+  /// The instance of a 408: a ditto of its definition's content, placed as the 408 places it.
+  QOR_var<QORExchangeModelDitto> Instance(const Handle(IGESData_IGESEntity) & entity);
+  /// A definition's content, mapped once in the definition's own space and shared by every
+  /// instance of it.
+  struct Definition {
+    Handle(IGESBasic_SubfigureDef) entity;
+    Content content;
+  };
+  const Definition& DefinitionOf(const Handle(IGESBasic_SubfigureDef) & definition);
+  void OfferProducts(const Content& top);
+  /// The name of a definition as the file gives it (its own name field, else its name property).
+  std::string DefinitionName(const Handle(IGESBasic_SubfigureDef) & definition) const {
+    if (!definition->Name().IsNull() && definition->Name()->Length() > 0)
+      return definition->Name()->ToCString();
+    return _mapper.EntityOf(definition).name;
+  }
   void Hand(const Handle(IGESData_IGESEntity) & entity, QORExchangeModelElement* element);
   void Fail(const Handle(IGESData_IGESEntity) & entity, const std::string& reason);
-  QORExchangeModelBody& FacesBody();
+  QORExchangeModelBody& FacesBody(Content& content);
 
   Handle(IGESData_IGESModel) _model;
   QORHostTranslation& _translation;
   QORHostIgesMapper _mapper;
   QORHostIgesPlacement _base;
-  QOR_var<QORExchangeModelBody> _facesBody;
-  std::vector<QOR_var<QORExchangeModelBody>> _bodies;
-  std::vector<QORBaseUnknown_var> _free;
+  std::map<int, Definition> _definitions;
+  std::vector<int> _definitionOrder;
+  std::set<int> _visiting;
 };
 
-QORExchangeModelBody& IgesDocument::FacesBody() {
-  if (!_facesBody) {
+QORExchangeModelBody& IgesDocument::FacesBody(Content& content) {
+  if (!content.faces) {
     QORHostEntity identity;
     identity.type = "faces";
-    _facesBody = _translation.Make<QORExchangeModelBody>(identity);
-    _bodies.push_back(_facesBody);
+    content.faces = _translation.Make<QORExchangeModelBody>(identity);
+    content.bodies.push_back(content.faces);
   }
-  return *_facesBody;
+  return *content.faces;
 }
 
 void IgesDocument::Hand(const Handle(IGESData_IGESEntity) & entity,
@@ -202,26 +231,44 @@ void IgesDocument::Fail(const Handle(IGESData_IGESEntity) & entity, const std::s
     _translation.Record(identity, QORHostOutcome::Invalid, nullptr, reason);
 }
 
-void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity) & entity,
-                           const QORHostIgesPlacement& outer, bool keepOwnPlacement) {
+QORExchangeModelElement* IgesDocument::MapRoot(const Handle(IGESData_IGESEntity) & entity,
+                                               const QORHostIgesPlacement& outer,
+                                               bool keepOwnPlacement, Content& into) {
   const int type = entity->TypeNumber(), form = entity->FormNumber();
   const Role role = RoleOf(type, form);
   const QORHostEntity identity = _mapper.EntityOf(entity);
   if (role == Role::Skipped) {
     _translation.Record(identity, QORHostOutcome::Skipped);
-    return;
+    return nullptr;
   }
   if (type == 406) {
     // A property no entity points to (a level, a drawing size): nothing to attach it to.
     _translation.Record(identity, QORHostOutcome::Skipped);
-    return;
+    return nullptr;
+  }
+  if (type == 308) {
+    // A definition no instance places: offered as a product of its own, imported nowhere.
+    Handle(IGESBasic_SubfigureDef) definition = Handle(IGESBasic_SubfigureDef)::DownCast(entity);
+    if (definition.IsNull())
+      throw QORHostIgesInvalid{"a subfigure definition of the wrong type"};
+    if (_visiting.count(_mapper.Number(definition)))
+      throw QORHostIgesInvalid{"a subfigure definition that holds itself"};
+    DefinitionOf(definition);
+    _translation.Record(identity, QORHostOutcome::Skipped, nullptr,
+                        "a subfigure definition that no instance places");
+    return nullptr;
   }
   if (role == Role::Other) {
     Fail(entity, "unsupported: a kind the exchange model has no element for");
-    return;
+    return nullptr;
   }
   if (role == Role::Group)
-    return; // its members are roots of their own; the group names them
+    return nullptr; // its members are roots of their own; the group names them
+  if (role == Role::Instance) {
+    QOR_var<QORExchangeModelDitto> ditto = Instance(entity);
+    into.instances.push_back(ditto);
+    return ditto.Ptr();
+  }
   // A top-level entity keeps its own matrix as its element's transformation: its coordinates are
   // mapped in its own space (the placement undoes the matrix the mapping applies).
   QORHostIgesPlacement placement = outer;
@@ -244,7 +291,7 @@ void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity) & entity,
     QOR_var<QORExchangeModelBody> body = _translation.Make<QORExchangeModelBody>(
         QORHostEntity{0, identity.type, identity.reference, identity.name});
     body->AddVolume(volume.Ptr());
-    _bodies.push_back(body);
+    into.bodies.push_back(body);
     made = volume.Ptr();
     break;
   }
@@ -253,19 +300,19 @@ void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity) & entity,
     QOR_var<QORExchangeModelBody> body = _translation.Make<QORExchangeModelBody>(
         QORHostEntity{0, identity.type, identity.reference, identity.name});
     body->AddShell(shell.Ptr());
-    _bodies.push_back(body);
+    into.bodies.push_back(body);
     made = shell.Ptr();
     break;
   }
   case Role::Face: {
     QOR_var<QORExchangeModelFace> face = _mapper.Face(entity, placement);
-    FacesBody().AddFace(face.Ptr());
+    FacesBody(into).AddFace(face.Ptr());
     made = face.Ptr();
     break;
   }
   case Role::Curve: {
     QOR_var<QORExchangeModelCurve> curve = _mapper.Curve(entity, placement);
-    _free.push_back(curve.Ptr());
+    into.free.push_back(curve.Ptr());
     made = curve.Ptr();
     break;
   }
@@ -278,20 +325,53 @@ void IgesDocument::MapRoot(const Handle(IGESData_IGESEntity) & entity,
     if (!element->SetPoint(QORMathPoint(at.X(), at.Y(), at.Z())))
       throw QORHostIgesInvalid{"a point that is not finite"};
     _mapper.ApplyColour(entity, *element);
-    _free.push_back(element.Ptr());
+    into.free.push_back(element.Ptr());
     made = element.Ptr();
     break;
   }
   default:
-    return;
+    return nullptr;
   }
   if (made && placed)
     made->SetTransformation(matrix, translation);
-  Hand(entity, made);
+  return made;
 }
 
-void IgesDocument::MapInstance(const Handle(IGESData_IGESEntity) & entity,
-                               const QORHostIgesPlacement& outer, std::set<int>& definitions) {
+const IgesDocument::Definition& IgesDocument::DefinitionOf(const Handle(IGESBasic_SubfigureDef) &
+                                                           entity) {
+  const int number = _mapper.Number(entity);
+  auto known = _definitions.find(number);
+  if (known != _definitions.end())
+    return known->second;
+  Definition definition;
+  definition.entity = entity;
+  _visiting.insert(number);
+  // The members are mapped in the definition's own space (the file's unit only): each instance
+  // places them. Each member's own matrix is baked in, as it is one level below the definition.
+  for (int i = 1; i <= entity->NbEntities(); ++i) {
+    Handle(IGESData_IGESEntity) member = entity->AssociatedEntity(i);
+    if (member.IsNull())
+      continue;
+    try {
+      _mapper.NewInstance();
+      if (MapRoot(member, _base, false, definition.content) ||
+          !_translation.IsRecorded(_mapper.Number(member)))
+        _translation.Record(_mapper.EntityOf(member), QORHostOutcome::PartOf);
+    } catch (const QORHostIgesInvalid& invalid) {
+      Fail(member, invalid.reason);
+    } catch (const Standard_Failure& failure) {
+      Fail(member, std::string("the kernel refused its data: ") + failure.GetMessageString());
+    }
+  }
+  // Whatever is mapped after the definition keeps apart from its elements.
+  _mapper.NewInstance();
+  _visiting.erase(number);
+  _definitionOrder.push_back(number);
+  _translation.Record(_mapper.EntityOf(entity), QORHostOutcome::PartOf);
+  return _definitions.emplace(number, std::move(definition)).first->second;
+}
+
+QOR_var<QORExchangeModelDitto> IgesDocument::Instance(const Handle(IGESData_IGESEntity) & entity) {
   Handle(IGESBasic_SingularSubfigure) instance =
       Handle(IGESBasic_SingularSubfigure)::DownCast(entity);
   if (instance.IsNull())
@@ -300,38 +380,88 @@ void IgesDocument::MapInstance(const Handle(IGESData_IGESEntity) & entity,
   if (definition.IsNull())
     throw QORHostIgesInvalid{"a subfigure instance without its definition"};
   const int number = _mapper.Number(definition);
-  if (!definitions.insert(number).second)
+  if (_visiting.count(number))
     throw QORHostIgesInvalid{"a subfigure that instances itself (D" + std::to_string(number) + ")"};
-  // The instance places its definition: its own matrix after the scale and translation.
-  QORHostIgesPlacement placement = outer.Then(entity);
-  gp_GTrsf local;
   const double scale = instance->HasScaleFactor() ? instance->ScaleFactor() : 1.0;
   if (!std::isfinite(scale) || !(scale > 0.0))
     throw QORHostIgesInvalid{"a subfigure instance whose scale is not positive"};
-  local.SetValue(1, 1, scale);
-  local.SetValue(2, 2, scale);
-  local.SetValue(3, 3, scale);
-  local.SetTranslationPart(instance->Translation());
-  placement.transform = placement.transform.Multiplied(local);
-  for (int i = 1; i <= definition->NbEntities(); ++i) {
-    Handle(IGESData_IGESEntity) member = definition->AssociatedEntity(i);
-    if (member.IsNull())
-      continue;
-    try {
-      if (member->TypeNumber() == 408) {
-        MapInstance(member, placement, definitions);
-        _translation.Record(_mapper.EntityOf(member), QORHostOutcome::PartOf);
-        continue;
-      }
-      _mapper.NewInstance();
-      MapRoot(member, placement, false);
-    } catch (const QORHostIgesInvalid& invalid) {
-      Fail(member, invalid.reason);
-    } catch (const Standard_Failure& failure) {
-      Fail(member, std::string("the kernel refused its data: ") + failure.GetMessageString());
+  // The instance places its definition: scaled, moved by its translation, then by its own
+  // matrix: p -> M (s p + t) + m. Lengths in millimetres: the translations take the unit.
+  gp_GTrsf own;
+  if (entity->HasTransf())
+    own = entity->CompoundLocation();
+  const gp_XYZ t = instance->Translation();
+  double matrix[9], translation[3];
+  for (int r = 0; r < 3; ++r) {
+    double moved = own.Value(r + 1, 4);
+    for (int c = 0; c < 3; ++c) {
+      matrix[3 * r + c] = own.Value(r + 1, c + 1) * scale;
+      moved += own.Value(r + 1, c + 1) * t.Coord(c + 1);
     }
+    translation[r] = moved * _base.scale;
   }
-  definitions.erase(number);
+  const double det = matrix[0] * (matrix[4] * matrix[8] - matrix[5] * matrix[7]) -
+                     matrix[1] * (matrix[3] * matrix[8] - matrix[5] * matrix[6]) +
+                     matrix[2] * (matrix[3] * matrix[7] - matrix[4] * matrix[6]);
+  if (!std::isfinite(det))
+    throw QORHostIgesInvalid{"a subfigure instance whose placement is not finite"};
+  if (!(std::fabs(det) > 1e-12 * scale * scale * scale))
+    throw QORHostIgesInvalid{"a subfigure instance whose placement is singular"};
+
+  QORHostEntity identity = _mapper.EntityOf(entity);
+  const std::string definitionName = DefinitionName(definition);
+  if (identity.name.empty())
+    identity.name = definitionName; // an instance without a name of its own shows its part's
+  QOR_var<QORExchangeModelDitto> ditto = _translation.Make<QORExchangeModelDitto>(identity);
+  if (!ditto)
+    throw QORHostIgesInvalid{"no memory for its instance"};
+  if (!ditto->SetTransformation(matrix, translation))
+    throw QORHostIgesInvalid{"a subfigure instance whose placement is not finite"};
+  _mapper.ApplyColour(entity, *ditto);
+  const Content& content = DefinitionOf(definition).content;
+  for (const QOR_var<QORExchangeModelBody>& body : content.bodies)
+    ditto->AddMember(body.Ptr());
+  for (const QORBaseUnknown_var& element : content.free)
+    ditto->AddMember(element.Ptr());
+  for (const QOR_var<QORExchangeModelDitto>& inner : content.instances)
+    ditto->AddMember(inner.Ptr());
+  return ditto;
+}
+
+// With subfigures the document offers its product structure: first the product the module
+// imports (what stands at the top of the file and the instances placed there), then a product
+// per subfigure definition, named after it, holding its content.
+void IgesDocument::OfferProducts(const Content& top) {
+  if (_definitions.empty())
+    return;
+  QORUnicodeString fileName;
+  _translation.Document()->GetFileName(fileName);
+  auto offer = [&](const Content& content, const std::string& name) {
+    QOR_var<QORExchangeModelInputDocument> document = QOR_var<QORExchangeModelInputDocument>::Adopt(
+        new (std::nothrow) QORExchangeModelInputDocument);
+    QOR_var<QORExchangeModelProduct> product =
+        QOR_var<QORExchangeModelProduct>::Adopt(new (std::nothrow) QORExchangeModelProduct);
+    if (!document || !product)
+      return false;
+    document->SetFileName(fileName);
+    if (!name.empty())
+      document->SetProductName(QORUnicodeString(name.c_str()));
+    for (const QOR_var<QORExchangeModelBody>& body : content.bodies)
+      document->AddBody(body.Ptr());
+    for (const QORBaseUnknown_var& element : content.free)
+      document->AddGeometricalElement(element.Ptr());
+    for (const QOR_var<QORExchangeModelDitto>& instance : content.instances)
+      document->AddGeometricalElement(instance.Ptr());
+    product->SetObject(document.Ptr());
+    _translation.Document()->AddProduct(product.Ptr());
+    return true;
+  };
+  if (!offer(top, std::string()))
+    return;
+  for (int number : _definitionOrder) {
+    const Definition& definition = _definitions.at(number);
+    offer(definition.content, DefinitionName(definition.entity));
+  }
 }
 
 void IgesDocument::Run() {
@@ -370,15 +500,11 @@ void IgesDocument::Run() {
       groupNames[_mapper.Number(group->Entity(k))].push_back(name);
   }
 
+  Content top;
   for (const Handle(IGESData_IGESEntity) & root : roots) {
     try {
-      if (root->TypeNumber() == 408) {
-        std::set<int> definitions;
-        MapInstance(root, _base, definitions);
-        _translation.Record(_mapper.EntityOf(root), QORHostOutcome::PartOf);
-        continue;
-      }
-      MapRoot(root, _base, true);
+      if (QORExchangeModelElement* made = MapRoot(root, _base, true, top))
+        Hand(root, made);
     } catch (const QORHostIgesInvalid& invalid) {
       Fail(root, invalid.reason);
     } catch (const Standard_Failure& failure) {
@@ -388,10 +514,20 @@ void IgesDocument::Run() {
     }
   }
 
-  for (const QOR_var<QORExchangeModelBody>& body : _bodies)
+  // The input document holds every body and free element made, those of the definitions too;
+  // the instances are offered through the product structure.
+  for (const QOR_var<QORExchangeModelBody>& body : top.bodies)
     _translation.Document()->AddBody(body.Ptr());
-  for (const QORBaseUnknown_var& element : _free)
+  for (const QORBaseUnknown_var& element : top.free)
     _translation.Document()->AddGeometricalElement(element.Ptr());
+  for (int number : _definitionOrder) {
+    const Content& content = _definitions.at(number).content;
+    for (const QOR_var<QORExchangeModelBody>& body : content.bodies)
+      _translation.Document()->AddBody(body.Ptr());
+    for (const QORBaseUnknown_var& element : content.free)
+      _translation.Document()->AddGeometricalElement(element.Ptr());
+  }
+  OfferProducts(top);
 
   // Every other entity: a part of what used it (geometry, lists, matrices, colours, names).
   for (int i = 1; i <= count; ++i) {

@@ -35,6 +35,7 @@
 #include <StepGeom_BSplineSurfaceWithKnotsAndRationalBSplineSurface.hxx>
 #include <StepGeom_BoundaryCurve.hxx>
 #include <StepGeom_CartesianPoint.hxx>
+#include <StepGeom_CartesianTransformationOperator3d.hxx>
 #include <StepGeom_Circle.hxx>
 #include <StepGeom_CompositeCurve.hxx>
 #include <StepGeom_CompositeCurveSegment.hxx>
@@ -260,6 +261,30 @@ void QORHostStepMapper::Frame(const Handle(StepGeom_Axis2Placement3d) & placemen
   }
   // No reference: the axis' first normal, as the standard picks it.
   reference = std::fabs(axis.GetX()) < 0.9 ? QORMathVector(1, 0, 0) : QORMathVector(0, 1, 0);
+}
+
+void QORHostStepMapper::Operator(const Handle(StepGeom_CartesianTransformationOperator3d) &
+                                     transformation,
+                                 QORMathPoint& origin, QORMathVector axes[3], double& scale) const {
+  if (transformation.IsNull())
+    Fail("a reference to a missing transformation operator");
+  origin = Point(transformation->LocalOrigin());
+  const QORMathVector x =
+      transformation->HasAxis1() ? Direction(transformation->Axis1()) : QORMathVector(1, 0, 0);
+  const QORMathVector y =
+      transformation->HasAxis2() ? Direction(transformation->Axis2()) : QORMathVector(0, 1, 0);
+  QORMathVector z = transformation->HasAxis3() ? Direction(transformation->Axis3()) : x ^ y;
+  if (!z.Normalize())
+    Fail("a transformation operator whose axes are parallel");
+  QORMathVector along = x - z * (x * z);
+  if (!along.Normalize())
+    Fail("a transformation operator whose axes are parallel");
+  axes[0] = along;
+  axes[1] = z ^ along;
+  axes[2] = z;
+  scale = transformation->HasScale() ? transformation->Scale() : 1.0;
+  if (!std::isfinite(scale) || !(scale > 0.0))
+    Fail("a transformation operator whose scale is not positive");
 }
 
 // --- Curves --------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 class QORHostTranslation;
 class StepGeom_Axis2Placement3d;
+class StepGeom_CartesianTransformationOperator3d;
 class StepGeom_BSplineCurveWithKnots;
 class TColStd_HArray1OfReal;
 class QORExchangeModelLoop;
@@ -71,6 +72,12 @@ public:
   /// Origin, axis (Z) and reference (X) of a placement; defaults where a direction is absent.
   void Frame(const Handle(StepGeom_Axis2Placement3d) & placement, QORMathPoint& origin,
              QORMathVector& axis, QORMathVector& reference) const;
+  /// Origin, axes (columns X, Y, Z: orthonormal, right-handed) and scale of a transformation
+  /// operator: X its first axis, Z its third (else the cross product of the first two), as the
+  /// kernel's reading builds them; throws QORHostStepInvalid for a missing origin, a zero or
+  /// non-finite direction or scale.
+  void Operator(const Handle(StepGeom_CartesianTransformationOperator3d) & transformation,
+                QORMathPoint& origin, QORMathVector axes[3], double& scale) const;
   /// Instances the mapping used, by number.
   const std::set<int>& Used() const { return _used; }
 

@@ -17,15 +17,19 @@
 class QORHostStepMapper;
 class QORHostTranslation;
 class StepBasic_ProductDefinition;
+class StepRepr_MappedItem;
 class StepRepr_NextAssemblyUsageOccurrence;
 class StepRepr_Representation;
 class StepRepr_RepresentationRelationship;
 
 /// Reads the assemblies of a model: every next assembly usage occurrence becomes an instance
 /// (a ditto) of its component's elements, placed by the transformation of its context-dependent
-/// shape representation; a component that is an assembly itself holds the instances of its own
-/// components, shared by every instance of it. Elements made for shape items (solids, shell
-/// models) are noted first (AddItem); Build then makes the instances.
+/// shape representation (an item-defined transformation of axis placements or transformation
+/// operators, or a transformation operator itself); a component that is an assembly itself holds
+/// the instances of its own components, shared by every instance of it. A mapped item of a shape
+/// representation is an instance too: of its mapped representation's elements, placed by its
+/// mapping origin onto its target. Elements made for shape items (solids, shell models) are noted
+/// first (AddItem); Build then makes the instances.
 class QORHostStepProducts {
 public:
   QORHostStepProducts(const Handle(StepData_StepModel) & model, QORHostStepMapper& mapper,
@@ -33,7 +37,8 @@ public:
 
   /// Notes the element made for a shape item of a representation.
   void AddItem(const Standard_Transient* item, QORBaseUnknown* element);
-  /// Makes the instances; false when the model has no assembly (then nothing was made).
+  /// Makes the instances; false when the model has neither an assembly nor a mapped item in a
+  /// product's shape (then nothing was made).
   bool Build();
   /// True for an element that only instances place (it is a part of them, not handed alone).
   bool IsPlaced(const QORBaseUnknown* element) const { return _placed.count(element) != 0; }
@@ -51,9 +56,12 @@ private:
   QORHostEntity UsageOf(const Handle(StepRepr_NextAssemblyUsageOccurrence) & usage) const;
   QOR_var<QORExchangeModelDitto> Instance(const Handle(StepRepr_NextAssemblyUsageOccurrence) &
                                           usage);
-  /// The elements of a representation's items, with those of the representations it is the
-  /// same shape as (linked without transformation).
-  void ShapeOf(const StepRepr_Representation* representation, Members& members) const;
+  /// The elements of a representation's items (the instances of its mapped items among them),
+  /// with those of the representations it is the same shape as (linked without transformation).
+  void ShapeOf(const StepRepr_Representation* representation, Members& members);
+  /// The instance a mapped item makes of its mapped representation, made once; throws
+  /// QORHostStepInvalid.
+  QOR_var<QORExchangeModelDitto> Mapped(const Handle(StepRepr_MappedItem) & item);
   /// Every representation of a definition's shape, with those linked without transformation.
   std::set<const StepRepr_Representation*> RepresentationsOf(Definition definition) const;
   /// Sets the placement of the relationship on ditto (component frame onto assembly frame).
@@ -71,6 +79,12 @@ private:
   std::map<Definition, Members> _members;
   std::map<const Standard_Transient*, QORExchangeModelDitto*> _instances;
   std::set<Definition> _visiting;
+  std::map<const Standard_Transient*, QOR_var<QORExchangeModelDitto>> _mapped;
+  std::vector<Handle(StepRepr_MappedItem)> _mappedOrder;
+  std::set<const StepRepr_Representation*> _mapping;
+  std::set<const Standard_Transient*> _making;
+  std::set<const Standard_Transient*> _cyclic;
+  std::vector<Definition> _shaped; // definitions with a shape, in file order
   std::set<const QORBaseUnknown*> _placed;
   std::vector<QOR_var<QORExchangeModelDitto>> _top;
   std::string _topName;
