@@ -667,6 +667,7 @@ TEST(QORHostIgesSubfigureTest, EachBadInstanceHasItsOutcome_TheRestIsPlaced) {
       Instance(nullptr, gp_XYZ(0, 0, 0), 1.0),      // no definition
       badMatrix,
       singular,
+      Definition("unused", {Line(gp_XYZ(0, 0, 0), gp_XYZ(0, 0, 1))}),
   };
   for (const Handle(IGESData_IGESEntity) & entity : entities)
     model->AddEntity(entity);
@@ -683,6 +684,7 @@ TEST(QORHostIgesSubfigureTest, EachBadInstanceHasItsOutcome_TheRestIsPlaced) {
       {4, QORHostOutcome::Invalid, "without its definition"},
       {5, QORHostOutcome::Invalid, "not finite"},
       {6, QORHostOutcome::Invalid, "singular"},
+      {7, QORHostOutcome::Skipped, "no instance places"},
   };
   for (const auto& e : expected) {
     const QORHostRecord* record = RecordOf(translation, 2 * (e.index + 1) - 1);

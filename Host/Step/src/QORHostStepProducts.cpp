@@ -120,7 +120,8 @@ Affine FrameOf(const Handle(Standard_Transient) & item, const QORHostStepMapper&
   }
   if (item.IsNull())
     throw QORHostStepInvalid{"a placement that refers to a missing item"};
-  throw QORHostStepInvalid{"a placement whose items are not axis placements"};
+  throw QORHostStepInvalid{
+      "a placement by an item that is neither an axis placement nor an operator"};
 }
 
 // The placement that takes frame from onto frame to.
