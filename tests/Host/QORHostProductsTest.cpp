@@ -327,6 +327,8 @@ std::vector<StepCase> StepCases() {
   };
 }
 
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
 class QORHostStepPlacementTest : public testing::TestWithParam<StepCase> {};
 
 } // namespace
