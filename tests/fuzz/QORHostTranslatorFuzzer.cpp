@@ -1,7 +1,9 @@
-// Structure-aware fuzzing of the translators' mapping: one seed file per format (a small solid the
-// kernel's writers make) is parsed once; each input's bytes then corrupt entity fields of the
-// parsed model (counts, indices, references, numbers), the mapping runs, and the fields are put
-// back. The mapping must give every bad entity its outcome, never crash.
+// Structure-aware fuzzing of the translators' mapping: two seeds per format (a small solid the
+// kernel's writers make; a product structure: IGES subfigures built with the kernel's entity
+// classes, STEP mapped items and operator placements from a text) are parsed once; each input's
+// bytes then corrupt entity fields of the parsed model (counts, indices, references, numbers),
+// the mapping runs, and the fields are put back. The mapping must give every bad entity its
+// outcome, never crash.
 #include "QORHostIgesTranslator.h"
 #include "QORHostStepTranslator.h"
 #include "QORHostTranslation.h"
@@ -9,6 +11,8 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <IGESBasic_SingularSubfigure.hxx>
+#include <IGESBasic_SubfigureDef.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
@@ -17,9 +21,11 @@
 #include <IGESGeom_CircularArc.hxx>
 #include <IGESGeom_CompositeCurve.hxx>
 #include <IGESGeom_Line.hxx>
+#include <IGESGeom_TransformationMatrix.hxx>
 #include <IGESSolid_EdgeList.hxx>
 #include <IGESSolid_HArray1OfVertexList.hxx>
 #include <IGESSolid_VertexList.hxx>
+#include <Interface_GTool.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
@@ -28,25 +34,32 @@
 #include <StepData_StepModel.hxx>
 #include <StepGeom_BSplineCurveWithKnots.hxx>
 #include <StepGeom_CartesianPoint.hxx>
+#include <StepGeom_CartesianTransformationOperator3d.hxx>
 #include <StepGeom_Circle.hxx>
 #include <StepGeom_Direction.hxx>
 #include <StepGeom_Surface.hxx>
+#include <StepRepr_MappedItem.hxx>
+#include <StepRepr_Representation.hxx>
+#include <StepRepr_RepresentationMap.hxx>
+#include <StepShape_Edge.hxx>
 #include <StepShape_EdgeCurve.hxx>
 #include <StepShape_FaceBound.hxx>
-#include <StepShape_Loop.hxx>
-#include <StepShape_Vertex.hxx>
-#include <StepShape_Edge.hxx>
 #include <StepShape_FaceSurface.hxx>
+#include <StepShape_Loop.hxx>
 #include <StepShape_OrientedEdge.hxx>
+#include <StepShape_Vertex.hxx>
 #include <TColStd_HArray1OfInteger.hxx>
 #include <TColStd_HArray1OfReal.hxx>
+#include <TColStd_HArray2OfReal.hxx>
 #include <TColgp_HArray1OfXYZ.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <gp_Ax2.hxx>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -90,9 +103,139 @@ constexpr int kMostCorruptions = 12;
 struct Seeds {
   IGESControl_Reader iges;
   STEPControl_Reader step;
+  STEPControl_Reader mapped;
   Handle(IGESData_IGESModel) igesModel;
   Handle(StepData_StepModel) stepModel;
+  Handle(IGESData_IGESModel) subfigureModel;
+  Handle(StepData_StepModel) mappedModel;
 };
+
+// Subfigures: an inner definition (a line) placed, scaled, inside an outer one (a line and that
+// instance), the outer one placed twice at the top, once through a matrix.
+Handle(IGESData_IGESModel) SubfigureModel() {
+  Handle(IGESControl_Controller) controller = new IGESControl_Controller(Standard_False);
+  Handle(IGESData_IGESModel) model = new IGESData_IGESModel;
+  model->SetGTool(new Interface_GTool(controller->Protocol()));
+  auto line = [](const gp_XYZ& a, const gp_XYZ& b) {
+    Handle(IGESGeom_Line) made = new IGESGeom_Line;
+    made->Init(a, b);
+    return made;
+  };
+  auto definition = [](const char* name, std::vector<Handle(IGESData_IGESEntity)> members) {
+    Handle(IGESData_HArray1OfIGESEntity) held =
+        new IGESData_HArray1OfIGESEntity(1, static_cast<int>(members.size()));
+    for (std::size_t i = 0; i < members.size(); ++i)
+      held->SetValue(static_cast<int>(i) + 1, members[i]);
+    Handle(IGESBasic_SubfigureDef) made = new IGESBasic_SubfigureDef;
+    made->Init(0, new TCollection_HAsciiString(name), held);
+    return made;
+  };
+  auto instance = [](const Handle(IGESBasic_SubfigureDef) & of, const gp_XYZ& moved, double scale) {
+    Handle(IGESBasic_SingularSubfigure) made = new IGESBasic_SingularSubfigure;
+    made->Init(of, moved, scale != 1.0, scale);
+    return made;
+  };
+  Handle(IGESGeom_Line) innerLine = line(gp_XYZ(0, 0, 0), gp_XYZ(1, 0, 0));
+  Handle(IGESBasic_SubfigureDef) inner = definition("inner", {innerLine});
+  Handle(IGESBasic_SingularSubfigure) placedInner = instance(inner, gp_XYZ(1, 2, 3), 2.0);
+  Handle(IGESGeom_Line) outerLine = line(gp_XYZ(0, 0, 0), gp_XYZ(0, 1, 0));
+  Handle(IGESBasic_SubfigureDef) outer = definition("outer", {outerLine, placedInner});
+  Handle(IGESBasic_SingularSubfigure) first = instance(outer, gp_XYZ(10, 0, 0), 1.0);
+  Handle(IGESBasic_SingularSubfigure) second = instance(outer, gp_XYZ(1, 0, 0), 3.0);
+  Handle(TColStd_HArray2OfReal) values = new TColStd_HArray2OfReal(1, 3, 1, 4);
+  const double turn[12] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 5};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c)
+      values->SetValue(r + 1, c + 1, turn[4 * r + c]);
+  Handle(IGESGeom_TransformationMatrix) matrix = new IGESGeom_TransformationMatrix;
+  matrix->Init(values);
+  second->InitTransf(matrix);
+  for (const Handle(IGESData_IGESEntity) & entity : std::vector<Handle(IGESData_IGESEntity)>{
+           innerLine, inner, placedInner, outerLine, outer, first, second, matrix})
+    model->AddEntity(entity);
+  return model;
+}
+
+// Mapped items of a plate (onto an axis placement and onto a scaling operator) and the plate as
+// a component placed by an operator.
+const char* const kMappedStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('mapped','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=PRODUCT('t','top','',());
+#2=PRODUCT_DEFINITION_FORMATION('','',#1);
+#3=PRODUCT_DEFINITION('t','',#2,#4);
+#4=PRODUCT_DEFINITION_CONTEXT('part definition',#5,'design');
+#5=APPLICATION_CONTEXT('');
+#6=PRODUCT('a','part','',());
+#7=PRODUCT_DEFINITION_FORMATION('','',#6);
+#8=PRODUCT_DEFINITION('a','',#7,#4);
+#10=NEXT_ASSEMBLY_USAGE_OCCURRENCE('a1','first','',#3,#8,$);
+#20=SHAPE_REPRESENTATION('top',(#103,#231,#232),#30);
+#30=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#32))GLOBAL_UNIT_ASSIGNED_CONTEXT((#31,#33))REPRESENTATION_CONTEXT('',''));
+#31=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));
+#32=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-5),#31,'','');
+#33=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));
+#40=PRODUCT_DEFINITION_SHAPE('','',#3);
+#41=SHAPE_DEFINITION_REPRESENTATION(#40,#20);
+#42=PRODUCT_DEFINITION_SHAPE('','',#8);
+#43=SHAPE_DEFINITION_REPRESENTATION(#42,#143);
+#51=(REPRESENTATION_RELATIONSHIP('','',#143,#20)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#224)SHAPE_REPRESENTATION_RELATIONSHIP());
+#52=PRODUCT_DEFINITION_SHAPE('','',#10);
+#53=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#51,#52);
+#100=CARTESIAN_POINT('',(0.,0.,0.));
+#101=DIRECTION('',(0.,0.,1.));
+#102=DIRECTION('',(1.,0.,0.));
+#103=AXIS2_PLACEMENT_3D('',#100,#101,#102);
+#104=PLANE('',#103);
+#110=CARTESIAN_POINT('',(0.,0.,0.));
+#111=CARTESIAN_POINT('',(10.,0.,0.));
+#112=CARTESIAN_POINT('',(10.,20.,0.));
+#113=CARTESIAN_POINT('',(0.,20.,0.));
+#114=VERTEX_POINT('',#110);
+#115=VERTEX_POINT('',#111);
+#116=VERTEX_POINT('',#112);
+#117=VERTEX_POINT('',#113);
+#120=DIRECTION('',(1.,0.,0.));
+#121=DIRECTION('',(0.,1.,0.));
+#122=VECTOR('',#120,1.);
+#123=VECTOR('',#121,1.);
+#124=LINE('',#110,#122);
+#125=LINE('',#111,#123);
+#126=LINE('',#113,#122);
+#127=LINE('',#110,#123);
+#130=EDGE_CURVE('',#114,#115,#124,.T.);
+#131=EDGE_CURVE('',#115,#116,#125,.T.);
+#132=EDGE_CURVE('',#117,#116,#126,.T.);
+#133=EDGE_CURVE('',#114,#117,#127,.T.);
+#134=ORIENTED_EDGE('',*,*,#130,.T.);
+#135=ORIENTED_EDGE('',*,*,#131,.T.);
+#136=ORIENTED_EDGE('',*,*,#132,.F.);
+#137=ORIENTED_EDGE('',*,*,#133,.F.);
+#138=EDGE_LOOP('',(#134,#135,#136,#137));
+#139=FACE_OUTER_BOUND('',#138,.T.);
+#140=ADVANCED_FACE('plate',(#139),#104,.T.);
+#141=OPEN_SHELL('',(#140));
+#142=SHELL_BASED_SURFACE_MODEL('',(#141));
+#143=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('part',(#142,#103),#30);
+#210=CARTESIAN_POINT('',(100.,0.,0.));
+#211=DIRECTION('',(0.,0.,1.));
+#212=DIRECTION('',(0.,1.,0.));
+#213=AXIS2_PLACEMENT_3D('',#210,#211,#212);
+#220=CARTESIAN_POINT('',(0.,50.,0.));
+#221=DIRECTION('',(0.,1.,0.));
+#222=DIRECTION('',(-1.,0.,0.));
+#223=DIRECTION('',(0.,0.,1.));
+#224=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#221,#222,#220,2.,#223);
+#230=REPRESENTATION_MAP(#103,#143);
+#231=MAPPED_ITEM('a',#230,#213);
+#232=MAPPED_ITEM('b',#230,#224);
+ENDSEC;
+END-ISO-10303-21;
+)";
 
 Seeds& TheSeeds() {
   // A static object, not a leaked one: the seeds are destroyed at exit, before the leak check.
@@ -119,6 +262,12 @@ Seeds& TheSeeds() {
     seeds.igesModel = seeds.iges.IGESModel();
     seeds.step.ReadFile(stepPath.c_str());
     seeds.stepModel = seeds.step.StepModel();
+    seeds.subfigureModel = SubfigureModel();
+    const std::string mappedPath = folder + "/paxdrel-fuzz-mapped.stp";
+    std::ofstream(mappedPath) << kMappedStep;
+    seeds.mapped.ReadFile(mappedPath.c_str());
+    seeds.mappedModel = seeds.mapped.StepModel();
+    std::filesystem::remove(mappedPath);
     return true;
   }();
   (void)made;
@@ -167,6 +316,50 @@ void CorruptIges(const Handle(IGESData_IGESModel) & model, Reader& in, Undo& und
     after->SetValue(1 + field % n, field & 0x80 ? Handle(IGESData_IGESEntity)(composite) : other);
     composite->Init(after);
     undo.push_back([composite, before] { composite->Init(before); });
+    return;
+  }
+  if (Handle(IGESBasic_SingularSubfigure) instance =
+          Handle(IGESBasic_SingularSubfigure)::DownCast(entity)) {
+    const Handle(IGESBasic_SubfigureDef) definition = instance->Subfigure();
+    const gp_XYZ moved = instance->Translation();
+    const bool hasScale = instance->HasScaleFactor();
+    const double scale = instance->ScaleFactor();
+    Handle(IGESBasic_SubfigureDef) changedDefinition = definition;
+    gp_XYZ changedMoved = moved;
+    double changedScale = scale;
+    switch (field % 3) {
+    case 0: // another definition, none, or one that holds this instance
+      changedDefinition = Handle(IGESBasic_SubfigureDef)::DownCast(other);
+      break;
+    case 1:
+      changedMoved.SetCoord(1 + field % 3, in.Number());
+      break;
+    default:
+      changedScale = in.Number();
+    }
+    instance->Init(changedDefinition, changedMoved, Standard_True, changedScale);
+    undo.push_back([instance, definition, moved, hasScale, scale] {
+      instance->Init(definition, moved, hasScale, scale);
+    });
+    return;
+  }
+  if (Handle(IGESBasic_SubfigureDef) definition =
+          Handle(IGESBasic_SubfigureDef)::DownCast(entity)) {
+    const int n = definition->NbEntities();
+    if (n < 1)
+      return;
+    const int depth = definition->Depth();
+    Handle(TCollection_HAsciiString) name = definition->Name();
+    Handle(IGESData_HArray1OfIGESEntity) before = new IGESData_HArray1OfIGESEntity(1, n);
+    for (int i = 1; i <= n; ++i)
+      before->SetValue(i, definition->AssociatedEntity(i));
+    Handle(IGESData_HArray1OfIGESEntity) after = new IGESData_HArray1OfIGESEntity(1, n);
+    after->ChangeArray1() = before->Array1();
+    // A member replaced by another entity (an instance of an outer definition, perhaps) or by
+    // the definition itself.
+    after->SetValue(1 + field % n, field & 0x80 ? Handle(IGESData_IGESEntity)(definition) : other);
+    definition->Init(depth, name, after);
+    undo.push_back([definition, depth, name, before] { definition->Init(depth, name, before); });
     return;
   }
   if (Handle(IGESSolid_VertexList) vertices = Handle(IGESSolid_VertexList)::DownCast(entity)) {
@@ -303,6 +496,56 @@ void CorruptStep(const Handle(StepData_StepModel) & model, Reader& in, Undo& und
     undo.push_back([bound, before] { bound->SetBound(before); });
     return;
   }
+  if (Handle(StepRepr_MappedItem) mapped = Handle(StepRepr_MappedItem)::DownCast(entity)) {
+    Handle(StepRepr_RepresentationMap) source = mapped->MappingSource();
+    Handle(StepRepr_RepresentationItem) target = mapped->MappingTarget();
+    if (field & 1)
+      mapped->SetMappingSource(Handle(StepRepr_RepresentationMap)::DownCast(other));
+    else
+      mapped->SetMappingTarget(Handle(StepRepr_RepresentationItem)::DownCast(other));
+    undo.push_back([mapped, source, target] {
+      mapped->SetMappingSource(source);
+      mapped->SetMappingTarget(target);
+    });
+    return;
+  }
+  if (Handle(StepRepr_RepresentationMap) map =
+          Handle(StepRepr_RepresentationMap)::DownCast(entity)) {
+    // Another representation: the one that holds the mapped item, perhaps (a cycle).
+    Handle(StepRepr_Representation) before = map->MappedRepresentation();
+    Handle(StepRepr_RepresentationItem) origin = map->MappingOrigin();
+    if (field & 1)
+      map->SetMappedRepresentation(Handle(StepRepr_Representation)::DownCast(other));
+    else
+      map->SetMappingOrigin(Handle(StepRepr_RepresentationItem)::DownCast(other));
+    undo.push_back([map, before, origin] {
+      map->SetMappedRepresentation(before);
+      map->SetMappingOrigin(origin);
+    });
+    return;
+  }
+  if (Handle(StepGeom_CartesianTransformationOperator3d) operation =
+          Handle(StepGeom_CartesianTransformationOperator3d)::DownCast(entity)) {
+    const double scale = operation->Scale();
+    const bool hasScale = operation->HasScale();
+    Handle(StepGeom_Direction) axis = operation->Axis1();
+    Handle(StepGeom_CartesianPoint) origin = operation->LocalOrigin();
+    if (field % 3 == 0)
+      operation->SetScale(in.Number());
+    else if (field % 3 == 1)
+      operation->SetAxis1(Handle(StepGeom_Direction)::DownCast(other));
+    else
+      operation->SetLocalOrigin(Handle(StepGeom_CartesianPoint)::DownCast(other));
+    undo.push_back([operation, scale, hasScale, axis, origin] {
+      if (hasScale)
+        operation->SetScale(scale);
+      else
+        operation->UnSetScale();
+      operation->SetAxis1(axis);
+      operation->SetLocalOrigin(origin);
+    });
+    return;
+  }
   if (Handle(StepShape_FaceSurface) face = Handle(StepShape_FaceSurface)::DownCast(entity)) {
     Handle(StepGeom_Surface) before = face->FaceGeometry();
     face->SetFaceGeometry(Handle(StepGeom_Surface)::DownCast(other));
@@ -316,23 +559,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   Seeds& seeds = TheSeeds();
   Reader in{data + 1, size - 1};
+  // The first byte picks the seed: its low bit the format, the next one the product structure.
   const bool iges = data[0] & 1;
+  const bool products = data[0] & 2;
+  const Handle(IGESData_IGESModel) igesModel = products ? seeds.subfigureModel : seeds.igesModel;
+  const Handle(StepData_StepModel) stepModel = products ? seeds.mappedModel : seeds.stepModel;
   Undo undo;
   try {
     for (int i = 0; i < kMostCorruptions && in.More(); ++i) {
       if (iges)
-        CorruptIges(seeds.igesModel, in, undo);
+        CorruptIges(igesModel, in, undo);
       else
-        CorruptStep(seeds.stepModel, in, undo);
+        CorruptStep(stepModel, in, undo);
     }
   } catch (const Standard_Failure&) {
     // The kernel's entity classes refuse some values outright; what was changed is put back.
   }
   QORHostTranslation translation;
   if (iges)
-    QORHostIgesTranslator().TranslateModel(seeds.igesModel, translation);
+    QORHostIgesTranslator().TranslateModel(igesModel, translation);
   else
-    QORHostStepTranslator().TranslateModel(seeds.stepModel, translation);
+    QORHostStepTranslator().TranslateModel(stepModel, translation);
   for (auto it = undo.rbegin(); it != undo.rend(); ++it)
     (*it)();
   return 0;
