@@ -30,6 +30,8 @@
 #include <STEPControl_Reader.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_CartesianTransformationOperator3d.hxx>
+#include <StepRepr_Representation.hxx>
+#include <StepRepr_RepresentationMap.hxx>
 #include <TColStd_HArray2OfReal.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
@@ -460,13 +462,21 @@ TEST(QORHostStepPlacementTest, EachBadMappedItemHasItsOutcome_TheGoodOneIsPlaced
   ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
   Handle(StepData_StepModel) model = reader.StepModel();
   Handle(StepGeom_CartesianTransformationOperator3d) notANumber;
-  for (int i = 1; i <= model->NbEntities(); ++i)
+  Handle(StepRepr_RepresentationMap) cycle;
+  for (int i = 1; i <= model->NbEntities(); ++i) {
     if (model->IdentLabel(model->Value(i)) == 274)
       notANumber = Handle(StepGeom_CartesianTransformationOperator3d)::DownCast(model->Value(i));
+    if (model->IdentLabel(model->Value(i)) == 240)
+      cycle = Handle(StepRepr_RepresentationMap)::DownCast(model->Value(i));
+  }
   ASSERT_FALSE(notANumber.IsNull());
+  ASSERT_FALSE(cycle.IsNull());
   notANumber->SetScale(std::numeric_limits<double>::quiet_NaN());
   QORHostTranslation translation;
-  ASSERT_TRUE(QORHostStepTranslator().TranslateModel(model, translation)) << translation.Error();
+  const bool translated = QORHostStepTranslator().TranslateModel(model, translation);
+  // The kernel's instances of the cycle hold each other: the model could not free them.
+  cycle->SetMappedRepresentation(Handle(StepRepr_Representation)());
+  ASSERT_TRUE(translated) << translation.Error();
 
   const struct {
     int number;
