@@ -24,6 +24,7 @@ TEST(QORHostModuleTest, Load_RunsTheModuleRegistration) {
   EXPECT_NE(text.find("  QORIExportSetProperty\n"), std::string::npos);
   EXPECT_NE(text.find("QORDXCnCutter (ImportedBSplineCurve) = 2"), std::string::npos);
   EXPECT_NE(text.find("DXDUMPHRX (read when used)"), std::string::npos);
+  EXPECT_NE(text.find("QORReport (read when used)"), std::string::npos);
 }
 
 TEST(QORHostModuleTest, MissingModule_IsReportedNotLoaded) {

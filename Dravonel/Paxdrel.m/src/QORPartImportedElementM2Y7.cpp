@@ -19,6 +19,7 @@
 #include "QORPartInterface.h"
 #include "QORPartSettings.h"
 #include "QORPartTrace.h"
+#include "QORPartFaceSpy.h"
 #include "QORReport.h"
 
 using namespace QORPartImportedElementSupport;
@@ -42,6 +43,17 @@ constexpr const char* kJoinType = "300";
 
 bool IsUnusedEntity(const ThrowSmartPtr<QORError>& error) {
   return error && error->IsAKindOf(QORPartError_UnusedEntity::ClassName());
+}
+
+// Dump causes of this road, added to the current face record while the dump is on.
+constexpr int kCauseNoM2Object = 10;
+constexpr int kCauseTransferFailed = 11;
+constexpr int kCauseAlternateRaised = 12;
+constexpr int kCauseOwnFaceIncomplete = 23;
+
+void DumpCause(int code) {
+  if (QORPartFaceSpy::IsRecording())
+    QORPartFaceSpy::AddCause(code);
 }
 
 // Where the road goes after the first attempt.
@@ -119,6 +131,7 @@ HRESULT QORPartImportedElement::AnalyseResultTrsfM2Y7(QORDXM2Engine* engine, QOR
         Send(_ExchangeErr, property, "QORPartImportedElement.Warning.M2Y7TrsfEchec",
              QORPartMessageLevel::kErrors, object->GetId());
       PartTracePrint(4, "Face incomplete par M2Y7 No %d\n", static_cast<int>(object->GetId()));
+      DumpCause(kCauseOwnFaceIncomplete);
       body = nullptr;
     }
   }
@@ -204,6 +217,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
       Next next = Next::Feature;
       if (!_M2Y7Object) {
         PartTracePut(4, "<E> QORPartImportedElement::Create:  CreateM2Y7 a echoue \n");
+        DumpCause(kCauseNoM2Object);
         const int status = GetSpecialStatus(input.Ptr());
         if (ErrorHandling(status, input, document, engine->GetDXM2Engine()) != kTryAlternate) {
           QORUnicodeString key;
@@ -249,6 +263,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
         if (LevelReached(_ExchangeErr, QORPartMessageLevel::kDetails))
           Send(_ExchangeErr, property, "QORPartImportedElement.Warning.TransfKO",
                QORPartMessageLevel::kDetails);
+        DumpCause(kCauseTransferFailed);
         const int answer = handleError();
         next =
             faceKO != kFaceKODiscard && answer == kTryAlternate ? Next::Alternate : Next::Failure;
@@ -263,6 +278,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
         if (!_M2Y7Object) {
           PartTracePut(4, "<E> QORPartImportedElement::Create:  CreateM2Y7 a echoue dans la "
                           "rattrap\n");
+          DumpCause(kCauseNoM2Object);
           handleError();
           RetrieveGeometry(engine, input);
           if (_ExchangeErr) {
@@ -295,6 +311,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
             throw;
           body = nullptr;
           PartTracePut(4, "<E> QORPartImportedElement::Create:  body invalide au check \n");
+          DumpCause(kCauseAlternateRaised);
           handleError();
           RetrieveGeometry(engine, input);
           IntermediateCleaner();
@@ -313,6 +330,7 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
             handleError();
             next = Next::Failure;
           } else {
+            DumpCause(kCauseTransferFailed);
             handleError();
             PartTracePut(4, "<E> QORPartImportedElement::Create:  M2Engine->Transfer a echoue \n");
             RetrieveGeometry(engine, input);

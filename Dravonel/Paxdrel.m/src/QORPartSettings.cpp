@@ -242,6 +242,7 @@ const char* const kRunTimeSettingNames[] = {
     "QORDXFaceKO",
     "QORDXRemoveCheckerIfXHealing",
     "DXDUMPHRX",
+    "QORReport",
     "QORDXCheckMode",
     "WKZ_TRIAL15",
     "WKZ_TRIAL16",

@@ -21,6 +21,7 @@
 #include "QORIHRXObjectsLoad.h"
 #include "QORIHRXObjectsSave.h"
 #include "QORPartCurveTools.h"
+#include "QORPartFaceSpy.h"
 #include "QORPartNames.h"
 #include "QORPartPLYXOptions.h"
 #include "QORPartSettings.h"
@@ -99,9 +100,11 @@ QORVRAXInterface::QORVRAXInterface() {
 QORVRAXInterface::~QORVRAXInterface() {
   PartTracePut(1, kCleanTrace);
   QORPartInterface::Clean();
-  // Another live document may still be using the curve tools.
-  if (IsLastLiveDocument())
+  // Another live document may still be using the curve tools and dumping its faces.
+  if (IsLastLiveDocument()) {
+    QORDXHRXInfoClean();
     QORPartCurveTools::DeleteInstance();
+  }
   // The process-wide state a document resets when it goes (the import-geometry options, the
   // exchange geometry store, the installed options) is shared by every document of the module:
   // the document engine's destructor, which runs next, resets it when this is the last one.
@@ -182,7 +185,8 @@ HRESULT QORVRAXInterface::InitializeAsOutput(const QORUnicodeString& name) {
     // Read once for the module's life, on the first output document.
     static const bool removeCheckerIfHealing = QORGetEnv("QORDXRemoveCheckerIfXHealing") != nullptr;
     ConfigureChecker(removeCheckerIfHealing && healingMode != 0 ? 1 : 0);
-    // The diagnostic dump of imported faces (QORDXHRXInfoInit) is not part of the module yet.
+    // The dump's file names start from the document's own name, before its extension.
+    QORDXHRXInfoInit(name.ConvertToChar());
 
     _name = name + kOutputExtension;
     ReplaceContainer(
@@ -261,7 +265,9 @@ HRESULT QORVRAXInterface::Close() {
 HRESULT QORVRAXInterface::Clean() {
   PartTracePut(1, kCleanTrace);
   QORPartInterface::Clean();
-  // The diagnostic dump of imported faces (QORDXHRXInfoClean) is not part of the module yet.
+  // Another live document keeps dumping on the base path they share.
+  if (IsLastLiveDocument())
+    QORDXHRXInfoClean();
   return S_OK;
 }
 

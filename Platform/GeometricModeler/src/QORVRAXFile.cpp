@@ -5,16 +5,13 @@
 #include "QORHRXStream.h"
 #include "QORIHRXObjectsLoad.h"
 #include "QORIHRXObjectsSave.h"
+#include "QORTemporaryFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <istream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -158,56 +155,6 @@ std::string SaveObjects(const QORListPtrQORIHRXObject& objects, int version,
   return Frame(payload.GetBuffer());
 }
 
-// The folder part of path ("." for a bare name, "/" for a name at the root).
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new temporary file in folder and returns its descriptor (-1 and errno on failure).
-// The name has a fixed short length, so any legal target name works, and starts with a dot, so
-// that listings leave it out while it exists.
-int OpenTemporary(const std::string& folder, std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  constexpr int kAttempts = 16;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    name =
-        folder + "/.vrax-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
-  }
-  return -1;
-}
-
-// Flushes folder's entries to disk. File systems that cannot sync a folder (EINVAL) count as
-// flushed: there is nothing more we can do there.
-bool SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-  int savedErrno = errno;
-  ::close(fd);
-  errno = savedErrno;
-  return synced;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 } // namespace
 
 void QORVRAXChecksumState::Add(const unsigned char* bytes, std::size_t size) {
@@ -235,44 +182,20 @@ std::string QORVRAXFile::Encode(const QORListPtrQORIHRXObject& objects, int vers
 }
 
 void QORVRAXFile::WriteImage(const std::string& image, const std::string& path) {
-  const std::string folder = FolderOf(path);
-  // An existing file keeps its permission bits: a private file stays private when rewritten.
-  struct stat existing {};
-  const bool replacing = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-
-  std::string temporary;
-  int fd = OpenTemporary(folder, temporary);
-  if (fd < 0)
-    Fail("VRAX file: cannot write in the folder of " + path + ": " + std::strerror(errno),
+  // Written whole or not at all: the temporary file goes on every failure.
+  QORTemporaryFile file(path, ".vrax-");
+  if (file.Descriptor() < 0)
+    Fail("VRAX file: cannot write in the folder of " + path + ": " + std::strerror(file.Error()),
          __LINE__);
-  bool renamed = false;
-  // Whatever fails from here on, the temporary file goes.
-  struct RemoveUnlessRenamed {
-    const std::string& name;
-    const bool& renamed;
-    ~RemoveUnlessRenamed() {
-      if (!renamed)
-        ::unlink(name.c_str());
-    }
-  } guard{temporary, renamed};
-
-  int failure = 0;
-  if (replacing && ::fchmod(fd, existing.st_mode & 0777) != 0)
-    failure = errno;
-  else if (!WriteAll(fd, image.data(), image.size()) || ::fsync(fd) != 0)
-    failure = errno;
-  if (::close(fd) != 0 && failure == 0)
-    failure = errno;
-  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
-    failure = errno;
-  if (failure != 0)
+  file.WriteAll(image.data(), image.size());
+  const int failure = file.Commit();
+  if (failure == 0)
+    return;
+  if (!file.Renamed())
     Fail("VRAX file: cannot write " + path + ": " + std::strerror(failure), __LINE__);
-  renamed = true;
-  // The rename is only durable once the folder's entry is on disk too.
-  if (!SyncFolder(folder))
-    Fail("VRAX file: " + path +
-             " was written but its folder could not be flushed: " + std::strerror(errno),
-         __LINE__);
+  Fail("VRAX file: " + path +
+           " was written but its folder could not be flushed: " + std::strerror(failure),
+       __LINE__);
 }
 
 void QORVRAXFile::Write(const QORGeoFactory& container, const std::string& path, int version) {
