@@ -174,10 +174,10 @@ TEST_F(QORPartFaceSpyTest, Dump_GoldenTextsWithAndWithoutDetails) {
     Spy::SetNb3DCurves(1);
     Spy::SetEdgeOrientationOnCurve(1);
     Spy::SetEdgeOrientationInLoop(-1);
-    Spy::AddPCurveRecord(0, none, QORMathPoint2D(0, 0), QORMathPoint2D(5, 0),
-                         Spy::kMethodLayDown, 0);
-    Spy::AddPCurveRecord(1, QORMathPoint2D(2.5, 0.25), QORMathPoint2D(5, 0),
-                         QORMathPoint2D(5, 2), Spy::kMethodProjection, 1);
+    Spy::AddPCurveRecord(0, none, QORMathPoint2D(0, 0), QORMathPoint2D(5, 0), Spy::kMethodLayDown,
+                         0);
+    Spy::AddPCurveRecord(1, QORMathPoint2D(2.5, 0.25), QORMathPoint2D(5, 0), QORMathPoint2D(5, 2),
+                         Spy::kMethodProjection, 1);
     Spy::NextEdge();
     Spy::AddNoPCurveRecord(1, 0.0004);
     Spy::AddCause(19);
@@ -193,22 +193,22 @@ TEST_F(QORPartFaceSpyTest, Dump_GoldenTextsWithAndWithoutDetails) {
                            Spy::CauseText(5) + "\n" + "\n" +
                            ">>> Origine supposee de l'echec: posage\n";
     if (std::string(level) == "5") {
-      expected += std::string("\n\n*** Details ***\n\n") + F("\nFrontiere No: %d\n", 0) +
-                  F("Nombre d'aretes: %d\n", 2) + F("\n  Arete No : %d\n", 0) +
-                  F("  Type (d'entree) de la courbe: %s\n", "QORIExchangeLine") +
-                  F("  Type des courbes HRX: %s\n", "QORLineHRX") +
-                  F("  Nombre de courbes 3D creees: %d\n", 1) +
-                  "  Meme orientation que la courbe support\n" +
-                  "  Arete prise REVERSED dans la frontiere\n" + "    Pcurve par posage: " +
-                  "(totale) " + F("Start: (%lf ; %lf) End: (%lf ; %lf)", 0.0, 0.0, 5.0, 0.0) +
-                  "Sans point d'init " + "\n" + "    Pcurve par projection: " + "(partielle) " +
-                  F("Start: (%lf ; %lf) End: (%lf ; %lf)", 5.0, 0.0, 5.0, 2.0) +
-                  F("Point d'init: (%lf ; %lf)", 2.5, 0.25) + "\n" +
-                  F("\n  Arete No : %d\n", 1) + "  Type (d'entree) de la courbe: inconnu\n" +
-                  "  Type des courbes HRX: inconnu\n" +
-                  F("  Nombre de courbes 3D creees: %d\n", 0) + "    Pas de PCurve calculee: " +
-                  F(" courbe 3D ponctuelle de longueur: %lf", 0.0004) + "Sans point d'init " +
-                  "\n" + "\n";
+      expected +=
+          std::string("\n\n*** Details ***\n\n") + F("\nFrontiere No: %d\n", 0) +
+          F("Nombre d'aretes: %d\n", 2) + F("\n  Arete No : %d\n", 0) +
+          F("  Type (d'entree) de la courbe: %s\n", "QORIExchangeLine") +
+          F("  Type des courbes HRX: %s\n", "QORLineHRX") +
+          F("  Nombre de courbes 3D creees: %d\n", 1) +
+          "  Meme orientation que la courbe support\n" +
+          "  Arete prise REVERSED dans la frontiere\n" + "    Pcurve par posage: " + "(totale) " +
+          F("Start: (%lf ; %lf) End: (%lf ; %lf)", 0.0, 0.0, 5.0, 0.0) + "Sans point d'init " +
+          "\n" + "    Pcurve par projection: " + "(partielle) " +
+          F("Start: (%lf ; %lf) End: (%lf ; %lf)", 5.0, 0.0, 5.0, 2.0) +
+          F("Point d'init: (%lf ; %lf)", 2.5, 0.25) + "\n" + F("\n  Arete No : %d\n", 1) +
+          "  Type (d'entree) de la courbe: inconnu\n" + "  Type des courbes HRX: inconnu\n" +
+          F("  Nombre de courbes 3D creees: %d\n", 0) +
+          "    Pas de PCurve calculee: " + F(" courbe 3D ponctuelle de longueur: %lf", 0.0004) +
+          "Sans point d'init " + "\n" + "\n";
     }
     EXPECT_EQ(ReadFile(Base() + "_12.dgc"), expected) << "level " << level;
     EXPECT_EQ(FilesIn(_folder.Path()), std::set<std::string>{"part_12.dgc"});
@@ -320,16 +320,21 @@ TEST_F(QORPartFaceSpyTest, AddCause_SetsTheFailureOrigin) {
     int origin;
   };
   const Case cases[] = {
-      {{11, 1}, Spy::kOriginLayDown},  {{2, 11}, Spy::kOriginInputData},
-      {{23}, Spy::kOriginM2},          {{1, 2}, Spy::kOriginInputData},
-      {{2, 19}, Spy::kOriginInputData}, {{19, 23}, Spy::kOriginLayDown},
-      {{5, 10, 12}, Spy::kOriginUnknown}, {{31, -1}, Spy::kOriginUnknown},
+      {{11, 1}, Spy::kOriginLayDown},
+      {{2, 11}, Spy::kOriginInputData},
+      {{23}, Spy::kOriginM2},
+      {{1, 2}, Spy::kOriginInputData},
+      {{2, 19}, Spy::kOriginInputData},
+      {{19, 23}, Spy::kOriginLayDown},
+      {{5, 10, 12}, Spy::kOriginUnknown},
+      {{31, -1}, Spy::kOriginUnknown},
   };
   for (const Case& c : cases) {
     NewFace(7);
     for (int code : c.causes)
       Spy::AddCause(code);
-    EXPECT_EQ(Spy::GetCurrent()->GetFailureOrigin(), c.origin) << ::testing::PrintToString(c.causes);
+    EXPECT_EQ(Spy::GetCurrent()->GetFailureOrigin(), c.origin)
+        << ::testing::PrintToString(c.causes);
   }
   // Codes outside the table are not kept.
   EXPECT_TRUE(Spy::GetCurrent()->GetCauses().empty());

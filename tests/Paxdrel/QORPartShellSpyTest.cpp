@@ -102,10 +102,10 @@ TEST_F(QORPartShellSpyTest, Dump_WhichRecordsAreWrittenUnderWhichName) {
     const char* file; // null: none
   };
   const Case cases[] = {
-      {1, Spy::kKindShell, 1, 1, nullptr},           // clean transfer
-      {7, Spy::kKindVolume, 0, 1, "part_7_VK.dgs"},  // rescued after a KO transfer
-      {8, Spy::kKindShell, 2, 1, "part_8_SD.dgs"},   // rescued after a degenerate transfer
-      {9, Spy::kKindShell, 1, 2, "part_9_SD.dgc"},   // degenerate in the end
+      {1, Spy::kKindShell, 1, 1, nullptr},          // clean transfer
+      {7, Spy::kKindVolume, 0, 1, "part_7_VK.dgs"}, // rescued after a KO transfer
+      {8, Spy::kKindShell, 2, 1, "part_8_SD.dgs"},  // rescued after a degenerate transfer
+      {9, Spy::kKindShell, 1, 2, "part_9_SD.dgc"},  // degenerate in the end
       {10, Spy::kKindVolume, 0, 0, "part_10_VK.dgc"},
       {11, Spy::kKindShell, 3, -1, "part_11_SK.dgc"},
       {4294967295u, Spy::kKindShell, 0, 0, "part_4294967295_SK.dgc"},
@@ -136,27 +136,19 @@ TEST_F(QORPartShellSpyTest, Dump_TextOfAVolumeOfTwoShells) {
   Spy::Dump(Spy::GetCurrent());
   Spy::DeleteCurrent();
 
-  const std::string expected = std::string("Type de la SoV d'entree: Volume\n") + "\n" +
-                               "*** Diagnostic ***\n" + "Shell rattrapee\n" +
-                               "<SMKO> Shell KO au transfert M2Y7 (Body invalide au Check)\n" +
-                               "\n" + "Statut Final       : OK\n" +
-                               "Statut M2Y7 Global : KO (Body invalide au check)\n" + "\n\n" +
-                               "Coque externe (No 0)\n" + "--------------------\n" +
-                               "Statut transfert M2Y7   : KO (Body invalide au check)\n" +
-                               "Faces Rejettees par M2Y7 = 3\n" +
-                               "Faces OK apres rattraps  = 5\n" +
-                               " dont Faces re-orientees = 2\n" +
-                               "Faces KO apres rattraps  = 1\n" +
-                               "Faces Fines              = 2\n" +
-                               "Faces Invalides          = 0\n" + "\n\n" +
-                               "Coque interne (No 1)\n" + "--------------------\n" +
-                               "Statut transfert M2Y7   : Degenere\n" +
-                               "Faces Rejettees par M2Y7 = 0\n" +
-                               "Faces OK apres rattraps  = 4\n" +
-                               " dont Faces re-orientees = 0\n" +
-                               "Faces KO apres rattraps  = 0\n" +
-                               "Faces Fines              = 0\n" +
-                               "Faces Invalides          = 1\n" + "\n\n";
+  const std::string expected =
+      std::string("Type de la SoV d'entree: Volume\n") + "\n" + "*** Diagnostic ***\n" +
+      "Shell rattrapee\n" + "<SMKO> Shell KO au transfert M2Y7 (Body invalide au Check)\n" + "\n" +
+      "Statut Final       : OK\n" + "Statut M2Y7 Global : KO (Body invalide au check)\n" + "\n\n" +
+      "Coque externe (No 0)\n" + "--------------------\n" +
+      "Statut transfert M2Y7   : KO (Body invalide au check)\n" + "Faces Rejettees par M2Y7 = 3\n" +
+      "Faces OK apres rattraps  = 5\n" + " dont Faces re-orientees = 2\n" +
+      "Faces KO apres rattraps  = 1\n" + "Faces Fines              = 2\n" +
+      "Faces Invalides          = 0\n" + "\n\n" + "Coque interne (No 1)\n" +
+      "--------------------\n" + "Statut transfert M2Y7   : Degenere\n" +
+      "Faces Rejettees par M2Y7 = 0\n" + "Faces OK apres rattraps  = 4\n" +
+      " dont Faces re-orientees = 0\n" + "Faces KO apres rattraps  = 0\n" +
+      "Faces Fines              = 0\n" + "Faces Invalides          = 1\n" + "\n\n";
   EXPECT_EQ(ReadFile(Base() + "_7_VK.dgs"), expected);
 }
 

@@ -126,7 +126,8 @@ public:
   /// cleared. Null does nothing.
   static void Free(QORPartFaceSpy* record);
 
-  // --- Face fields (current record) ---------------------------------------------------------------
+  // --- Face fields (current record)
+  // ---------------------------------------------------------------
   /// Copies the type name of the input support surface (cut at 255 bytes, control characters
   /// written as blanks); null clears it.
   static void SetSurfaceTypeName(const char* name);
@@ -144,7 +145,8 @@ public:
   /// set M2 while it is unknown.
   static void AddCause(int code);
 
-  // --- Boundaries ---------------------------------------------------------------------------------
+  // --- Boundaries
+  // ---------------------------------------------------------------------------------
   /// Makes count boundary records (replacing any earlier ones); the current boundary becomes 0.
   /// A count below 0 or above kMaxRecords, or a failed allocation, leaves no boundary.
   static void AllocateLoops(int count);
@@ -155,7 +157,8 @@ public:
   /// The current boundary's largest 3D hole (is2D 0) or 2D hole (is2D not 0).
   static void SetLargestHole(double value, int is2D);
 
-  // --- Edges of the current boundary --------------------------------------------------------------
+  // --- Edges of the current boundary
+  // --------------------------------------------------------------
   /// Makes count + 1 edge records for the current boundary, sets its edge count, current edge 0.
   /// A count below 0 or above kMaxRecords, or a failed allocation, leaves no edge and count 0.
   static void SetNbEdges(int count);
@@ -178,7 +181,8 @@ public:
   /// else 3, with the length of the 3D curve and zero points.
   static void AddNoPCurveRecord(int pointLike, double length);
 
-  // --- Writing ------------------------------------------------------------------------------------
+  // --- Writing
+  // ------------------------------------------------------------------------------------
   /// Writes record as "<base>_<name>.dgs" when its weight (the largest weight of its causes) is
   /// exactly 1, else ".dgc", replacing the file whole. With ok set it is written only at dump
   /// levels 4 and 5, as "Face OK"; without, at every level but 0, and a record without cause first

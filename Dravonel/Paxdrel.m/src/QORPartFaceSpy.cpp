@@ -26,37 +26,37 @@ struct Cause {
 
 // The texts are written as they stand; some end with a blank.
 const Cause kCauses[Spy::kCauseCount] = {
-    {"<UN> Cause d'echec indeterminee", 2},                                             // 0
+    {"<UN> Cause d'echec indeterminee", 2},                                              // 0
     {"<NRP> Pas de resultat du posage ou de la projection pour au moins une courbe", 2}, // 1
-    {"<SU> Type de surface non traite", 2},                                             // 2
-    {"<LO> Frontiere 2D ouverte (Tolerance Standard)", 0},                              // 3
-    {"<NS> Pas de surface HRX creee par R2I7Duduvo", 2},                                // 4
-    {"<NPC> Pas de pcurves creees pour une frontiere", 2},                              // 5
-    {"<AEX> Arret du traitement sur exception", 2},                                     // 6
-    {"<CNS> Type de courbe non supporte", 2},                                           // 7
-    {"<NCC> Pas de courbe 3D creee pour une arete", 2},                                 // 8
-    {"<LO3D> Frontiere 3D ouverte (Tolerance Standard)", 0},                            // 9
-    {"<M2Y7> Echec de la creation M2Y7", 2},                                            // 10
-    {"<M2TRF> Echec du transfert M2Y7", 2},                                             // 11
-    {"<CHK> Face invalide au check", 2},                                                // 12
-    {"<OLU> Outer loop undefined", 0},                                                  // 13
-    {"<NUPCCS> No Use PCurve Because Canonical Surface", 2},                            // 14
-    {"<INVPCV1> Invalid PCurve (pb couture)", 2},                                       // 15
-    {"<EXP> Exception levee dans la projection", 2},                                    // 16
-    {"<EPPC> Erreur dans la projection de point sur courbe", 2},                        // 17
-    {"<CONIC> Hyperbole ou Parabole detectee pour une edge ", 2},                       // 18
-    {"<LOF> Frontiere 2D ouverte (Tolerance Fichier)", 1},                              // 19
-    {"<LO3DF> Frontiere 3D ouverte (Tolerance Fichier)", 1},                            // 20
-    {"<PIC> Pb sur l'Ext des Crv 3D et 2D ou Crv 2D non Continues", 2},                 // 21
-    {"<UNF> Face non supportee", 2},                                                    // 22
-    {"<M2TRFI> Face transferee incomplete dans M2Y7", 2},                               // 23
-    {"<FBOR> Face avec mauvaise orientation Face/Surface (ou loops)", 1},               // 24
-    {"<THINF> Face fine", 1},                                                           // 25
-    {"<INVOR> Face avec orientation incoherente", 1},                                   // 26
-    {"<SHARPF> Face pointue", 1},                                                       // 27
-    {"<LOE> Frontiere 2D ouverte (Tolerance de rejet)", 2},                             // 28
-    {"<LO3DE> Frontiere 3D ouverte (Tolerance de rejet)", 2},                           // 29
-    {"<CSMF> Closed Shell Mono Face", 1},                                               // 30
+    {"<SU> Type de surface non traite", 2},                                              // 2
+    {"<LO> Frontiere 2D ouverte (Tolerance Standard)", 0},                               // 3
+    {"<NS> Pas de surface HRX creee par R2I7Duduvo", 2},                                 // 4
+    {"<NPC> Pas de pcurves creees pour une frontiere", 2},                               // 5
+    {"<AEX> Arret du traitement sur exception", 2},                                      // 6
+    {"<CNS> Type de courbe non supporte", 2},                                            // 7
+    {"<NCC> Pas de courbe 3D creee pour une arete", 2},                                  // 8
+    {"<LO3D> Frontiere 3D ouverte (Tolerance Standard)", 0},                             // 9
+    {"<M2Y7> Echec de la creation M2Y7", 2},                                             // 10
+    {"<M2TRF> Echec du transfert M2Y7", 2},                                              // 11
+    {"<CHK> Face invalide au check", 2},                                                 // 12
+    {"<OLU> Outer loop undefined", 0},                                                   // 13
+    {"<NUPCCS> No Use PCurve Because Canonical Surface", 2},                             // 14
+    {"<INVPCV1> Invalid PCurve (pb couture)", 2},                                        // 15
+    {"<EXP> Exception levee dans la projection", 2},                                     // 16
+    {"<EPPC> Erreur dans la projection de point sur courbe", 2},                         // 17
+    {"<CONIC> Hyperbole ou Parabole detectee pour une edge ", 2},                        // 18
+    {"<LOF> Frontiere 2D ouverte (Tolerance Fichier)", 1},                               // 19
+    {"<LO3DF> Frontiere 3D ouverte (Tolerance Fichier)", 1},                             // 20
+    {"<PIC> Pb sur l'Ext des Crv 3D et 2D ou Crv 2D non Continues", 2},                  // 21
+    {"<UNF> Face non supportee", 2},                                                     // 22
+    {"<M2TRFI> Face transferee incomplete dans M2Y7", 2},                                // 23
+    {"<FBOR> Face avec mauvaise orientation Face/Surface (ou loops)", 1},                // 24
+    {"<THINF> Face fine", 1},                                                            // 25
+    {"<INVOR> Face avec orientation incoherente", 1},                                    // 26
+    {"<SHARPF> Face pointue", 1},                                                        // 27
+    {"<LOE> Frontiere 2D ouverte (Tolerance de rejet)", 2},                              // 28
+    {"<LO3DE> Frontiere 3D ouverte (Tolerance de rejet)", 2},                            // 29
+    {"<CSMF> Closed Shell Mono Face", 1},                                                // 30
 };
 
 // The bounds that keep a dump's names and files small whatever the input.
@@ -274,8 +274,7 @@ int OriginAfter(int code, int origin) {
   case 1:
   case 19:
   case 21:
-    return origin == Spy::kOriginUnknown || origin == Spy::kOriginM2 ? Spy::kOriginLayDown
-                                                                     : origin;
+    return origin == Spy::kOriginUnknown || origin == Spy::kOriginM2 ? Spy::kOriginLayDown : origin;
   case 2:
   case 4:
   case 6:
@@ -300,7 +299,8 @@ bool WritesDetails(int level) { return level == 1 || level == 2 || level == 5; }
 
 } // namespace
 
-// --- Dump state ------------------------------------------------------------------------------------
+// --- Dump state
+// ------------------------------------------------------------------------------------
 
 void QORDXHRXInfoInit(const char* fileName) {
   if (!fileName)
@@ -332,7 +332,8 @@ void QORDXHRXInfoResetForTest() {
   QORPartShellSpy::DeleteCurrent();
 }
 
-// --- Cause table -----------------------------------------------------------------------------------
+// --- Cause table
+// -----------------------------------------------------------------------------------
 
 const char* QORPartFaceSpy::CauseText(int code) {
   return IsCause(code) ? kCauses[code].text : nullptr;
@@ -340,7 +341,8 @@ const char* QORPartFaceSpy::CauseText(int code) {
 
 int QORPartFaceSpy::CauseWeight(int code) { return IsCause(code) ? kCauses[code].weight : -1; }
 
-// --- Records ---------------------------------------------------------------------------------------
+// --- Records
+// ---------------------------------------------------------------------------------------
 
 void QORPartFaceSpy::SetCurrent(QORPartFaceSpy* record) { gCurrent = record; }
 
@@ -618,7 +620,8 @@ int QORPartFaceSpy::GetWeight() const {
   return weight;
 }
 
-// --- Writing ---------------------------------------------------------------------------------------
+// --- Writing
+// ---------------------------------------------------------------------------------------
 
 std::string QORPartFaceSpy::Text(int ok) const {
   std::string text;
@@ -640,12 +643,10 @@ std::string QORPartFaceSpy::Text(int ok) const {
   if (_paramArea < -100000.1 || _paramArea > -99999.9)
     Put(text, "Aire parametrique: %lf\n", _paramArea);
   if (_gapKind == kGapEnds2D3D)
-    Put(text,
-        "La comparaison des extremites(2D avec 3D) de l'edge %d a une Diff de : %lf\n",
+    Put(text, "La comparaison des extremites(2D avec 3D) de l'edge %d a une Diff de : %lf\n",
         _gapEdge, _gapValue);
   else if (_gapKind == kGapHole)
-    Put(text,
-        "Le Resultat du Posage ou de la Projection de l'edge %d comporte un trou de : %lf\n",
+    Put(text, "Le Resultat du Posage ou de la Projection de l'edge %d comporte un trou de : %lf\n",
         _gapEdge, _gapValue);
   text += "\n*** Diagnostic ***\n";
   if (ok)

@@ -194,9 +194,9 @@ void QORPartShellSpy::Dump(QORPartShellSpy* record) {
   if (record->_finalStatus == kStatusOK && record->_globalStatus == kStatusOK)
     return;
   try {
-    const bool partlyGood = (record->_finalStatus == kStatusOK &&
-                             record->_globalStatus != kStatusKO) ||
-                            record->_finalStatus >= kStatusDegenerate;
+    const bool partlyGood =
+        (record->_finalStatus == kStatusOK && record->_globalStatus != kStatusKO) ||
+        record->_finalStatus >= kStatusDegenerate;
     const bool volume = record->_kind == kKindVolume;
     const char* type = volume ? (partlyGood ? "VD" : "VK") : (partlyGood ? "SD" : "SK");
     const char* ending = record->_finalStatus == kStatusOK ? "dgs" : "dgc";
