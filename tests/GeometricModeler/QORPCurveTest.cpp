@@ -3,6 +3,9 @@
 // on a cylinder, whose u is an arc length; and the refusals.
 #include "QORCurveKernel.h"
 #include "QORCurveKinds.h"
+#include "QOREdgeCurve.h"
+#include "QORLine.h"
+#include "QORTabulatedCylinder.h"
 #include "QORCylinder.h"
 #include "QORGeoFactory.h"
 #include "QORGeometryTestSupport.h"
@@ -19,6 +22,8 @@
 #include "QORPNurbs.h"
 #include "QORPSpline.h"
 #include "QORPlane.h"
+#include "QORSurfaceKernel.h"
+#include "QORNurbsCurve.h"
 #include "QORPointOnSurface.h"
 
 #include <gtest/gtest.h>
@@ -544,4 +549,106 @@ TEST_F(QORPCurveTest, SetSupport_TakesOnlyASurfaceOfTheSameParametrisation) {
   _container->Remove(plane);
   _container->Remove(same.Ptr());
   EXPECT_TRUE(Near(line->GetStartPoint(), start)) << "the p-curve holds its new support";
+}
+
+// On a plane whose (u, v) are its lengths every kind the modeler has in space maps exactly, with
+// the p-curve's own parameter; the equation kinds have no such curve.
+TEST_P(QORPCurveKindTest, SpaceCurve_OnAPlaneTheExactImageOfTheSameParameter) {
+  const int kind = GetParam().kindCode;
+  const int expected = kind == QORKindPLine      ? QORKindLine
+                       : kind == QORKindPCircle  ? QORKindCircle
+                       : kind == QORKindPEllipse ? QORKindEllipse
+                       : kind == QORKindPNurbs || kind == QORKindPSpline ? QORKindNurbsCurve
+                       // an equation carrying a circle's trace is a circle
+                       : std::string(GetParam().name) == "PCurveEquationOfAPCircle" ? QORKindCircle
+                                                                                    : 0;
+  const int roots = _container->GetRootCount();
+  QORCurve* space = _pcurve->CreateSpaceCurve(_container.Ptr());
+  if (expected == 0) {
+    EXPECT_EQ(space, nullptr);
+    EXPECT_EQ(_container->GetRootCount(), roots);
+    return;
+  }
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(space->GetKindCode(), expected);
+  EXPECT_EQ(_container->GetRootCount(), roots + 1);
+  const QORCrvLimits limits = _pcurve->GetLimits();
+  EXPECT_NEAR(space->GetLimits().GetStart(), limits.GetStart(), kTol);
+  EXPECT_NEAR(space->GetLimits().GetEnd(), limits.GetEnd(), kTol);
+  for (int i = 0; i <= 8; ++i) {
+    const double t = limits.GetStart() + (limits.GetEnd() - limits.GetStart()) * i / 8;
+    EXPECT_LT(space->EvalPoint(t).DistanceTo(_pcurve->EvalPoint(t)), kTol) << t;
+  }
+  EXPECT_EQ(_pcurve->CreateSpaceCurve(nullptr), nullptr);
+}
+
+TEST_F(QORPCurveTest, SpaceCurve_IsoLinesGiveTheSurfaceParameterLines) {
+  QORSurface* cylinder = Cylinder();
+  ASSERT_NE(cylinder, nullptr);
+  // Along u at v = 3: a circle arc over the p-line's piece, in either sense.
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "forward");
+    QORSurParam a(1, 3), b(5, 3);
+    if (reversed)
+      std::swap(a, b);
+    QORPLine* along = _container->CreatePLine(a, b, cylinder);
+    QORCurve* arc = along->CreateSpaceCurve(_container.Ptr());
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(arc->GetKindCode(), QORKindCircle);
+    EXPECT_LT(arc->GetStartPoint().DistanceTo(OnCylinder(a.GetParamU(), 3)), 1e-9);
+    EXPECT_LT(arc->GetEndPoint().DistanceTo(OnCylinder(b.GetParamU(), 3)), 1e-9);
+    EXPECT_NEAR(arc->GetLength(), 4.0, 1e-9);
+  }
+  // Along v: a line segment.
+  QORPLine* rising = _container->CreatePLine(QORSurParam(2, 1), QORSurParam(2, 7), cylinder);
+  QORCurve* line = rising->CreateSpaceCurve(_container.Ptr());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetKindCode(), QORKindLine);
+  EXPECT_LT(line->GetStartPoint().DistanceTo(OnCylinder(2, 1)), 1e-9);
+  EXPECT_LT(line->GetEndPoint().DistanceTo(OnCylinder(2, 7)), 1e-9);
+  // An oblique p-line has no exact curve in space.
+  const int roots = _container->GetRootCount();
+  QORPLine* oblique = _container->CreatePLine(QORSurParam(0, 0), QORSurParam(3, 4), cylinder);
+  EXPECT_EQ(oblique->CreateSpaceCurve(_container.Ptr()), nullptr);
+  EXPECT_EQ(_container->GetRootCount(), roots + 1) << "only the p-line";
+}
+
+// On a tabulated cylinder the parameter line at v = 0 is the directrix itself: its copy keeps its
+// kind, even an edge curve. The modeler makes tabulated cylinders on plain curves only; a loaded
+// one may hold an edge curve, which the fixture puts in place of the equal polyline it was made on.
+TEST_F(QORPCurveTest, SpaceCurve_TabulatedCylinderDirectrixCopiedWithItsKind) {
+  QORCurve* first = _container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0));
+  QORCurve* second = _container->CreateLine(QORMathPoint(4, 0, 0), QORMathPoint(4, 3, 0));
+  QORCurve* components[] = {first, second};
+  const QORCrvLimits pieces[] = {first->GetLimits(), second->GetLimits()};
+  const int senses[] = {1, 1};
+  QOREdgeCurve* directrix = _container->CreateEdgeCurve(2, components, pieces, senses);
+  ASSERT_NE(directrix, nullptr);
+  const double knots[] = {0, 4, 7};
+  const int multiplicities[] = {2, 1, 2};
+  const QORMathPoint corners[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
+  QORCurve* polyline = _container->CreateNurbsCurve(
+      QORKnotVector(1, false, 3, knots, multiplicities), corners, nullptr, 3);
+  QORTabulatedCylinder* tabulated =
+      _container->CreateTabulatedCylinder(polyline, QORMathVector(0, 0, 1), 0.0, 5.0);
+  ASSERT_NE(tabulated, nullptr);
+  QORKernelOf(static_cast<QORSurface*>(tabulated))->curve1 = directrix;
+  ASSERT_EQ(tabulated->GetDirectrix(), directrix);
+
+  QORPLine* onDirectrix = _container->CreatePLine(QORSurParam(1, 0), QORSurParam(6, 0), tabulated);
+  ASSERT_NE(onDirectrix, nullptr);
+  QORCurve* copy = onDirectrix->CreateSpaceCurve(_container.Ptr());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, directrix);
+  EXPECT_EQ(copy->GetKindCode(), QORKindEdgeCurve);
+  EXPECT_LT(copy->GetStartPoint().DistanceTo(QORMathPoint(1, 0, 0)), 1e-9);
+  EXPECT_LT(copy->GetEndPoint().DistanceTo(QORMathPoint(4, 2, 0)), 1e-9);
+  EXPECT_NEAR(directrix->GetLimits().GetEnd(), 7.0, 1e-9) << "the directrix is left alone";
+
+  // Off v = 0 the parameter line is the surface's own.
+  QORPLine* above = _container->CreatePLine(QORSurParam(1, 2), QORSurParam(6, 2), tabulated);
+  QORCurve* iso = above->CreateSpaceCurve(_container.Ptr());
+  ASSERT_NE(iso, nullptr);
+  EXPECT_NE(iso->GetKindCode(), QORKindEdgeCurve);
+  EXPECT_LT(iso->GetEndPoint().DistanceTo(QORMathPoint(4, 2, 2)), 1e-6);
 }

@@ -15,6 +15,8 @@ class QORPartInterface;
 class QORLine;
 class QORMetaClass;
 class QORNurbsCurve;
+class QORPNurbs;
+class QORPSpline;
 
 /// A process-wide singleton, made on first use (GetInstance) and destroyed by the last live
 /// document of the module (DeleteInstance). It holds no geometry: every operation works on the
@@ -223,6 +225,40 @@ public:
                  QORListPtrQORPCurve** pcurveLists, int nbU, int nbV, int* nbPCurves,
                  double tolerance, double* largestDistance, QORPartInterface* engine,
                  int* curveIndex, int* surfaceIndex);
+
+  // --- 3D curves from p-curves, and NURBS fitting ----------------------------------------------
+  //
+  // Messages go to the catalogue "QORExportFromBrastin" from sink level 2, and a curve's
+  // identifier in them is the identifier of its exchange property (0 without one). New curves are
+  // made in the input's container. A platform error that these operations catch outside a fitting
+  // run sends "QORPartExpElement.Warning.PbInMethod" and is thrown again (file
+  // "QORPartCurveTools").
+
+  /// A curve in space for curve that an exported class can write: GlobalCreate3DCurveCore's
+  /// answer when it answers the exchange curve interface, otherwise the fitted NURBS of curve
+  /// (GlobalCreate3DCurve_Fitted), the curve the core made on the way then being removed. Null
+  /// when neither gives one.
+  QORCurve* GlobalCreate3DCurve(QORCurve* curve);
+  /// The modeler's curve in space for curve, or null for null:
+  ///   - a p-curve of a container: none when shorter than the resolution (warning
+  ///     "QORPartExportedTools.Warning.Create3DCurveSmall" with its length); otherwise its own
+  ///     exact space curve (QORPCurve::CreateSpaceCurve) when that is a plain 3D curve, else the
+  ///     fit of the p-curve (or of its space curve when that is a p-curve), the space curve then
+  ///     removed;
+  ///   - an edge curve: GlobalCreate3DCurve of a copy of its first component that gives one, the
+  ///     copy limited to the part the edge curve covers (the edge curve is never changed; copies
+  ///     that do not become the result are removed); the edge curve itself when none does;
+  ///   - any other curve (or a p-curve outside any container): the curve itself.
+  QORCurve* GlobalCreate3DCurveCore(QORCurve* curve);
+  /// The NURBS fit of curve on its current limits within the container's resolution (a tenth of
+  /// it for a p-curve not longer than the resolution): a NURBS curve, or a p-NURBS on the same
+  /// support for a p-curve. Null for null, a curve outside any container, or a fit that failed
+  /// ("QORPartExpElement.Warning.EchecFittingCurve" with the curve's identifier).
+  QORCurve* GlobalCreate3DCurve_Fitted(QORCurve* curve);
+  /// The p-NURBS fit of pspline within its container's resolution into nurbs (emptied first);
+  /// pspline is removed from its container once replaced. Nothing for null;
+  /// "QORPartExpElement.Info.ConvertPSplineToNurbs" is sent otherwise.
+  void ConvertPSplineToNurbs(QOR_var<QORPNurbs>& nurbs, QORPSpline* pspline);
 
 private:
   QORPartCurveTools() = default;

@@ -5,6 +5,7 @@
 #include "QORSurLimits.h"
 #include "QORSurParam.h"
 
+class QORGeoFactory;
 class QORSurface;
 
 /// A curve given by a 2D curve t -> (u(t), v(t)) in the modeler's (u, v) of a support surface
@@ -27,6 +28,18 @@ public:
   /// False, and nothing changed, for a null surface, one without geometry, another container,
   /// kind or parametrisation, or a p-curve without support.
   bool SetSupport(QORSurface* surface);
+  /// A new curve of container in space with the trace of this p-curve on its current limits,
+  /// where the modeler has one exactly; null otherwise (the caller then fits one):
+  ///   - on a plane (whose (u, v) are its lengths), the 2D curve's image of the same kind and
+  ///     parameter: a line, circle, ellipse or NURBS curve (a p-spline gives its NURBS);
+  ///   - a p-line along u or v (an iso p-line) on any surface: the surface's parameter line
+  ///     (CreateIsoParametricCurve) limited to the p-line's piece;
+  ///   - on a tabulated cylinder, the iso p-line along the directrix at v = 0 (within the
+  ///     resolution): a copy of the directrix limited to the piece, of the directrix's own kind (a
+  ///     p-curve or an edge curve stays one).
+  /// Null for a null container, a p-curve without geometry, support or limits, another kind on a
+  /// curved surface, or a kernel failure. The container holds the curve.
+  QORCurve* CreateSpaceCurve(QORGeoFactory* container) const;
   /// The (u, v) at parameter t; NaN for a NaN or infinite t.
   QORSurParam EvalSurParam(double t) const;
   /// The (u, v) at the start and at the end of the current limits.

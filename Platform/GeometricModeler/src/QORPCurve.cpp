@@ -1,9 +1,16 @@
 // Base of the modeler's p-curves, and the kernel's hold on a p-curve's support.
 #include "QORPCurve.h"
 
+#include "QORCircle.h"
 #include "QORCurveConversions.h"
 #include "QORCurveKernel.h"
+#include "QOREdgeCurve.h"
+#include "QOREllipse.h"
 #include "QORGeoFactory.h"
+#include "QORLine.h"
+#include "QORNurbsCurve.h"
+#include "QORPLine.h"
+#include "QORTabulatedCylinder.h"
 #include "QORPCurveSupport.h"
 #include "QORSurface.h"
 #include "QORSurfaceKernel.h"
@@ -14,13 +21,21 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom2d_Ellipse.hxx>
 #include <Geom2d_Hyperbola.hxx>
+#include <Geom2d_Line.hxx>
+#include <GeomAPI.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Pln.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Precision.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <typeinfo>
 
 using namespace QORCurveConversions;
@@ -292,3 +307,147 @@ QORPCurve* Finish(QORGeoFactory& container, QORPCurve* pcurve, const Handle(Geom
 }
 
 } // namespace QORPCurveSupport
+
+// ---------------------------------------------------------------------------------------------
+// The p-curve's own curve in space.
+
+namespace {
+
+// A curve of the curve family on a filled kernel, adopted by container.
+template <class Leaf>
+QORCurve* AdoptSpaceCurve(QORGeoFactory& container, const Handle(Geom_Curve) & curve,
+                          double shift, const QORCrvLimits& limits) {
+  Leaf* made = new (std::nothrow) Leaf;
+  if (!made)
+    return nullptr;
+  QORCurveKernel* kernel = QORKernelOf(made);
+  kernel->curve = curve;
+  kernel->parameterShift = shift;
+  kernel->limits = limits;
+  container.AdoptRoot(made);
+  return made;
+}
+
+// The image on a plane whose (u, v) are its kernel's: the 2D curve of each exact kind carried
+// into space keeps its parameter, hence the p-curve's shift and limits.
+QORCurve* OnPlane(const QORPCurveKernel& kernel, const Handle(Geom_Plane) & plane,
+                  QORGeoFactory& container) {
+  const gp_Pln frame = plane->Pln();
+  const Handle(Geom2d_Curve)& curve2d = kernel.curve2d;
+  const double shift = kernel.parameterShift;
+  if (Handle(Geom2d_Line)::DownCast(curve2d))
+    return AdoptSpaceCurve<QORLineHRX>(container, GeomAPI::To3d(curve2d, frame), shift,
+                                       kernel.limits);
+  if (Handle(Geom2d_Circle)::DownCast(curve2d))
+    return AdoptSpaceCurve<QORCircleHRX>(container, GeomAPI::To3d(curve2d, frame), shift,
+                                         kernel.limits);
+  if (Handle(Geom2d_Ellipse)::DownCast(curve2d))
+    return AdoptSpaceCurve<QOREllipseHRX>(container, GeomAPI::To3d(curve2d, frame), shift,
+                                          kernel.limits);
+  if (Handle(Geom2d_BSplineCurve)::DownCast(curve2d))
+    return AdoptSpaceCurve<QORNurbsCurveHRX>(container, GeomAPI::To3d(curve2d, frame), shift,
+                                             kernel.limits);
+  return nullptr;
+}
+
+// A copy of curve in container with the same kernel state (a p-curve keeps its support, an
+// edge curve its components); null for a kind without a copy.
+QORCurve* CopyOf(const QORCurve& source, QORGeoFactory& container) {
+  QORIHRXObject* fresh = QORNewCurveOfKind(source.GetKindCode());
+  QORCurve* copy = dynamic_cast<QORCurve*>(fresh);
+  if (!copy) {
+    if (fresh)
+      fresh->Release();
+    return nullptr;
+  }
+  const QORCurveKernel* from = QORKernelOf(&source);
+  QORCurveKernel* to = QORKernelOf(copy);
+  if (!from->curve.IsNull())
+    to->curve = Handle(Geom_Curve)::DownCast(from->curve->Copy());
+  to->parameterShift = from->parameterShift;
+  to->limits = from->limits;
+  to->throughPoints = from->throughPoints;
+  if (const auto* pcurve = dynamic_cast<const QORPCurve*>(&source)) {
+    const QORPCurveKernel* pfrom = QORKernelOf(pcurve);
+    QORPCurveKernel* pto = QORKernelOf(static_cast<QORPCurve*>(copy));
+    if (!pfrom->curve2d.IsNull())
+      pto->curve2d = Handle(Geom2d_Curve)::DownCast(pfrom->curve2d->Copy());
+    pto->throughPoints2d = pfrom->throughPoints2d;
+    pto->SetSupport(pfrom->GetSupport());
+  }
+  if (const auto* edge = dynamic_cast<const QOREdgeCurve*>(&source))
+    QORKernelOf(static_cast<QOREdgeCurve*>(copy))->SetComponents(QORKernelOf(edge)->GetComponents());
+  container.AdoptRoot(copy);
+  return copy;
+}
+
+} // namespace
+
+QORCurve* QORPCurve::CreateSpaceCurve(QORGeoFactory* container) const {
+  const QORPCurveKernel* kernel = QORKernelOf(this);
+  QORSurface* support = kernel ? kernel->GetSupport() : nullptr;
+  const QORSurfaceKernel* surface = support ? QORKernelOf(support) : nullptr;
+  if (!container || !surface || surface->surface.IsNull() || kernel->curve2d.IsNull() ||
+      kernel->limits.IsEmpty())
+    return nullptr;
+  const double resolution = container->GetResolution();
+  QORCurve* made = Guard<QORCurve*>(nullptr, [&]() -> QORCurve* {
+    if (auto plane = Handle(Geom_Plane)::DownCast(surface->surface))
+      if (IsIdentityMap(*surface))
+        return OnPlane(*kernel, plane, *container);
+
+    const auto* pline = dynamic_cast<const QORPLine*>(this);
+    if (!pline)
+      return nullptr;
+    const QORSurParam start = GetStartSurParam(), end = GetEndSurParam();
+    const double du = end.GetParamU() - start.GetParamU(), dv = end.GetParamV() - start.GetParamV();
+    const double angular = container->GetTolerance()->GetAngularTolerance();
+    const double span = std::hypot(du, dv);
+    if (!(span > 0.0))
+      return nullptr;
+    const bool alongU = std::fabs(dv) <= angular * span; // v constant
+    const bool alongV = std::fabs(du) <= angular * span; // u constant
+    if (!alongU && !alongV)
+      return nullptr;
+
+    // The directrix of a tabulated cylinder is its parameter line at v = 0, u its own parameter.
+    if (alongU && std::fabs(start.GetParamV()) <= resolution)
+      if (const auto* tabulated = dynamic_cast<const QORTabulatedCylinder*>(support))
+        if (const QORCurve* directrix = tabulated->GetDirectrix()) {
+          QORCurve* copy = CopyOf(*directrix, *container);
+          if (copy && !copy->SetLimits(QORCrvLimits(start.GetParamU(), end.GetParamU()))) {
+            container->Remove(copy);
+            return nullptr;
+          }
+          return copy;
+        }
+
+    QORCurve* iso = support->CreateIsoParametricCurve(alongU ? QORIsoConstantV : QORIsoConstantU,
+                                                      start, container);
+    if (!iso)
+      return nullptr;
+    // The parameter line runs over the surface's limits along its free direction, its own
+    // parameter an affine image of the surface's there.
+    const QORSurLimits box = support->GetLimits();
+    const double low = alongU ? box.GetLowU() : box.GetLowV();
+    const double high = alongU ? box.GetHighU() : box.GetHighV();
+    const QORCrvLimits full = iso->GetLimits();
+    auto onIso = [&](double s) {
+      return full.GetStart() + (s - low) * (full.GetEnd() - full.GetStart()) / (high - low);
+    };
+    const double s0 = alongU ? start.GetParamU() : start.GetParamV();
+    const double s1 = alongU ? end.GetParamU() : end.GetParamV();
+    if (!(high > low) || !iso->SetLimits(QORCrvLimits(onIso(s0), onIso(s1)))) {
+      container->Remove(iso);
+      return nullptr;
+    }
+    return iso;
+  });
+  // Whatever the road, the curve must join the p-curve's ends.
+  if (made && (!(made->GetStartPoint().DistanceTo(GetStartPoint()) <= resolution) ||
+               !(made->GetEndPoint().DistanceTo(GetEndPoint()) <= resolution))) {
+    container->Remove(made);
+    made = nullptr;
+  }
+  return made;
+}

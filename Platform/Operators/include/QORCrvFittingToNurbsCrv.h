@@ -35,7 +35,8 @@ enum QORCrvFittingOption : int {
 ///   QORRunOk: GetResult is the NURBS (a root of the container, held by the operator too),
 ///     GetDeviation its deviation (<= tolerance), IsExact whether no approximation was needed;
 ///   QORRunInvalidInput: a curve without geometry or support, NaN or empty limits, a piece
-///     shorter than the container's resolution (a degenerate curve); no result, deviation NaN;
+///     shorter than the fitting tolerance (a degenerate curve: a piece shorter than the
+///     resolution is fitted at a tighter tolerance); no result, deviation NaN;
 ///   QORRunToleranceNotReached: no result within the tolerance, the arc count and the retries;
 ///     no result, GetDeviation the smallest deviation reached;
 ///   QORRunKernelFailure: no result, deviation NaN.

@@ -192,8 +192,9 @@ int QORCrvFittingToNurbsCrv::FitCurve() {
     length += GCPnts_AbscissaPoint::Length(*source.adaptor, source.first, source.last);
     sources.push_back(source);
   }
-  const double resolution = ResolutionOf(GetContainer());
-  if (!(length > resolution))
+  // Only a piece shorter than the fitting tolerance is degenerate: a fit tighter than the
+  // resolution may be asked of a curve shorter than it.
+  if (!(length >= _tolerance))
     return QORRunInvalidInput;
 
   const int maxDegree = _cubic ? kCubicDegree : kDefaultMaxDegree;
@@ -284,7 +285,7 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
   if (source.adaptor.IsNull())
     return QORRunInvalidInput;
   const double length = GCPnts_AbscissaPoint::Length(*source.adaptor, source.first, source.last);
-  if (!(length > ResolutionOf(GetContainer())))
+  if (!(length >= _tolerance))
     return QORRunInvalidInput;
   const std::vector<Source> sources{source};
 
