@@ -9,7 +9,9 @@
 #include "QORSurLimits.h"
 #include "QORSurface.h"
 
+class QORFrFNurbsBipar;
 class QORFrFNurbsMultiForm;
+class QORNurbsQuality;
 class QORGeoFactory;
 class QORPartInterface;
 class QORLine;
@@ -259,6 +261,51 @@ public:
   /// pspline is removed from its container once replaced. Nothing for null;
   /// "QORPartExpElement.Info.ConvertPSplineToNurbs" is sent otherwise.
   void ConvertPSplineToNurbs(QOR_var<QORPNurbs>& nurbs, QORPSpline* pspline);
+
+  // --- NURBS quality check ---------------------------------------------------------------------
+  //
+  // A B-spline definition is checked by the modeler's NURBS quality checker before it becomes
+  // modeler NURBS: a curve definition (a multi-form, given by pointer so that a correction can
+  // replace it) or, when no curve is given, a surface definition (a bipar). Messages go to the
+  // catalogue "QORImportIntoBrastin" about the element's exchange property, under the key
+  // "QORPartImportedBSpline" + "Curve." or "Surface." + word + "." + name, each only when the
+  // sink's level is at least its own level. A replaced definition is deleted; the checker's new
+  // one becomes the caller's.
+
+  /// Checks flags (a byte: 2 adds the check and correction of close knots, 4 that of end
+  /// tangents, 8, for curves, that of closure; 1 only switches the check on at the caller; null
+  /// is 1) and sets *answer: 1 good, 2 rejected (a collapsed curve, a surface collapsed in both
+  /// directions), 7 accepted with findings. E_FAIL (answer 1) when neither definition is given or
+  /// the first check failed; otherwise 0 when nothing was found and 1 when something was.
+  HRESULT CheckNurbsQuality(QORGeoFactory* container, QORFrFNurbsMultiForm** curve,
+                            QORFrFNurbsBipar** surface, QORBaseUnknown* element,
+                            const unsigned char* flags, int* answer);
+  /// Checks one diagnostic type at severity (0 errors, 1 warnings), with its correction when
+  /// correct is not 0; count is the number of findings. 0 nothing (left) found, 1 findings left,
+  /// or the checker's failure (E_FAIL).
+  HRESULT CheckNurbsDiagnostic(int surfaceFlag, int type, int severity, QORGeoFactory* container,
+                               QORFrFNurbsMultiForm** curve, QORFrFNurbsBipar** surface,
+                               QORBaseUnknown* element, int correct, int& count);
+  /// Runs checker on one type at severity (tolerance the resolution, thorough mode): 0 with count
+  /// the errors (severity 0) or warnings (severity 1) found, E_FAIL when it failed.
+  HRESULT RunNurbsCheck(QORNurbsQuality* checker, int type, int severity, int& count);
+  /// Runs checker's correction of type and, when it corrected something, replaces the caller's
+  /// definition (surfaceFlag chooses which) by the checker's new one: 0 when a definition
+  /// remains, 1 when both are null; E_FAIL when the correction failed or changed nothing (the
+  /// definition is then kept).
+  HRESULT CorrectNurbs(QORNurbsQuality* checker, int type, int surfaceFlag,
+                       QORFrFNurbsMultiForm** curve, QORFrFNurbsBipar** surface);
+  /// The final pass over knots, poles and weights (every type but collapse; closure left out for
+  /// a curve with flag 8, close knots with flag 2 and end tangents with flag 4); count is the
+  /// number of findings, each sent as "CheckNurbsQualDiag" + its type at level 0. 0 none, 1
+  /// some, E_FAIL when the checker failed.
+  HRESULT CheckNurbsAllDiagnostics(int surfaceFlag, unsigned char flags, QORGeoFactory* container,
+                                   QORFrFNurbsMultiForm* curve, QORFrFNurbsBipar* surface,
+                                   QORBaseUnknown* element, int& count);
+  /// Sends the message word.name of the curve or surface form at level, when the sink's level is
+  /// at least level.
+  void SendNurbsQualityMessage(int level, int surfaceFlag, const char* word, const char* name,
+                               QORBaseUnknown* element);
 
 private:
   QORPartCurveTools() = default;

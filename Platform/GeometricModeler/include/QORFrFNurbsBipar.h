@@ -122,6 +122,8 @@ public:
   QORNurbsSurface* CreateNurbsSurface(QORGeoFactory* container) const;
 
 private:
+  // The kernel view of the platform libraries (kernel/QORFrFNurbsKernel.h).
+  friend struct QORFrFNurbsKernel;
   struct Data;
   [[noreturn]] void RaiseInvalid(const char* operation) const;
 

@@ -194,6 +194,8 @@ public:
   QORPNurbs* CreatePNurbs(QORGeoFactory* container, QORSurface* support, int curve = 1) const;
 
 private:
+  // The kernel view of the platform libraries (kernel/QORFrFNurbsKernel.h).
+  friend struct QORFrFNurbsKernel;
   struct Data;
   explicit QORFrFNurbsMultiForm(std::unique_ptr<Data> data);
   [[noreturn]] void RaiseInvalid(const char* operation) const;

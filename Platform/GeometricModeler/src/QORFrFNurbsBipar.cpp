@@ -1,6 +1,8 @@
 // Free-form NURBS surface definition.
 #include "QORFrFNurbsBipar.h"
 
+#include "QORFrFNurbsKernel.h"
+
 #include "QORError.h"
 #include "QORFrFNurbsMultiForm.h"
 #include "QORFrFNurbsTools.h"
@@ -505,4 +507,27 @@ QORNurbsSurface* QORFrFNurbsBipar::CreateNurbsSurface(QORGeoFactory* container) 
     }
   return container->CreateNurbsSurface(GetKnotVectorU(), GetKnotVectorV(), poles.data(),
                                        IsRational() ? weights.data() : nullptr, nbU, nbV);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kernel view.
+
+const Handle(Geom_BSplineSurface) & QORFrFNurbsKernel::SurfaceOf(const QORFrFNurbsBipar& bipar) {
+  return bipar._data->surface;
+}
+
+const QORTolerance& QORFrFNurbsKernel::ToleranceOf(const QORFrFNurbsBipar& bipar) {
+  return bipar._data->tolerance;
+}
+
+QORFrFNurbsBipar* QORFrFNurbsKernel::NewBipar(const Handle(Geom_BSplineSurface) & surface,
+                                              const QORTolerance& tolerance) {
+  auto* bipar = new QORFrFNurbsBipar;
+  bipar->_data->tolerance = tolerance;
+  if (!surface.IsNull()) {
+    Surface copy = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
+    Clamp(copy);
+    bipar->_data->surface = copy;
+  }
+  return bipar;
 }

@@ -1,6 +1,8 @@
 // Free-form NURBS curve definition.
 #include "QORFrFNurbsMultiForm.h"
 
+#include "QORFrFNurbsKernel.h"
+
 #include "QORCurveConversions.h"
 #include "QORError.h"
 #include "QORFrFNurbsTools.h"
@@ -532,4 +534,37 @@ QORPNurbs* QORFrFNurbsMultiForm::CreatePNurbs(QORGeoFactory* container, QORSurfa
   }
   return container->CreatePNurbs(KnotVectorOf(source), poles.data(),
                                  source->IsRational() ? weights.data() : nullptr, nbPoles, support);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kernel view.
+
+const std::vector<Handle(Geom_BSplineCurve)>&
+QORFrFNurbsKernel::CurvesOf(const QORFrFNurbsMultiForm& form) {
+  return form._data->curves;
+}
+
+int QORFrFNurbsKernel::DimensionOf(const QORFrFNurbsMultiForm& form) {
+  return form._data->dimension;
+}
+
+const QORTolerance& QORFrFNurbsKernel::ToleranceOf(const QORFrFNurbsMultiForm& form) {
+  return form._data->tolerance;
+}
+
+QORFrFNurbsMultiForm*
+QORFrFNurbsKernel::NewMultiForm(int dimension, const std::vector<Handle(Geom_BSplineCurve)>& curves,
+                                const QORTolerance& tolerance) {
+  Curves made;
+  for (const Handle(Geom_BSplineCurve)& curve : curves) {
+    if (curve.IsNull()) {
+      made.clear();
+      break;
+    }
+    Handle(Geom_BSplineCurve) copy = CopyOf(curve);
+    Clamp(copy);
+    made.push_back(copy);
+  }
+  return new QORFrFNurbsMultiForm(
+      std::make_unique<QORFrFNurbsMultiForm::Data>(dimension, std::move(made), tolerance));
 }
