@@ -1,4 +1,5 @@
 // The paxdrel command: the stand-in host's driver of the module.
+#include "QORHealing.h"
 #include "QORHostImport.h"
 #include "QORHostInfo.h"
 #include "QORHostModule.h"
@@ -167,4 +168,9 @@ int Run(int argc, char** argv) {
 }
 } // namespace
 
-int main(int argc, char** argv) { return Flushed(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  // The host offers the healing component; the module finds it by name when an import asks for
+  // healing.
+  QORHealingRegisterComponent();
+  return Flushed(Run(argc, argv));
+}

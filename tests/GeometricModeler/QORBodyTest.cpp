@@ -518,3 +518,42 @@ TEST_F(QORBodyTest, MoveDomain_CarriesTheDomainAndItsCellsAsTheyAre) {
   EXPECT_EQ(target->MoveDomain(lump), lump);
   elsewhere.RemoveAll();
 }
+
+namespace {
+
+TEST_F(QORBodyTest, CellCounts_AreTheDistinctSubShapesOfEachKind) {
+  int v = -1, e = -1, f = -1, s = -1;
+  EXPECT_TRUE(Box()->GetCellCounts(v, e, f, s));
+  EXPECT_EQ(v, 8);
+  EXPECT_EQ(e, 12);
+  EXPECT_EQ(f, 6);
+  EXPECT_EQ(s, 1);
+  // Shared cells count once: a shell of two faces along one edge.
+  BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0),
+                                     gp_Pnt(0, 1, 0), Standard_True);
+  QORBody* square = Body(BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face());
+  EXPECT_TRUE(square->GetCellCounts(v, e, f, s));
+  EXPECT_EQ(v, 4);
+  EXPECT_EQ(e, 4);
+  EXPECT_EQ(f, 1);
+  EXPECT_EQ(s, 0);
+  // Counting makes no cell.
+  QORBody* empty = Factory().CreateBody();
+  EXPECT_TRUE(empty->GetCellCounts(v, e, f, s));
+  EXPECT_EQ(v + e + f + s, 0);
+}
+
+TEST_F(QORBodyTest, IsExplicit_ForRootsOfTheContainerOnly) {
+  QORBody* box = Box();
+  EXPECT_TRUE(box->IsExplicit());
+  QORListPtrQORCell faces;
+  box->GetCells(2, faces);
+  ASSERT_GT(faces.Size(), 0);
+  EXPECT_FALSE(faces[1]->IsExplicit());
+  EXPECT_FALSE(box->GetDomain(1)->IsExplicit());
+  QORBody_var held(box);
+  Factory().Remove(box);
+  EXPECT_FALSE(held->IsExplicit());
+}
+
+} // namespace

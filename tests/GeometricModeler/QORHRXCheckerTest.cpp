@@ -139,3 +139,36 @@ TEST(QORHRXCheckerTest, CheckLevel_FollowsTheInstalledDefinition) {
   EXPECT_FALSE(debug->CheckLevel(nullptr, 1));
   QORHRXCheckBehavior::Install(nullptr);
 }
+
+namespace {
+
+TEST(QORHRXCheckerTest, Counts_GiveTheErrorsFoundAndThoseTheBehaviourCancelled) {
+  QORGeoFactory_var container = QORGeoFactory_var::Adopt(new QORGeoFactory(0.001));
+  QORBody* body = QORMakeBodyFromShape(container.Ptr(), BowTieFace());
+  ASSERT_NE(body, nullptr);
+  struct Case {
+    int cancelledRule;
+    int expectedCancelled;
+  } cases[] = {{-1, 0}, {QORHRXCheck::RuleSelfIntersectingFace, 1}};
+  for (const Case& c : cases) {
+    QORRecordingBehavior behaviour(c.cancelledRule);
+    behaviour.AddHRXCleanerRule(QORHRXCheck::RuleSelfIntersectingFace);
+    QORHRXCheckCounts counts;
+    counts.found = counts.cancelled = 99;
+    const int remaining = QORHRXChecker::Check(body, &behaviour, counts);
+    EXPECT_EQ(counts.found, static_cast<int>(behaviour.calls.size()));
+    EXPECT_GE(counts.found, 1);
+    EXPECT_EQ(counts.cancelled, c.expectedCancelled);
+    EXPECT_EQ(remaining, counts.found - counts.cancelled);
+  }
+  // A valid body and a null one count nothing.
+  QORHRXCheckCounts counts;
+  QORRecordingBehavior behaviour(-1);
+  EXPECT_EQ(QORHRXChecker::Check(QORMakeBoxBody(container.Ptr()), &behaviour, counts), 0);
+  EXPECT_EQ(counts.found, 0);
+  EXPECT_EQ(QORHRXChecker::Check(nullptr, &behaviour, counts), -1);
+  EXPECT_EQ(counts.found, 0);
+  EXPECT_EQ(counts.cancelled, 0);
+}
+
+} // namespace

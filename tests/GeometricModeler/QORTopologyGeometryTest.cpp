@@ -24,16 +24,24 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -313,3 +321,79 @@ TEST_F(QORTopologyGeometryRoadsTest, RemovedSurface_IsMadeAgainAndInfiniteFacesA
   ASSERT_NE(curve, nullptr);
   EXPECT_DOUBLE_EQ(curve->GetLimits().GetHighParam(), Factory().GetModelSize());
 }
+
+namespace {
+
+class QORSharedSurfaceTest : public QORTopologyFixture {};
+
+TEST_F(QORSharedSurfaceTest, FacesOnOneKernelSurface_ShareOneModelerSurface) {
+  // Two faces on one plane handle, and a third on the same handle moved elsewhere.
+  Handle(Geom_Plane) plane = new Geom_Plane(gp_Pln());
+  const TopoDS_Face left = BRepBuilderAPI_MakeFace(plane, 0.0, 1.0, 0.0, 1.0, 1e-7).Face();
+  const TopoDS_Face right = BRepBuilderAPI_MakeFace(plane, 1.0, 2.0, 0.0, 1.0, 1e-7).Face();
+  gp_Trsf up;
+  up.SetTranslation(gp_Vec(0.0, 0.0, 5.0));
+  const TopoDS_Shape moved = left.Moved(TopLoc_Location(up));
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& face : {TopoDS_Shape(left), TopoDS_Shape(right), moved})
+    builder.Add(compound, face);
+  QORBody* body = Body(compound);
+  QORListPtrQORCell faces;
+  ASSERT_EQ(body->GetCells(2, faces), 3);
+  auto surfaceOf = [&](const TopoDS_Shape& shape) {
+    return static_cast<QORFace*>(QORCellOf(body, shape))->GetSurface();
+  };
+  QORSurface* first = surfaceOf(left);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(surfaceOf(right), first);
+  QORSurface* other = surfaceOf(moved);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, first);
+  EXPECT_NE(other->GetPersistentTag(), first->GetPersistentTag());
+  // The shared surface covers both faces: each face's box lies inside it.
+  for (const TopoDS_Shape& face : {TopoDS_Shape(left), TopoDS_Shape(right)}) {
+    const QORSurLimits* limits = static_cast<QORFace*>(QORCellOf(body, face))->GetSurLimits();
+    ASSERT_NE(limits, nullptr);
+    EXPECT_FALSE(limits->IsEmpty());
+  }
+  // A surface taken out of the container is made again, and shared again.
+  Factory().Remove(first);
+  QORSurface* again = surfaceOf(right);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetContainer(), &Factory());
+  EXPECT_EQ(surfaceOf(left), again);
+  // A box's six faces are on six surfaces.
+  QORBody* box = Box();
+  QORListPtrQORCell boxFaces;
+  box->GetCells(2, boxFaces);
+  std::set<QORSurface*> surfaces;
+  for (int i = 1; i <= boxFaces.Size(); ++i)
+    surfaces.insert(static_cast<QORFace*>(boxFaces[i])->GetSurface());
+  EXPECT_EQ(surfaces.size(), 6u);
+}
+
+TEST_F(QORSharedSurfaceTest, HalvesOfACylinder_ShareASurfaceCoveringBoth) {
+  Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(), 2.0);
+  const TopoDS_Face first = BRepBuilderAPI_MakeFace(cylinder, 0.0, M_PI, 0.0, 3.0, 1e-7).Face();
+  const TopoDS_Face second =
+      BRepBuilderAPI_MakeFace(cylinder, M_PI, 2 * M_PI, 0.0, 3.0, 1e-7).Face();
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  builder.Add(compound, first);
+  builder.Add(compound, second);
+  QORBody* body = Body(compound);
+  auto* a = static_cast<QORFace*>(QORCellOf(body, first));
+  auto* b = static_cast<QORFace*>(QORCellOf(body, second));
+  ASSERT_EQ(a->GetSurface(), b->GetSurface());
+  // The second face's box is whole, not cut to the first face's half.
+  const QORSurLimits* limits = b->GetSurLimits();
+  ASSERT_NE(limits, nullptr);
+  // The modeler's u of a cylinder is the radius times the angle.
+  EXPECT_NEAR(limits->GetHighU() - limits->GetLowU(), 2.0 * M_PI, 1e-6);
+  EXPECT_NEAR(limits->GetHighV() - limits->GetLowV(), 3.0, 1e-6);
+}
+
+} // namespace

@@ -94,7 +94,12 @@ HRESULT QORTestProperty::GetColor(double& r, double& g, double& b) {
 
 short QORTestProperty::IsShow() { return -1; }
 
-HRESULT QORTestProperty::GetType(QORUnicodeString* type) { return type ? S_OK : E_INVALIDARG; }
+HRESULT QORTestProperty::GetType(QORUnicodeString* type) {
+  if (!type)
+    return E_INVALIDARG;
+  *type = typeName;
+  return S_OK;
+}
 
 HRESULT QORTestProperty::GetType(short*) { return S_OK; }
 

@@ -89,6 +89,8 @@ public:
   bool raiseOnGetId = false;
   /// GetName raises a platform error instead of answering.
   bool raiseOnGetName = false;
+  /// The type text GetType writes (empty unless set).
+  QORUnicodeString typeName;
   /// The answer of GetColor and the channels it writes.
   HRESULT colorResult = S_OK;
   double red = 0.0, green = 0.0, blue = 0.0;
@@ -121,7 +123,10 @@ QORIExchangeProperty_var MakeGraphicProperty(std::optional<int> id, double red, 
 class QORTestDocument : public QORPartInterface {
 public:
   using QORPartInterface::AddBodyToModelBox;
+  using QORPartInterface::CheckIfBodyIsClosed;
+  using QORPartInterface::CloseABody;
   using QORPartInterface::ConfigureChecker;
+  using QORPartInterface::DumpHRXElements;
   using QORPartInterface::ExportInfiniteBody;
   using QORPartInterface::GetColorsFromCell;
   using QORPartInterface::GetFullTopoMode;
@@ -129,6 +134,7 @@ public:
   using QORPartInterface::IsInfiniteLineBody;
   using QORPartInterface::ReportProperties;
   using QORPartInterface::ResetChecker;
+  using QORPartInterface::RunXHealing;
 
   void SetContainer(QORGeoFactory* container) { _container = container; }
   void SetName(const char* name) { _name = name; }

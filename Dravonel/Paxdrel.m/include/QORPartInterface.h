@@ -4,6 +4,7 @@
 
 #include "PaxdrelExport.h"
 #include "QORBaseUnknown.h"
+#include "QORBody.h"
 #include "QORCell.h"
 #include "QORDXInvalidType.h"
 #include "QORExchangeForward.h"
@@ -206,10 +207,50 @@ protected:
   /// it before the engine's destructor runs), so that it may free the state they share.
   static bool IsLastLiveDocument();
 
+  // --- Element statistics (QORPartInterfaceElementStats.cpp) -----------------------------------
+  /// Counts, into the current statistics, the input elements behind a datum feature and the size
+  /// of the body made from them: counter 39 the faces, trimmed and free surfaces of input; 40
+  /// and 46 its distinct edge and surface identifiers (timer 35 around the walk); 41, 42 and 43
+  /// the faces, edges and cumulated stream size of body when it is one (timer 34). Nothing
+  /// without a statistics object.
+  void DumpHRXElements(const QORBaseUnknown_var& input, const QORBaseUnknown_var& body);
+
+  // --- Healing of a finished body (QORPartInterfaceHealing.cpp) --------------------------------
+  /// Examines, repairs, simplifies and examines again a surface or solid body through the
+  /// healing component "PLYXHealingImpl", as the import-geometry options ask. S_OK with the
+  /// healed or simplified body in out; E_FAIL otherwise (out untouched): no work asked, no
+  /// component, a body below dimension 2, or a component that made nothing. count and elements
+  /// are handed to the component's repair.
+  HRESULT RunXHealing(const QORBaseUnknown_var& body, QORIExchangeProperty_var& property,
+                      QORBaseUnknown_var& out, int count, QORListValQORBaseUnknown_var* elements);
+  /// Closes a body whose shells are open with the close operator (tolerance 0.01); the closed
+  /// body replaces body. A body that is closed already, null, or that the operator cannot close
+  /// stays as it was.
+  void CloseABody(QORBody_var& body);
+  /// 1 when a domain of body is a volume or a closed shell (each one traced at level 4); 0 for
+  /// a null body or one of open shells only.
+  unsigned char CheckIfBodyIsClosed(QORBody_var& body);
+
 private:
   /// The cleaning run by CheckAndCleanContainer: fresh exchange geometry store, then the
   /// container's non-persistent roots removed.
   void CleanContainer();
+  /// Appends to the lists the identifiers of the edges and of the surfaces of element, walking
+  /// down by kind (volume, shell, face or trimmed surface, loop, edge use; a wire's edges), and
+  /// counts its faces and surfaces in counter 39.
+  void DumpInputElements(const QORBaseUnknown_var& element, QORListValQORLONG32& edgeIds,
+                         QORListValQORLONG32& surfaceIds);
+  /// Gives each anomaly the input identifier of the stored property of its HRX identifiers.
+  void MappingForCheckUpReport(QORListValQORBaseUnknown_var& anomalies);
+  /// Sends the check-up report of anomalies (before the repair, or after it with after set)
+  /// for the input property, and adds each anomaly to counts (five categories).
+  void EditCheckUpReport(unsigned char after, QORIExchangeProperty_var& property,
+                         QORListValQORBaseUnknown_var& anomalies, QORListValQORLONG32& counts);
+  /// Adds the anomaly counts before and after the repair to the statistics' counters.
+  void SumUpHealing(QORListValQORLONG32& before, QORListValQORLONG32& after);
+
+  /// The tests' view of the private operations above.
+  friend class QORPartInterfaceTestAccess;
 
 protected:
 

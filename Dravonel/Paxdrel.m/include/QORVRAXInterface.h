@@ -282,10 +282,6 @@ protected:
                              int index);
 
 private:
-  /// Closes a body that has an open shell in place with the close operator (tolerance 0.01):
-  /// the body stays the same object and its faces keep their cells (tags, colours, stored
-  /// properties); nothing for a closed body or when the operator fails.
-  void CloseOpenShellBody(QORBody_var& body);
   /// The body made at point's position in the root container, or null.
   QORBody_var MakeVertexBody(const QORBaseUnknown_var& point);
   /// Appends object to the element list, which is made when missing.

@@ -26,6 +26,7 @@
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
 #include "QORPartTools.h"
+#include "QORPartTopoGeomTools.h"
 #include "QORPartTrace.h"
 #include "QORShell.h"
 #include "QORTopBodyTools.h"
@@ -148,8 +149,10 @@ QORPartInterface::~QORPartInterface() {
   delete _engine;
   _engine = nullptr;
   _document = nullptr;
-  if (lastDocument)
+  if (lastDocument) {
     QORPartCurveTools::DeleteInstance();
+    QORPartTopoGeomTools::DeleteInstance();
+  }
   delete _modelBox;
   _modelBox = nullptr;
   if (lastDocument) {

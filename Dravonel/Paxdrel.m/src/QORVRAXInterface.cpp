@@ -26,6 +26,7 @@
 #include "QORPartPLYXOptions.h"
 #include "QORPartSettings.h"
 #include "QORPartTools.h"
+#include "QORPartTopoGeomTools.h"
 #include "QORPartTrace.h"
 #include "QORReport.h"
 #include "QORTopHiddenSeamCellQuery.h"
@@ -104,6 +105,7 @@ QORVRAXInterface::~QORVRAXInterface() {
   if (IsLastLiveDocument()) {
     QORDXHRXInfoClean();
     QORPartCurveTools::DeleteInstance();
+    QORPartTopoGeomTools::DeleteInstance();
   }
   // The process-wide state a document resets when it goes (the import-geometry options, the
   // exchange geometry store, the installed options) is shared by every document of the module:

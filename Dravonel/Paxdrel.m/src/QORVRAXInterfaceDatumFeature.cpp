@@ -5,7 +5,6 @@
 #include "PLYXPropertiesFromY7.h"
 #include "QORAttrForFarlixVisu.h"
 #include "QORBody.h"
-#include "QORCloseOperator.h"
 #include "QORDXImportGeomOptions.h"
 #include "QORDXStats.h"
 #include "QORDomain.h"
@@ -56,8 +55,6 @@ constexpr int kOtherDefaultColor[3] = {14, 15, 10};
 
 /// Bodies of this dimension or more are surfaces or solids.
 constexpr int kSurfaceDimension = 2;
-/// Largest gap the closing of an open shell joins.
-constexpr double kCloseTolerance = 0.01;
 /// Mode of a visible body and its domain: the mode under which its attribute is kept.
 constexpr int kVisibleMode = 8;
 /// Value of the visualisation attribute of a visible body.
@@ -170,9 +167,6 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
                                              QORRawCollint* alpha, QORBaseUnknown* importer,
                                              int datumType, QORBaseUnknown_var extra, int count,
                                              QORListValQORBaseUnknown_var* elements) {
-  // The count and the element list only serve the healing of the body.
-  (void)count;
-  (void)elements;
   QORStatsScope stats(kDatumFeatureTimer, kDatumFeatureMemory);
   int result = 1;
   try {
@@ -208,16 +202,29 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
         SendFaceTags(working.Ptr(), "[7985] - QORVRAXInterface::CreateDatumFeatureM2Y7 - Cell = ");
       }
       if (dimension >= kSurfaceDimension) {
-        // Healing runs through the healing component, which this installation does not offer:
-        // the body stays as the importer made it, and so do the colour lists.
+        // The healed body takes the imported one's place; the imported one stays in the
+        // container, not persistent, until its cleaning.
+        QORBaseUnknown_var healed;
+        if (RunXHealing(QORBaseUnknown_var(working.Ptr()), property, healed, count, elements) ==
+                S_OK &&
+            healed) {
+          working = QORBody_var(healed);
+          UpdateListsForOverridding(healed, cells, red, green, blue, alpha);
+        }
         if (DetailTextsOn())
           SendDetail(QORUnicodeString("[7996] - QORVRAXInterface::CreateDatumFeatureM2Y7 "
                                       "*********** objBody = ") +
                      Text(working->GetPersistentTag()));
         if (datumType == QORPartDatumType::kVolume || datumType == QORPartDatumType::kClosedShell)
-          CloseOpenShellBody(working);
+          CloseABody(working);
       }
-      // The listing of the input and body elements at level 4 is not offered by the engine yet.
+      // The statistics of the input elements and of the body, outside the datum feature's own
+      // time and memory.
+      if (DetailTextsOn()) {
+        stats.Stop();
+        DumpHRXElements(input, QORBaseUnknown_var(working.Ptr()));
+        stats.Start();
+      }
       if (DetailTextsOn())
         SendDetail(QORUnicodeString("[7997] - QORVRAXInterface::CreateDatumFeatureM2Y7 "
                                     "*********** objBody = ") +
@@ -534,50 +541,6 @@ void QORVRAXInterface::AddOverloadedColors(const unsigned int& identifier, int r
 }
 
 // --- Helpers -------------------------------------------------------------------------------------
-
-void QORVRAXInterface::CloseOpenShellBody(QORBody_var& body) {
-  if (!body || !_container)
-    return;
-  // A body with a volume or a closed shell is closed already.
-  for (int d = 1; d <= body->GetNumberOfDomains(); ++d) {
-    QORDomain* domain = body->GetDomain(d);
-    if (!domain)
-      continue;
-    if (domain->GetDimension() == 3) {
-      SendDetail("[7993] - Volume ==> closed ");
-      return;
-    }
-    if (domain->GetDimension() == kSurfaceDimension && domain->IsClosed()) {
-      SendDetail("[7994] - Shell is closed ");
-      return;
-    }
-  }
-  SendDetail("[7989] - Shell not closed --> Trying to close it!");
-  QORCloseOperator* closer = QORPGMCreateCloseOperator(_container.Ptr(), nullptr, body.Ptr());
-  if (!closer)
-    return;
-  closer->SetTolerance(kCloseTolerance);
-  // The body is closed in place: its faces keep their cells, so the importer's per-cell colours
-  // and the properties stored under the faces' tags still apply to the closed body.
-  closer->SetInPlace();
-  try {
-    if (closer->Run() == QORRunOk && closer->GetResult()) {
-      body = closer->GetResult();
-      if (DetailTextsOn()) {
-        SendDetail("[7987] - QORVRAXInterface::CreateDatumFeatureM2Y7 Closed Shell by Operator "
-                   "after Healing ");
-        SendFaceTags(body.Ptr(),
-                     "[7988] - QORVRAXInterface::CreateDatumFeatureM2Y7 after close - Cell = ");
-      }
-    }
-  } catch (...) {
-    closer->Remove();
-    // A platform error leaves the body as it was; any other error goes on.
-    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    return;
-  }
-  closer->Remove();
-}
 
 QORBody_var QORVRAXInterface::MakeVertexBody(const QORBaseUnknown_var& object) {
   const QORPoint_var point(object);

@@ -22,11 +22,13 @@ class QORIExchangeHealing : public QORBaseUnknown {
   QOR_DECLARE_INTERFACE(QORIExchangeHealing)
 
 public:
-  /// Checks bodies of container: writes the counts and appends one report per anomaly to reports;
-  /// S_OK, or a failure code for a null container.
+  /// Checks bodies of container without changing them: writes the counts (bodies checked,
+  /// errors, warnings, errors the installed checker behaviour cancelled) and appends one anomaly
+  /// per finding to reports, each an object answering QORIExchangeHealingReport (callers skip
+  /// any other). S_OK, or a failure code for a null container or a body of another container.
   virtual HRESULT Check(QORGeoFactory* container, QORListPtrQORBody& bodies, int& checkedCount,
                         int& errorCount, int& warningCount, int& filteredErrorCount,
-                        QORListValQORIExchangeHealingReport_var& reports) = 0;
+                        QORListValQORBaseUnknown_var& reports) = 0;
   /// Simplifies topology and geometry of inputBodies into outputBodies; oldIds[i] became newIds[i]
   /// (position by position); S_OK, or a failure code.
   virtual HRESULT Simplify(QORGeoFactory* container, QORListPtrQORBody& inputBodies,
@@ -56,7 +58,7 @@ public:
 
   HRESULT Check(QORGeoFactory* container, QORListPtrQORBody& bodies, int& checkedCount,
                 int& errorCount, int& warningCount, int& filteredErrorCount,
-                QORListValQORIExchangeHealingReport_var& reports) override {
+                QORListValQORBaseUnknown_var& reports) override {
     return this->Forward([&](Impl& impl) {
       return impl.Check(container, bodies, checkedCount, errorCount, warningCount,
                         filteredErrorCount, reports);

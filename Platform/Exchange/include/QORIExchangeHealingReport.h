@@ -23,8 +23,9 @@ public:
   virtual HRESULT GetHRXElementIds(QORListValQORLONG32& ids) = 0;
   /// Appends the measured values (numbered from 1) to values; S_OK.
   virtual HRESULT GetValues(QORRawColldouble& values) = 0;
-  /// Writes the identifier of the input element concerned, -1 when none was found; S_OK.
-  virtual HRESULT GetInputElementId(int& id) = 0;
+  /// Gives the anomaly the identifier of the input element concerned (-1 when none was found),
+  /// which it keeps; S_OK.
+  virtual HRESULT SetInputElementId(int& id) = 0;
 };
 
 /// TIE of QORIExchangeHealingReport for implementation class Impl: each operation forwarded as is.
@@ -44,7 +45,7 @@ public:
   HRESULT GetValues(QORRawColldouble& values) override {
     return this->Forward([&](Impl& impl) { return impl.GetValues(values); });
   }
-  HRESULT GetInputElementId(int& id) override {
-    return this->Forward([&](Impl& impl) { return impl.GetInputElementId(id); });
+  HRESULT SetInputElementId(int& id) override {
+    return this->Forward([&](Impl& impl) { return impl.SetInputElementId(id); });
   }
 };

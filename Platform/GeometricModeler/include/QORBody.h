@@ -74,6 +74,9 @@ public:
   /// Replaces the content of cells with every cell: volumes, faces, edges, then vertices (loops
   /// are reached through their faces). Returns their number.
   int GetAllCells(QORListPtrQORCell& cells) const;
+  /// The number of distinct vertices, edges, faces and volumes (solids) of the body, without
+  /// making their cells. False (all 0) for a body without shape or on a kernel failure.
+  bool GetCellCounts(int& vertices, int& edges, int& faces, int& volumes) const;
   /// Empties box, then sets it to the bounding box of the body (as QORTopObject::GetBoundingBox);
   /// false with an empty box for an empty body or on a kernel failure.
   bool GetBoundingBox(QORMathBox& box) const;

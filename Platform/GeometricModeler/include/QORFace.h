@@ -24,6 +24,9 @@ public:
   /// receives 1 (the face's normal is the surface's). Null (orientation 0) when detached, when the
   /// body is in no container or when the kernel fails.
   QORSurface* GetSurface(short* orientation = nullptr) const;
+  /// Whether the face has handed out its surface already (one still in the face's container),
+  /// so that GetSurface will make nothing.
+  bool HasSurface() const;
   /// The box of the face in its surface's (u, v) (owned by the face, valid while it lives), or
   /// null when detached or where GetSurface answers null.
   const QORSurLimits* GetSurLimits() const;

@@ -38,6 +38,10 @@ public:
   /// Whether the object is a root of its container (made directly in it) rather than a part of
   /// another object (a cell of a body).
   bool IsRoot() const { return _root; }
+  /// Whether the object was made explicitly, by a creation call of its container (a root it
+  /// holds), rather than implicitly as a part owned by another object (a cell of a body) or
+  /// outside any container.
+  bool IsExplicit() const { return _root && _container != nullptr; }
 
   /// Debug colour on the 0-15 scale; -1, -1, -1 when none was put.
   void GetDebugColor(int& r, int& g, int& b) const;

@@ -10,8 +10,10 @@
 #include "QORVar.h"
 
 #include <BRepTools_History.hxx>
+#include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
 #include <Standard_Failure.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -73,7 +75,18 @@ struct QORTopObjectKernel {
 using QORTopCellMap = NCollection_DataMap<TopoDS_Shape, QORCell*, TopTools_ShapeMapHasher>;
 using QORTopDomainMap = NCollection_DataMap<TopoDS_Shape, QORDomain*, TopTools_ShapeMapHasher>;
 
+/// One modeler surface a body's faces share: the kernel surface (held, so that its address
+/// stays its own) and the location of the faces on it, and the modeler surface made for them.
+struct QORBodySurface {
+  Handle(Geom_Surface) surface;
+  TopLoc_Location location;
+  QORIHRXObject_var made;
+};
+
 /// State of a body.
+///   `surfaces`: the modeler surfaces its faces handed out, by kernel surface (address) and
+///     location, so that the faces on one kernel surface answer one modeler surface. A cache,
+///     never saved; an entry whose surface left the container is made again.
 ///   `shape`: a compound of the domains' shapes in domain order (`domainShapes`), with the
 ///     identity location; each domain shape is a solid or a compsolid (a lump), a shell, a wire
 ///     or a vertex. It is the only thing a saved file needs besides the body's name and the tags
@@ -92,6 +105,7 @@ struct QORBodyKernel {
   TopTools_IndexedMapOfShape subShapes;
   bool wireFacesKnown = false;
   TopTools_IndexedDataMapOfShapeListOfShape wireFaces;
+  std::unordered_multimap<const Geom_Surface*, QORBodySurface> surfaces;
 };
 
 /// One record of a journal: origin became image. Relation: QORJournalSame (the sub-shape was

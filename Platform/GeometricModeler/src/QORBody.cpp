@@ -528,6 +528,40 @@ int QORBody::GetCells(int dimension, QORListPtrQORCell& cells) const {
   return cells.Size();
 }
 
+bool QORBody::GetCellCounts(int& vertices, int& edges, int& faces, int& volumes) const {
+  vertices = edges = faces = volumes = 0;
+  int counts[4] = {0, 0, 0, 0};
+  const bool done = Guard(false, [&] {
+    const TopTools_IndexedMapOfShape& subShapes = SubShapes(*_kernel);
+    for (int i = 1; i <= subShapes.Extent(); ++i) {
+      switch (subShapes(i).ShapeType()) {
+      case TopAbs_VERTEX:
+        ++counts[0];
+        break;
+      case TopAbs_EDGE:
+        ++counts[1];
+        break;
+      case TopAbs_FACE:
+        ++counts[2];
+        break;
+      case TopAbs_SOLID:
+        ++counts[3];
+        break;
+      default:
+        break;
+      }
+    }
+    return true;
+  });
+  if (!done)
+    return false;
+  vertices = counts[0];
+  edges = counts[1];
+  faces = counts[2];
+  volumes = counts[3];
+  return true;
+}
+
 int QORBody::GetAllCells(QORListPtrQORCell& cells) const {
   cells.RemoveAll();
   QORListPtrQORCell ofDimension;
@@ -579,8 +613,10 @@ void QORBody::CollectUsedObjects(std::vector<QORIHRXObject*>& used) const {
   for (int i = 1; i <= subShapes.Extent(); ++i) {
     QORCell* cell = nullptr;
     if (_kernel->cells.Find(subShapes(i), cell))
+      // Geometry taken out of the container is no longer the cell's: it is made again on request.
       if (QORIHRXObject* geometry = QORKernelOf(cell)->geometry.Ptr())
-        used.push_back(geometry);
+        if (geometry->GetContainer() == GetContainer())
+          used.push_back(geometry);
   }
 }
 

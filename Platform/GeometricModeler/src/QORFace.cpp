@@ -13,7 +13,10 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+
+#include <algorithm>
 
 #include <new>
 
@@ -30,6 +33,30 @@ const std::vector<QORTopChild>& LoopsOf(QORTopObjectKernel& kernel) {
     kernel.childrenKnown = true;
   }
   return kernel.children;
+}
+
+// The (u, v) box of every face of body on the kernel surface at location: the piece of the
+// surface their one modeler surface must cover.
+void UnionOfBoxes(const QORBodyKernel& body, const Geom_Surface* surface,
+                  const TopLoc_Location& location, double& uMin, double& uMax, double& vMin,
+                  double& vMax) {
+  bool first = true;
+  for (TopExp_Explorer faces(body.shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    TopLoc_Location faceLocation;
+    const Handle(Geom_Surface)& own = BRep_Tool::Surface(face, faceLocation);
+    if (own.get() != surface || !faceLocation.IsEqual(location))
+      continue;
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    if (first) {
+      uMin = u0, uMax = u1, vMin = v0, vMax = v1;
+      first = false;
+      continue;
+    }
+    uMin = std::min(uMin, u0), uMax = std::max(uMax, u1);
+    vMin = std::min(vMin, v0), vMax = std::max(vMax, v1);
+  }
 }
 
 } // namespace
@@ -52,14 +79,36 @@ QORSurface* QORFace::GetSurface(short* orientation) const {
     kernel.geometry = nullptr;
     kernel.limitsKnown = false;
     surface = Guard<QORSurface*>(nullptr, [&]() -> QORSurface* {
-      // The located surface: a copy moved by the face's location when it has one.
       const TopoDS_Face face = TopoDS::Face(kernel.shape);
-      Handle(Geom_Surface) geometry = BRep_Tool::Surface(face);
-      if (geometry.IsNull())
+      // The faces of one body on one kernel surface at one location share one modeler surface.
+      TopLoc_Location location;
+      const Handle(Geom_Surface)& own = BRep_Tool::Surface(face, location);
+      if (own.IsNull())
         return nullptr;
+      QORBodyKernel* body = kernel.body ? QORKernelOf(kernel.body) : nullptr;
+      if (body) {
+        auto range = body->surfaces.equal_range(own.get());
+        for (auto it = range.first; it != range.second; ++it) {
+          if (!it->second.location.IsEqual(location))
+            continue;
+          auto* shared = static_cast<QORSurface*>(it->second.made.Ptr());
+          if (shared && shared->GetContainer() == container)
+            return shared;
+          body->surfaces.erase(it);
+          break;
+        }
+      }
+      // The located surface: a copy moved by the face's location when it has one.
+      Handle(Geom_Surface) geometry = BRep_Tool::Surface(face);
       double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;
       BRepTools::UVBounds(face, uMin, uMax, vMin, vMax);
-      return QORTopologyGeometry::MakeSurface(*container, geometry, uMin, uMax, vMin, vMax);
+      if (body)
+        UnionOfBoxes(*body, own.get(), location, uMin, uMax, vMin, vMax);
+      QORSurface* made =
+          QORTopologyGeometry::MakeSurface(*container, geometry, uMin, uMax, vMin, vMax);
+      if (made && body)
+        body->surfaces.emplace(own.get(), QORBodySurface{own, location, QORIHRXObject_var(made)});
+      return made;
     });
     if (!surface)
       return nullptr;
@@ -68,6 +117,14 @@ QORSurface* QORFace::GetSurface(short* orientation) const {
   if (orientation)
     *orientation = QORTopOrientationForward;
   return surface;
+}
+
+bool QORFace::HasSurface() const {
+  QORGeoFactory* container = GetContainer();
+  if (!IsAttached() || !container)
+    return false;
+  const auto* surface = static_cast<const QORSurface*>(QORKernelOf(this)->geometry.Ptr());
+  return surface && surface->GetContainer() == container;
 }
 
 const QORSurLimits* QORFace::GetSurLimits() const {
@@ -147,8 +204,10 @@ QORFaceBoundaryIterator* QORFace::CreateBoundaryIterator() const {
 }
 
 void QORFace::CollectUsedObjects(std::vector<QORIHRXObject*>& used) const {
+  // A surface taken out of the container is no longer the face's.
   if (QORIHRXObject* surface = QORKernelOf(this)->geometry.Ptr())
-    used.push_back(surface);
+    if (surface->GetContainer() == GetContainer())
+      used.push_back(surface);
 }
 
 QORCXFace::QORCXFace() = default;

@@ -100,8 +100,19 @@ QORUnicodeString MessageOf(BRepCheck_Status status, TopAbs_ShapeEnum type) {
   return QORUnicodeString("kernel check status ") + code + " on a " + kTypes[type];
 }
 // Rule 50: a face whose wire crosses itself or whose wires cross each other.
+// Reports one error and counts it, and whether it was cancelled.
+bool CountedReport(const QORHRXCheckBehavior* behavior, int ruleId, const QORUnicodeString& message,
+                   QORHRXCheck::Category category, const QORIHRXObject* object,
+                   QORHRXCheckCounts& counts) {
+  ++counts.found;
+  const bool stays = QORHRXChecker::ReportError(behavior, ruleId, message, category, object);
+  if (!stays)
+    ++counts.cancelled;
+  return stays;
+}
+
 int CheckSelfIntersections(QORBody* body, const TopoDS_Shape& shape,
-                           const QORHRXCheckBehavior* behavior) {
+                           const QORHRXCheckBehavior* behavior, QORHRXCheckCounts& counts) {
   int remaining = 0;
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(shape, TopAbs_FACE, faces);
@@ -121,9 +132,9 @@ int CheckSelfIntersections(QORBody* body, const TopoDS_Shape& shape,
     if (!crossing)
       continue;
     QORIHRXObject* cell = QORCellOf(body, face);
-    if (QORHRXChecker::ReportError(behavior, QORHRXCheck::RuleSelfIntersectingFace,
-                                   "the boundary of a face crosses itself",
-                                   QORHRXCheck::CategoryFace, cell ? cell : body))
+    if (CountedReport(behavior, QORHRXCheck::RuleSelfIntersectingFace,
+                      "the boundary of a face crosses itself", QORHRXCheck::CategoryFace,
+                      cell ? cell : body, counts))
       ++remaining;
   }
   return remaining;
@@ -139,6 +150,13 @@ bool QORHRXChecker::ReportError(const QORHRXCheckBehavior* behavior, int ruleId,
 }
 
 int QORHRXChecker::Check(QORBody* body, const QORHRXCheckBehavior* behavior) {
+  QORHRXCheckCounts counts;
+  return Check(body, behavior, counts);
+}
+
+int QORHRXChecker::Check(QORBody* body, const QORHRXCheckBehavior* behavior,
+                         QORHRXCheckCounts& counts) {
+  counts = QORHRXCheckCounts();
   if (!body)
     return -1;
   if (!behavior)
@@ -180,17 +198,18 @@ int QORHRXChecker::Check(QORBody* body, const QORHRXCheckBehavior* behavior) {
         QORIHRXObject* cell = QORCellOf(body, shape);
         if (!cell)
           cell = body;
-        if (ReportError(behavior, RuleOf(status, shape.ShapeType()),
-                        MessageOf(status, shape.ShapeType()), CategoryOf(shape.ShapeType()), cell))
+        if (CountedReport(behavior, RuleOf(status, shape.ShapeType()),
+                          MessageOf(status, shape.ShapeType()), CategoryOf(shape.ShapeType()), cell,
+                          counts))
           ++remaining;
       }
     }
     if (selfIntersection)
-      remaining += CheckSelfIntersections(body, kernel->shape, behavior);
+      remaining += CheckSelfIntersections(body, kernel->shape, behavior, counts);
   } catch (const Standard_Failure&) {
     // The kernel's checker itself failed: the body is reported invalid as a whole.
-    if (ReportError(behavior, QORHRXCheck::RuleOther, "the kernel's checker failed",
-                    QORHRXCheck::CategoryBody, body))
+    if (CountedReport(behavior, QORHRXCheck::RuleOther, "the kernel's checker failed",
+                      QORHRXCheck::CategoryBody, body, counts))
       ++remaining;
   }
   return remaining;

@@ -111,7 +111,11 @@ void WriteBody(const QORIHRXObject& object, QORHRXObjectWriter& out) {
       out.WriteLong(role);
       out.WriteReference(part);
       out.WriteLong(partKernel->location);
-      out.WriteReference(partKernel->geometry.Ptr());
+      // Geometry taken out of the container is not the part's any more (it is made again on
+      // request): it is not written.
+      const QORIHRXObject* geometry = partKernel->geometry.Ptr();
+      out.WriteReference(geometry && geometry->GetContainer() == body->GetContainer() ? geometry
+                                                                                      : nullptr);
       written.push_back(part);
     }
   }
