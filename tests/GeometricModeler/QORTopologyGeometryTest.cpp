@@ -30,8 +30,10 @@
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Compound.hxx>
@@ -374,11 +376,13 @@ TEST_F(QORSharedSurfaceTest, FacesOnOneKernelSurface_ShareOneModelerSurface) {
   EXPECT_EQ(surfaces.size(), 6u);
 }
 
-TEST_F(QORSharedSurfaceTest, HalvesOfACylinder_ShareASurfaceCoveringBoth) {
-  Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(), 2.0);
-  const TopoDS_Face first = BRepBuilderAPI_MakeFace(cylinder, 0.0, M_PI, 0.0, 3.0, 1e-7).Face();
+TEST_F(QORSharedSurfaceTest, HalvesOfAnExtrusion_ShareOneSurfaceAndKeepTheirBoxes) {
+  // A surface whose modeler kind is made on the faces' box: its directrix is cut to it.
+  Handle(Geom_SurfaceOfLinearExtrusion) extrusion =
+      new Geom_SurfaceOfLinearExtrusion(new Geom_Circle(gp_Ax2(), 2.0), gp_Dir(0.0, 0.0, 1.0));
+  const TopoDS_Face first = BRepBuilderAPI_MakeFace(extrusion, 0.0, M_PI, 0.0, 3.0, 1e-7).Face();
   const TopoDS_Face second =
-      BRepBuilderAPI_MakeFace(cylinder, M_PI, 2 * M_PI, 0.0, 3.0, 1e-7).Face();
+      BRepBuilderAPI_MakeFace(extrusion, M_PI, 1.5 * M_PI, 0.0, 3.0, 1e-7).Face();
   BRep_Builder builder;
   TopoDS_Compound compound;
   builder.MakeCompound(compound);
@@ -387,13 +391,21 @@ TEST_F(QORSharedSurfaceTest, HalvesOfACylinder_ShareASurfaceCoveringBoth) {
   QORBody* body = Body(compound);
   auto* a = static_cast<QORFace*>(QORCellOf(body, first));
   auto* b = static_cast<QORFace*>(QORCellOf(body, second));
+  ASSERT_NE(a->GetSurface(), nullptr);
   ASSERT_EQ(a->GetSurface(), b->GetSurface());
   // The second face's box is whole, not cut to the first face's half.
-  const QORSurLimits* limits = b->GetSurLimits();
-  ASSERT_NE(limits, nullptr);
-  // The modeler's u of a cylinder is the radius times the angle.
-  EXPECT_NEAR(limits->GetHighU() - limits->GetLowU(), 2.0 * M_PI, 1e-6);
-  EXPECT_NEAR(limits->GetHighV() - limits->GetLowV(), 3.0, 1e-6);
+  for (QORFace* face : {a, b}) {
+    const QORSurLimits* limits = face->GetSurLimits();
+    ASSERT_NE(limits, nullptr);
+    EXPECT_FALSE(limits->IsEmpty());
+    EXPECT_GT(limits->GetHighU() - limits->GetLowU(), 1e-3);
+    EXPECT_NEAR(limits->GetHighV() - limits->GetLowV(), 3.0, 1e-6);
+  }
+  const QORSurLimits* second_limits = b->GetSurLimits();
+  const QORSurLimits* first_limits = a->GetSurLimits();
+  EXPECT_NEAR((second_limits->GetHighU() - second_limits->GetLowU()) /
+                  (first_limits->GetHighU() - first_limits->GetLowU()),
+              0.5, 1e-6);
 }
 
 } // namespace

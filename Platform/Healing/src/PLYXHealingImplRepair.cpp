@@ -69,9 +69,9 @@ void Compose(BRepTools_History& run, const Handle(BRepTools_History) & step) {
 }
 
 /// The fixes at precision with tolerance as the largest: wires, faces, shells and solids
-/// (ShapeFix_Shape), then the gaps and small edges of the wireframe.
+/// (ShapeFix_Shape), then, with wireframe, the gaps and small edges of the wireframe.
 TopoDS_Shape Fix(const TopoDS_Shape& shape, double precision, double tolerance,
-                 BRepTools_History& history) {
+                 BRepTools_History& history, bool wireframe) {
   Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(shape);
   fix->SetPrecision(precision);
   fix->SetMinTolerance(precision);
@@ -79,15 +79,17 @@ TopoDS_Shape Fix(const TopoDS_Shape& shape, double precision, double tolerance,
   fix->Perform();
   Compose(history, fix->Context()->History());
   TopoDS_Shape fixed = fix->Shape();
+  if (!wireframe)
+    return fixed;
 
-  Handle(ShapeFix_Wireframe) wireframe = new ShapeFix_Wireframe(fixed);
-  wireframe->SetPrecision(precision);
-  wireframe->SetMaxTolerance(tolerance);
-  wireframe->ModeDropSmallEdges() = Standard_True;
-  wireframe->FixWireGaps();
-  wireframe->FixSmallEdges();
-  Compose(history, wireframe->Context()->History());
-  return wireframe->Shape();
+  Handle(ShapeFix_Wireframe) frame = new ShapeFix_Wireframe(fixed);
+  frame->SetPrecision(precision);
+  frame->SetMaxTolerance(tolerance);
+  frame->ModeDropSmallEdges() = Standard_True;
+  frame->FixWireGaps();
+  frame->FixSmallEdges();
+  Compose(history, frame->Context()->History());
+  return frame->Shape();
 }
 
 /// Whether shape has free edges (used by one face only, seams and degenerate edges aside).
@@ -220,10 +222,6 @@ HRESULT PLYXHealingImpl::Repair(QORGeoFactory* container, QORListPtrQORBody& inp
   const double maxDeformation = MaxDeformation(container);
   const double precision = _largeTolerance ? maxDeformation : resolution;
   try {
-    std::vector<Finding> findings;
-    if (_repair)
-      FindAnomalies(input, original, resolution, maxDeformation, findings);
-
     // Every step works on the copy: the input body's shape is never touched.
     BRepBuilderAPI_Copy copy(original, Standard_True, Standard_False);
     TopoDS_Shape shape = copy.Shape();
@@ -234,17 +232,24 @@ HRESULT PLYXHealingImpl::Repair(QORGeoFactory* container, QORListPtrQORBody& inp
     if (_repair) {
       if (_offset)
         shape = OffsetsToBSplines(shape, changes);
-      shape = Fix(shape, precision, maxDeformation, changes);
+      shape = Fix(shape, precision, maxDeformation, changes, true);
       if (HasFreeEdges(shape)) {
+        // Once the free edges are sewn the wires are whole: the shape's own fixes suffice.
         shape = Sew(shape, maxDeformation, changes);
-        shape = Fix(shape, precision, maxDeformation, changes);
+        shape = Fix(shape, precision, maxDeformation, changes, false);
       }
     }
     if (_simplify)
       shape = Unify(shape, resolution, changes);
 
-    if (findings.empty() && !Changed(changes))
-      return S_FALSE;
+    // Nothing changed: a body is made only for what the check still finds.
+    if (!Changed(changes)) {
+      std::vector<Finding> findings;
+      if (_repair)
+        FindAnomalies(input, original, resolution, maxDeformation, findings);
+      if (findings.empty())
+        return S_FALSE;
+    }
     history.Merge(changes);
     QORBody* made = Output(container, input, original, shape, history, oldIds, newIds);
     if (!made)
