@@ -108,8 +108,11 @@ QORCurve* QORPartCurveTools::GlobalCreate3DCurveCore(QORCurve* curve) {
       PartTracePrint(2, "GlobalCreate3DCurve -> 2. Transform %s curve ( HRX method ).\n",
                      pcurve->IsA());
     if (pcurve && container) {
-      const double length = LengthOf(pcurve);
       const double resolution = container->GetResolution();
+      // A chord of at least the resolution is enough to know the length is not below it.
+      const bool longChord =
+          pcurve->GetStartPoint().DistanceTo(pcurve->GetEndPoint()) >= resolution;
+      const double length = longChord ? resolution : LengthOf(pcurve);
       QORCurve* space = nullptr;
       if (length < resolution) {
         const QORUnicodeString lengthText = QORUnicodeString().BuildFromNum(length, "%g");
@@ -198,8 +201,11 @@ QORCurve* QORPartCurveTools::GlobalCreate3DCurve_Fitted(QORCurve* curve) {
                      support ? support->IsA() : "");
       if (pcurve->IsPersistent())
         PartTracePrint(4, "Tag de la PCurve: %ld", static_cast<long>(pcurve->GetPersistentTag()));
-      if (!(LengthOf(pcurve) > container->GetResolution()))
-        tolerance = container->GetResolution() * kSmallCurveShare;
+      // The chord bounds the length from below: only a short chord needs the length measured.
+      const double resolution = container->GetResolution();
+      if (!(pcurve->GetStartPoint().DistanceTo(pcurve->GetEndPoint()) > resolution) &&
+          !(LengthOf(pcurve) > resolution))
+        tolerance = resolution * kSmallCurveShare;
     }
     QORCrvFittingToNurbsCrv* made = QORPGMCreateCrvFittingToNurbsCrv(
         container, FreshConfiguration().Ptr(), curve, limits, tolerance,

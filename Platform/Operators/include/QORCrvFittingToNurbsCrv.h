@@ -27,7 +27,8 @@ enum QORCrvFittingOption : int {
 /// Deviation: the largest distance in 3D between the piece and the result found by sampling
 /// both ways: from points of the piece to the result and from points of the result to the piece,
 /// at S = max(100, 20 x the result's arcs) equally spaced parameters of the result and S of the
-/// piece (spread evenly over its components, at least 20 each), ends included. A result is kept
+/// piece (spread evenly over its components, at least 20 each), ends included; 0, without
+/// sampling, for an exact conversion of a single piece (the same trace). A result is kept
 /// only when its deviation is at most the tolerance; an approximation above it is tried again at a
 /// quarter of the tolerance, up to the retry count (SetRetry).
 ///

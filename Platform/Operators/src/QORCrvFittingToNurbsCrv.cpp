@@ -72,6 +72,13 @@ bool HasExactConversion(const Handle(Geom2d_Curve) & curve) {
 int NbArcs(const Handle(Geom_BSplineCurve) & curve) { return curve->NbKnots() - 1; }
 int NbArcs(const Handle(Geom2d_BSplineCurve) & curve) { return curve->NbKnots() - 1; }
 
+// The length of the piece, or its chord when the chord already reaches bound (the length is then
+// at least bound, which is all the degenerate test asks).
+double LengthAtLeast(const Adaptor3d_Curve& curve, double first, double last, double bound) {
+  const double chord = curve.Value(first).Distance(curve.Value(last));
+  return chord >= bound ? chord : GCPnts_AbscissaPoint::Length(curve, first, last);
+}
+
 // The deviation between the sources and the result (see the header): both ways, by sampling.
 double Deviation(const std::vector<Source>& sources, const Adaptor3d_Curve& result, int arcs) {
   const int samples = std::max(kMinSamples, kSamplesPerArc * arcs);
@@ -189,7 +196,7 @@ int QORCrvFittingToNurbsCrv::FitCurve() {
     source.first = piece.low + shift;
     source.last = piece.high + shift;
     source.sense = piece.sense;
-    length += GCPnts_AbscissaPoint::Length(*source.adaptor, source.first, source.last);
+    length += LengthAtLeast(*source.adaptor, source.first, source.last, _tolerance);
     sources.push_back(source);
   }
   // Only a piece shorter than the fitting tolerance is degenerate: a fit tighter than the
@@ -246,7 +253,10 @@ int QORCrvFittingToNurbsCrv::FitCurve() {
     Handle(Geom_BSplineCurve) result = chain.BSplineCurve();
     if (result.IsNull() || NbArcs(result) > _maxArcs)
       return QORRunToleranceNotReached;
-    const double deviation = Deviation(sources, GeomAdaptor_Curve(result), NbArcs(result));
+    // An exact conversion of a single piece is the piece itself: nothing to measure.
+    const double deviation = exact && sources.size() == 1
+                                 ? 0.0
+                                 : Deviation(sources, GeomAdaptor_Curve(result), NbArcs(result));
     best = std::min(best, deviation);
     if (deviation <= _tolerance) {
       if (_keepRange)
@@ -284,22 +294,20 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
   source.sense = limits.GetStart() <= limits.GetEnd() ? 1 : -1;
   if (source.adaptor.IsNull())
     return QORRunInvalidInput;
-  const double length = GCPnts_AbscissaPoint::Length(*source.adaptor, source.first, source.last);
+  const double length = LengthAtLeast(*source.adaptor, source.first, source.last, _tolerance);
   if (!(length >= _tolerance))
     return QORRunInvalidInput;
   const std::vector<Source> sources{source};
 
   const int maxDegree = _cubic ? kCubicDegree : kDefaultMaxDegree;
   const GeomAbs_Shape continuity = _c2 && !_cubic ? GeomAbs_C2 : GeomAbs_C1;
-  // The fit is made in the support's (u, v): a 2D tolerance that the support stretches to at
-  // most the 3D one.
-  const double stretch = SupportStretch(pcurve, limits.GetLowParam(), limits.GetHighParam());
-  if (!(stretch > 0.0))
-    return QORRunInvalidInput;
+  // An approximation is made in the support's (u, v): a 2D tolerance that the support stretches
+  // to at most the 3D one. The stretch is measured only when an approximation needs it.
+  double stretch = 0.0;
 
   double best = std::numeric_limits<double>::infinity();
-  double tolerance = _tolerance / (stretch * std::sqrt(2.0));
-  for (int attempt = 0; attempt <= _retries; ++attempt, tolerance *= kRetryFactor) {
+  double share = 1.0;
+  for (int attempt = 0; attempt <= _retries; ++attempt, share *= kRetryFactor) {
     Handle(Geom2d_BSplineCurve) bspline;
     bool exact = false;
     if (_option == QORCrvFittingExactWherePossible && HasExactConversion(kernel->curve2d)) {
@@ -310,6 +318,12 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
         bspline.Nullify();
     }
     if (bspline.IsNull()) {
+      if (!(stretch > 0.0)) {
+        stretch = SupportStretch(pcurve, limits.GetLowParam(), limits.GetHighParam());
+        if (!(stretch > 0.0))
+          return QORRunInvalidInput;
+      }
+      const double tolerance = share * _tolerance / (stretch * std::sqrt(2.0));
       Handle(Adaptor2d_Curve2d) trimmed = ModelerTraceAdaptorOf(pcurve, source.first, source.last);
       Geom2dConvert_ApproxCurve approx(trimmed, tolerance, continuity, _maxArcs, maxDegree);
       if (!approx.HasResult())
@@ -318,8 +332,11 @@ int QORCrvFittingToNurbsCrv::FitPCurve() {
     }
     if (source.sense < 0)
       bspline->Reverse();
-    Handle(Adaptor3d_Curve) onSupport = OnSurfaceAdaptor(new Geom2dAdaptor_Curve(bspline), support);
-    const double deviation = Deviation(sources, *onSupport, NbArcs(bspline));
+    // An exact conversion of the 2D curve has the same trace on the support.
+    const double deviation =
+        exact ? 0.0
+              : Deviation(sources, *OnSurfaceAdaptor(new Geom2dAdaptor_Curve(bspline), support),
+                          NbArcs(bspline));
     best = std::min(best, deviation);
     if (deviation <= _tolerance) {
       if (_keepRange)
