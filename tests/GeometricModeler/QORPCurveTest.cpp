@@ -3,18 +3,18 @@
 // on a cylinder, whose u is an arc length; and the refusals.
 #include "QORCurveKernel.h"
 #include "QORCurveKinds.h"
-#include "QOREdgeCurve.h"
-#include "QORLine.h"
-#include "QORTabulatedCylinder.h"
 #include "QORCylinder.h"
+#include "QOREdgeCurve.h"
 #include "QORGeoFactory.h"
 #include "QORGeometryTestSupport.h"
 #include "QORKnotVector.h"
+#include "QORLine.h"
 #include "QORLiveObjectCheck.h"
 #include "QORMathAxis.h"
 #include "QORMathAxis2D.h"
 #include "QORMathConstants.h"
 #include "QORMathPlane.h"
+#include "QORNurbsCurve.h"
 #include "QORPCircle.h"
 #include "QORPCurveEquation.h"
 #include "QORPEllipse.h"
@@ -22,9 +22,9 @@
 #include "QORPNurbs.h"
 #include "QORPSpline.h"
 #include "QORPlane.h"
-#include "QORSurfaceKernel.h"
-#include "QORNurbsCurve.h"
 #include "QORPointOnSurface.h"
+#include "QORSurfaceKernel.h"
+#include "QORTabulatedCylinder.h"
 
 #include <gtest/gtest.h>
 
@@ -555,9 +555,9 @@ TEST_F(QORPCurveTest, SetSupport_TakesOnlyASurfaceOfTheSameParametrisation) {
 // the p-curve's own parameter; the equation kinds have no such curve.
 TEST_P(QORPCurveKindTest, SpaceCurve_OnAPlaneTheExactImageOfTheSameParameter) {
   const int kind = GetParam().kindCode;
-  const int expected = kind == QORKindPLine      ? QORKindLine
-                       : kind == QORKindPCircle  ? QORKindCircle
-                       : kind == QORKindPEllipse ? QORKindEllipse
+  const int expected = kind == QORKindPLine                              ? QORKindLine
+                       : kind == QORKindPCircle                          ? QORKindCircle
+                       : kind == QORKindPEllipse                         ? QORKindEllipse
                        : kind == QORKindPNurbs || kind == QORKindPSpline ? QORKindNurbsCurve
                        // an equation carrying a circle's trace is a circle
                        : std::string(GetParam().name) == "PCurveEquationOfAPCircle" ? QORKindCircle

@@ -41,12 +41,12 @@ std::unique_ptr<QORFrFNurbsMultiForm> Form(const QORGeoFactory& container, const
 }
 
 // A cubic of four arcs along a gentle wave: nothing to find.
-const CurveData kClean = {3,
-                          {0, 1, 2, 3, 4},
-                          {4, 1, 1, 1, 4},
-                          {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 1, 0},
-                           {6, 0, 0}},
-                          {}};
+const CurveData kClean = {
+    3,
+    {0, 1, 2, 3, 4},
+    {4, 1, 1, 1, 4},
+    {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 1, 0}, {6, 0, 0}},
+    {}};
 
 struct TypeCase {
   const char* name;

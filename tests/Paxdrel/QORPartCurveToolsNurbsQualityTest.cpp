@@ -28,18 +28,18 @@ struct CurveData {
   std::vector<QORMathPoint> poles;
 };
 
-const CurveData kClean = {3,
-                          {0, 1, 2, 3, 4},
-                          {4, 1, 1, 1, 4},
-                          {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 1, 0},
-                           {6, 0, 0}}};
+const CurveData kClean = {
+    3,
+    {0, 1, 2, 3, 4},
+    {4, 1, 1, 1, 4},
+    {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 1, 0}, {6, 0, 0}}};
 const CurveData kCollapsed = {
     3, {0, 1}, {4, 4}, {{0, 0, 0}, {0.0001, 0, 0}, {0.0002, 0.0001, 0}, {0.0003, 0, 0}}};
-const CurveData kCloseKnots = {3,
-                               {0, 1, 1 + 1e-9, 2, 3},
-                               {4, 1, 1, 1, 4},
-                               {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 1, 0},
-                                {6, 0, 0}}};
+const CurveData kCloseKnots = {
+    3,
+    {0, 1, 1 + 1e-9, 2, 3},
+    {4, 1, 1, 1, 4},
+    {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 1, 0}, {6, 0, 0}}};
 const CurveData kTurnedBack = {
     3, {0, 1, 2}, {4, 1, 4}, {{0, 0, 0}, {-1, 0, 0}, {2, 1, 0}, {3, 0, 0}, {4, 1, 0}}};
 
@@ -48,7 +48,8 @@ using Message = std::pair<std::string, int>; // key, level
 class QORPartCurveToolsNurbsQualityTest : public ::testing::Test {
 protected:
   QORPartCurveToolsNurbsQualityTest()
-      : _container(QORGeoFactory_var::Adopt(new QORGeoFactory)), _sink(QORPartMessageLevel::kTexts) {}
+      : _container(QORGeoFactory_var::Adopt(new QORGeoFactory)),
+        _sink(QORPartMessageLevel::kTexts) {}
   ~QORPartCurveToolsNurbsQualityTest() override { QORPartCurveTools::DeleteInstance(); }
 
   QORPartCurveTools& Tools() { return *QORPartCurveTools::GetInstance(); }
@@ -56,11 +57,10 @@ protected:
     QORMathSetOfPoints poles;
     for (const QORMathPoint& p : d.poles)
       poles.Append(p);
-    return new QORFrFNurbsMultiForm(
-        nullptr, poles, 1,
-        QORKnotVector(d.degree, false, static_cast<int>(d.knots.size()), d.knots.data(),
-                      d.multiplicities.data()),
-        3, false, nullptr, *_container->GetTolerance());
+    return new QORFrFNurbsMultiForm(nullptr, poles, 1,
+                                    QORKnotVector(d.degree, false, static_cast<int>(d.knots.size()),
+                                                  d.knots.data(), d.multiplicities.data()),
+                                    3, false, nullptr, *_container->GetTolerance());
   }
   // A bilinear patch on the four poles ((1, 1), (1, 2), (2, 1), (2, 2)).
   QORFrFNurbsBipar* Patch(const std::vector<QORMathPoint>& poles) {
@@ -98,7 +98,13 @@ TEST_F(QORPartCurveToolsNurbsQualityTest, Curves_AnswersAndMessagesByFlags) {
   };
   const Case cases[] = {
       {"clean cubic", kClean, 1, 1, S_OK, false, {}},
-      {"collapsed curve", kCollapsed, 1, 2, 1, false, {{kCurve + "Warning.CheckNurbsQualDiag1", 0}}},
+      {"collapsed curve",
+       kCollapsed,
+       1,
+       2,
+       1,
+       false,
+       {{kCurve + "Warning.CheckNurbsQualDiag1", 0}}},
       {"close knots found by the final check",
        kCloseKnots,
        1,
@@ -144,8 +150,7 @@ TEST_F(QORPartCurveToolsNurbsQualityTest, Curves_AnswersAndMessagesByFlags) {
 TEST_F(QORPartCurveToolsNurbsQualityTest, Surfaces_RejectedOnlyWhenCollapsedBothWays) {
   const unsigned char flags = 1;
   // Collapsed both ways: two findings, rejected.
-  QORFrFNurbsBipar* point =
-      Patch({{0, 0, 0}, {0, 0.0002, 0}, {0.0001, 0, 0}, {0.0002, 0.0001, 0}});
+  QORFrFNurbsBipar* point = Patch({{0, 0, 0}, {0, 0.0002, 0}, {0.0001, 0, 0}, {0.0002, 0.0001, 0}});
   QORFrFNurbsMultiForm* noCurve = nullptr;
   int answer = 0;
   EXPECT_EQ(Tools().CheckNurbsQuality(_container.Ptr(), &noCurve, &point, nullptr, &flags, &answer),
@@ -174,13 +179,13 @@ TEST_F(QORPartCurveToolsNurbsQualityTest, NeitherDefinition_FailsWithTheAnswerGo
   QORFrFNurbsMultiForm* noCurve = nullptr;
   QORFrFNurbsBipar* noSurface = nullptr;
   int answer = 0;
-  EXPECT_EQ(Tools().CheckNurbsQuality(_container.Ptr(), &noCurve, &noSurface, nullptr, nullptr,
-                                      &answer),
-            E_FAIL);
+  EXPECT_EQ(
+      Tools().CheckNurbsQuality(_container.Ptr(), &noCurve, &noSurface, nullptr, nullptr, &answer),
+      E_FAIL);
   EXPECT_EQ(answer, 1);
-  EXPECT_EQ(Tools().CheckNurbsQuality(_container.Ptr(), nullptr, nullptr, nullptr, nullptr,
-                                      nullptr),
-            E_FAIL);
+  EXPECT_EQ(
+      Tools().CheckNurbsQuality(_container.Ptr(), nullptr, nullptr, nullptr, nullptr, nullptr),
+      E_FAIL);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -190,9 +195,9 @@ TEST_F(QORPartCurveToolsNurbsQualityTest, CorrectNurbs_KeepsTheDefinitionWithout
   QORFrFNurbsMultiForm* const given = form;
   QORFrFNurbsBipar* surface = nullptr;
   int count = -1;
-  EXPECT_EQ(Tools().CheckNurbsDiagnostic(0, 0, 1, _container.Ptr(), &form, &surface, nullptr, 1,
-                                         count),
-            S_OK);
+  EXPECT_EQ(
+      Tools().CheckNurbsDiagnostic(0, 0, 1, _container.Ptr(), &form, &surface, nullptr, 1, count),
+      S_OK);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Tools().CorrectNurbs(nullptr, 0, 0, &form, &surface), E_FAIL);
   EXPECT_EQ(form, given);

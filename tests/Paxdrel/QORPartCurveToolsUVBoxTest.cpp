@@ -88,9 +88,9 @@ TEST_F(QORPartCurveToolsUVBoxTest, DetectExternalLoop_OuterBoxHoldsAllOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int index = c.candidate;
-    EXPECT_EQ(Tools().DetectExternalLoop(c.boxes.data(), static_cast<int>(c.boxes.size()), index,
-                                         0.001),
-              c.result);
+    EXPECT_EQ(
+        Tools().DetectExternalLoop(c.boxes.data(), static_cast<int>(c.boxes.size()), index, 0.001),
+        c.result);
     EXPECT_EQ(index, c.index);
   }
   int index = 0;
@@ -131,8 +131,8 @@ TEST_F(QORPartCurveToolsUVBoxTest, GetBoundaryParams_LowestAndHighestCorners) {
   const std::vector<std::string> texts = sink.Texts();
   char expected[256];
   std::snprintf(expected, sizeof expected,
-                "[7811] Params of  boundary Nb. %d / U : %g -> %g / V : %g -> %g", 1, 2.0, 3.0,
-                0.0, 1.0);
+                "[7811] Params of  boundary Nb. %d / U : %g -> %g / V : %g -> %g", 1, 2.0, 3.0, 0.0,
+                1.0);
   EXPECT_TRUE(Has(texts, expected));
   std::snprintf(expected, sizeof expected,
                 "[7812] Left boundary could be Nb. %d / Right boundary could be Nb.  %d", 0, 2);
@@ -154,8 +154,8 @@ TEST_F(QORPartCurveToolsUVBoxTest, CheckLoopInSurface_ReportsTheLoopsOutside) {
                 100.0);
   EXPECT_EQ(sink.Texts()[2], expected);
   std::snprintf(expected, sizeof expected,
-                "[7842] Params of  Loop Nb. %d / U : %g -> %g / V : %g -> %g", 1, 90.0, 110.0,
-                90.0, 110.0);
+                "[7842] Params of  Loop Nb. %d / U : %g -> %g / V : %g -> %g", 1, 90.0, 110.0, 90.0,
+                110.0);
   EXPECT_EQ(sink.Texts()[1], expected);
   EXPECT_EQ(sink.Texts()[0],
             "[7844] !!! --> The Surface of the Face does not contain (at least) the Loop Nb. 1");
@@ -214,13 +214,11 @@ TEST_F(QORPartCurveToolsUVBoxTest, CheckPCurveInSurface_WithinTheResolution) {
     char expected[256];
     std::snprintf(expected, sizeof expected,
                   "[7905] --> Limits of the PCurve Nb. %d U = %g --> %g ; V = %g --> %g", 3,
-                  c.start.GetParamU(), c.end.GetParamU(), c.start.GetParamV(),
-                  c.end.GetParamV());
+                  c.start.GetParamU(), c.end.GetParamU(), c.start.GetParamV(), c.end.GetParamV());
     EXPECT_EQ(texts[0], expected);
     std::snprintf(expected, sizeof expected,
                   "[7909] --> Bounding box of the PCurve Nb. %d U = %g --> %g ; V = %g --> %g", 3,
-                  c.start.GetParamU(), c.end.GetParamU(), c.start.GetParamV(),
-                  c.end.GetParamV());
+                  c.start.GetParamU(), c.end.GetParamU(), c.start.GetParamV(), c.end.GetParamV());
     EXPECT_EQ(texts[1], expected);
     if (c.result == 1) {
       std::snprintf(expected, sizeof expected,

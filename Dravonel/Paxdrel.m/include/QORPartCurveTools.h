@@ -153,8 +153,7 @@ public:
   /// 0 .. n-1 it is taken as 0): the box that holds every other box within tolerance. S_OK with
   /// index set; 1 with index 0 for a single loop; E_FAIL for no box or when no box holds them
   /// all (index -1).
-  HRESULT DetectExternalLoop(const QORSurLimits* boxes, int n, int& index,
-                             double tolerance) const;
+  HRESULT DetectExternalLoop(const QORSurLimits* boxes, int n, int& index, double tolerance) const;
   /// Of n >= 3 loop boxes, the loop with the lowest (uMin, vMin) corner (pair[0], "left") and the
   /// one with the highest (uMax, vMax) corner (pair[1], "right"), ties going to the later loop.
   /// pair (two ints) is (-1, -1) first. S_OK when the two differ; E_FAIL otherwise, or for no

@@ -55,9 +55,9 @@ void SendAboutCurve(const char* key, QORCurve* curve, const QORUnicodeString* ex
   QORExchangeErr* sink = ExportSink();
   if (!sink)
     return;
-  const QORUnicodeString parameters[] = {
-      QORUnicodeString().BuildFromNum(IdOf(curve), "%d"), QORUnicodeString(curve->IsA()),
-      QORUnicodeString("(D)"), extra ? *extra : QORUnicodeString()};
+  const QORUnicodeString parameters[] = {QORUnicodeString().BuildFromNum(IdOf(curve), "%d"),
+                                         QORUnicodeString(curve->IsA()), QORUnicodeString("(D)"),
+                                         extra ? *extra : QORUnicodeString()};
   sink->PutMsgPars(extra ? 4 : 3, parameters, key, QORPartCatalog::kExport);
 }
 
@@ -146,8 +146,7 @@ QORCurve* QORPartCurveTools::GlobalCreate3DCurveCore(QORCurve* curve) {
         container->Remove(space);
         return GlobalCreate3DCurve_Fitted(pcurve);
       }
-      PartTracePrint(2, "GlobalCreate3DCurve -> 2.4. End : This is a %s 3D curve.\n",
-                     space->IsA());
+      PartTracePrint(2, "GlobalCreate3DCurve -> 2.4. End : This is a %s 3D curve.\n", space->IsA());
       return space;
     }
 
@@ -166,8 +165,8 @@ QORCurve* QORPartCurveTools::GlobalCreate3DCurveCore(QORCurve* curve) {
       if (covered.IsEmpty() || !component)
         continue;
       // The edge curve's own component is never limited: a read leaves the model as it was.
-      QORCurve* copy = CloneCurve(component, edgeContainer ? edgeContainer
-                                                           : component->GetContainer());
+      QORCurve* copy =
+          CloneCurve(component, edgeContainer ? edgeContainer : component->GetContainer());
       if (!copy)
         continue;
       if (copy->SetLimits(covered))
@@ -177,8 +176,7 @@ QORCurve* QORPartCurveTools::GlobalCreate3DCurveCore(QORCurve* curve) {
     }
     if (!result)
       result = edge;
-    PartTracePrint(2, "GlobalCreate3DCurve -> 3.2. End : This is a %s 3D curve.\n",
-                   result->IsA());
+    PartTracePrint(2, "GlobalCreate3DCurve -> 3.2. End : This is a %s 3D curve.\n", result->IsA());
     return result;
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
@@ -207,9 +205,9 @@ QORCurve* QORPartCurveTools::GlobalCreate3DCurve_Fitted(QORCurve* curve) {
           !(LengthOf(pcurve) > resolution))
         tolerance = resolution * kSmallCurveShare;
     }
-    QORCrvFittingToNurbsCrv* made = QORPGMCreateCrvFittingToNurbsCrv(
-        container, FreshConfiguration().Ptr(), curve, limits, tolerance,
-        QORCrvFittingExactWherePossible, 1);
+    QORCrvFittingToNurbsCrv* made =
+        QORPGMCreateCrvFittingToNurbsCrv(container, FreshConfiguration().Ptr(), curve, limits,
+                                         tolerance, QORCrvFittingExactWherePossible, 1);
     ScopedOperator<QORCrvFittingToNurbsCrv> op(made);
     QORCurve* result = nullptr;
     if (op) {

@@ -72,8 +72,7 @@ HRESULT QORPartCurveTools::RunNurbsCheck(QORNurbsQuality* checker, int type, int
 }
 
 HRESULT QORPartCurveTools::CorrectNurbs(QORNurbsQuality* checker, int type, int surfaceFlag,
-                                        QORFrFNurbsMultiForm** curve,
-                                        QORFrFNurbsBipar** surface) {
+                                        QORFrFNurbsMultiForm** curve, QORFrFNurbsBipar** surface) {
   if (!checker)
     return E_FAIL;
   try {
@@ -109,9 +108,8 @@ HRESULT QORPartCurveTools::CorrectNurbs(QORNurbsQuality* checker, int type, int 
 HRESULT QORPartCurveTools::CheckNurbsDiagnostic(int surfaceFlag, int type, int severity,
                                                 QORGeoFactory* container,
                                                 QORFrFNurbsMultiForm** curve,
-                                                QORFrFNurbsBipar** surface,
-                                                QORBaseUnknown* element, int correct,
-                                                int& count) {
+                                                QORFrFNurbsBipar** surface, QORBaseUnknown* element,
+                                                int correct, int& count) {
   HRESULT result = E_FAIL;
   count = 0;
   try {
@@ -201,8 +199,7 @@ HRESULT QORPartCurveTools::CheckNurbsAllDiagnostics(int surfaceFlag, unsigned ch
   }
 }
 
-HRESULT QORPartCurveTools::CheckNurbsQuality(QORGeoFactory* container,
-                                             QORFrFNurbsMultiForm** curve,
+HRESULT QORPartCurveTools::CheckNurbsQuality(QORGeoFactory* container, QORFrFNurbsMultiForm** curve,
                                              QORFrFNurbsBipar** surface, QORBaseUnknown* element,
                                              const unsigned char* flags, int* answer) {
   if (answer)
@@ -230,9 +227,8 @@ HRESULT QORPartCurveTools::CheckNurbsQuality(QORGeoFactory* container,
     return 1;
   }
   if (count == 0 && !surfaceFlag && (bits & kCheckClosure)) {
-    const HRESULT closure = CheckNurbsDiagnostic(surfaceFlag, QORNurbsClosureMismatch, 0,
-                                                 container, curve, examinedSurface, element, 1,
-                                                 count);
+    const HRESULT closure = CheckNurbsDiagnostic(surfaceFlag, QORNurbsClosureMismatch, 0, container,
+                                                 curve, examinedSurface, element, 1, count);
     if (closure < 0)
       return closure;
     if (closure == 1) {
@@ -244,9 +240,8 @@ HRESULT QORPartCurveTools::CheckNurbsQuality(QORGeoFactory* container,
     unsigned char bit;
     int type;
   };
-  for (const Corrected& step :
-       {Corrected{kCheckCloseKnots, QORNurbsCloseKnots},
-        Corrected{kCheckEndTangents, QORNurbsBadEndTangent}}) {
+  for (const Corrected& step : {Corrected{kCheckCloseKnots, QORNurbsCloseKnots},
+                                Corrected{kCheckEndTangents, QORNurbsBadEndTangent}}) {
     if (!(bits & step.bit))
       continue;
     // A failure of these corrected checks leaves the definition as it was: it is ignored.

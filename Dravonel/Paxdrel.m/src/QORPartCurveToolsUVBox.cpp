@@ -159,9 +159,8 @@ HRESULT QORPartCurveTools::GetBoundaryParams(const QORSurLimits* boxes, int n, i
   return S_OK;
 }
 
-int QORPartCurveTools::CheckLoopInSurface(const QORSurLimits& surfaceBox,
-                                          const QORSurLimits* boxes, int n,
-                                          double tolerance) const {
+int QORPartCurveTools::CheckLoopInSurface(const QORSurLimits& surfaceBox, const QORSurLimits* boxes,
+                                          int n, double tolerance) const {
   if (!boxes || n <= 0 || surfaceBox.IsEmpty())
     return -1;
   if (!surfaceBox.IsContaining(boxes[0], tolerance)) {
@@ -243,8 +242,8 @@ HRESULT QORPartCurveTools::CheckPCurveInSurface(QORPCurve* pcurve, QORGeoFactory
 }
 
 int QORPartCurveTools::ChainPCurves(const QORListPtrQORCurve* curves,
-                                    QORListPtrQORPCurve* const* lists, double tolerance,
-                                    int& kind, double& gap) const {
+                                    QORListPtrQORPCurve* const* lists, double tolerance, int& kind,
+                                    double& gap) const {
   kind = 0;
   gap = 0.0;
   if (!curves)
@@ -281,8 +280,8 @@ int QORPartCurveTools::ChainPCurves(const QORListPtrQORCurve* curves,
   return 1;
 }
 
-int QORPartCurveTools::CheckPCurveChain(const QORListPtrQORPCurve* pcurves, int m,
-                                        double tolerance, double& gap) const {
+int QORPartCurveTools::CheckPCurveChain(const QORListPtrQORPCurve* pcurves, int m, double tolerance,
+                                        double& gap) const {
   if (!pcurves)
     return -1;
   if (m < 2)

@@ -556,7 +556,7 @@ QORFrFNurbsMultiForm*
 QORFrFNurbsKernel::NewMultiForm(int dimension, const std::vector<Handle(Geom_BSplineCurve)>& curves,
                                 const QORTolerance& tolerance) {
   Curves made;
-  for (const Handle(Geom_BSplineCurve)& curve : curves) {
+  for (const Handle(Geom_BSplineCurve) & curve : curves) {
     if (curve.IsNull()) {
       made.clear();
       break;

@@ -9,11 +9,11 @@
 #include "QORGeoFactory.h"
 #include "QORLine.h"
 #include "QORNurbsCurve.h"
-#include "QORPLine.h"
-#include "QORTabulatedCylinder.h"
 #include "QORPCurveSupport.h"
+#include "QORPLine.h"
 #include "QORSurface.h"
 #include "QORSurfaceKernel.h"
+#include "QORTabulatedCylinder.h"
 
 #include <Adaptor3d_CurveOnSurface.hxx>
 #include <BndLib_Add2dCurve.hxx>
@@ -26,12 +26,12 @@
 #include <Geom2d_Ellipse.hxx>
 #include <Geom2d_Hyperbola.hxx>
 #include <Geom2d_Line.hxx>
-#include <GeomAPI.hxx>
-#include <Geom_Plane.hxx>
-#include <gp_Pln.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAPI.hxx>
 #include <GeomAdaptor_Surface.hxx>
+#include <Geom_Plane.hxx>
 #include <Precision.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -315,8 +315,8 @@ namespace {
 
 // A curve of the curve family on a filled kernel, adopted by container.
 template <class Leaf>
-QORCurve* AdoptSpaceCurve(QORGeoFactory& container, const Handle(Geom_Curve) & curve,
-                          double shift, const QORCrvLimits& limits) {
+QORCurve* AdoptSpaceCurve(QORGeoFactory& container, const Handle(Geom_Curve) & curve, double shift,
+                          const QORCrvLimits& limits) {
   Leaf* made = new (std::nothrow) Leaf;
   if (!made)
     return nullptr;
@@ -376,7 +376,8 @@ QORCurve* CopyOf(const QORCurve& source, QORGeoFactory& container) {
     pto->SetSupport(pfrom->GetSupport());
   }
   if (const auto* edge = dynamic_cast<const QOREdgeCurve*>(&source))
-    QORKernelOf(static_cast<QOREdgeCurve*>(copy))->SetComponents(QORKernelOf(edge)->GetComponents());
+    QORKernelOf(static_cast<QOREdgeCurve*>(copy))
+        ->SetComponents(QORKernelOf(edge)->GetComponents());
   container.AdoptRoot(copy);
   return copy;
 }

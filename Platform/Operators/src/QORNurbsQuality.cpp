@@ -255,7 +255,8 @@ std::vector<Curve> LinesOf(const Surface& surface, bool alongU, int count) {
   std::vector<Curve> lines;
   for (int s = 0; s < count; ++s) {
     const double f = count == 1 ? 0.5 : static_cast<double>(s) / (count - 1);
-    Handle(Geom_Curve) line = alongU ? surface->VIso(v0 + f * (v1 - v0)) : surface->UIso(u0 + f * (u1 - u0));
+    Handle(Geom_Curve) line =
+        alongU ? surface->VIso(v0 + f * (v1 - v0)) : surface->UIso(u0 + f * (u1 - u0));
     Curve bspline = Handle(Geom_BSplineCurve)::DownCast(line);
     if (!bspline.IsNull())
       lines.push_back(bspline);
@@ -328,9 +329,9 @@ int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds) {
           hit = multiplicity > degree;
         if (!lines.empty() && lines.front()->NbKnots() == nbKnots)
           for (const Curve& line : lines)
-            hit = hit || (type == QORNurbsBreak ? Broken(line, i, bounds.resolution)
-                                                : multiplicity == degree &&
-                                                      Kinked(line, i, bounds.angular));
+            hit = hit || (type == QORNurbsBreak
+                              ? Broken(line, i, bounds.resolution)
+                              : multiplicity == degree && Kinked(line, i, bounds.angular));
         found += hit ? 1 : 0;
       }
       break;
@@ -477,8 +478,8 @@ Surface MergedSurface(const Surface& surface, bool alongU, int merged) {
   const TColStd_Array1OfInteger& uMults = alongU ? outMults : otherMults;
   const TColStd_Array1OfReal& vKnots = alongU ? otherKnots : outKnots;
   const TColStd_Array1OfInteger& vMults = alongU ? otherMults : outMults;
-  return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults,
-                                 surface->UDegree(), surface->VDegree());
+  return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults, surface->UDegree(),
+                                 surface->VDegree());
 }
 
 double SurfaceGap(const Surface& a, const Surface& b) {
@@ -508,9 +509,8 @@ bool MergeCloseKnots(Surface& surface, const Bounds& bounds) {
         surface->VKnots(knots);
         surface->VMultiplicities(multiplicities);
       }
-      const int merged = MergeIndex(knots, multiplicities,
-                                    alongU ? surface->UDegree() : surface->VDegree(), i,
-                                    bounds.knot);
+      const int merged = MergeIndex(
+          knots, multiplicities, alongU ? surface->UDegree() : surface->VDegree(), i, bounds.knot);
       if (merged == 0) {
         ++i;
         continue;
@@ -567,8 +567,9 @@ bool CloseEnds(Surface& surface, const Bounds& bounds) {
     const int rows = alongU ? surface->NbVPoles() : surface->NbUPoles();
     double largest = 0.0;
     for (int j = 1; j <= rows; ++j)
-      largest = std::max(largest, (alongU ? surface->Pole(1, j) : surface->Pole(j, 1))
-                                      .Distance(alongU ? surface->Pole(n, j) : surface->Pole(j, n)));
+      largest =
+          std::max(largest, (alongU ? surface->Pole(1, j) : surface->Pole(j, 1))
+                                .Distance(alongU ? surface->Pole(n, j) : surface->Pole(j, n)));
     if (!(largest <= bounds.resolution && largest > Precision::Confusion()))
       continue;
     for (int j = 1; j <= rows; ++j) {
@@ -678,8 +679,8 @@ int QORNurbsQuality::RunCorrection() {
       if (copy->isSurface)
         _newBipar.reset(QORFrFNurbsKernel::NewBipar(copy->surface, copy->tolerance));
       else
-        _newForm.reset(QORFrFNurbsKernel::NewMultiForm(copy->dimension, copy->curves,
-                                                       copy->tolerance));
+        _newForm.reset(
+            QORFrFNurbsKernel::NewMultiForm(copy->dimension, copy->curves, copy->tolerance));
     }
     return QORRunOk;
   } catch (const Standard_Failure&) {
