@@ -6,6 +6,9 @@
 #include "QORDefectiveShapes.h"
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBuilder.h"
+#include "QORExchangeModelEdgeUse.h"
+#include "QORExchangeModelVolume.h"
+#include "QORExchangeModelWire.h"
 #include "QORGeoFactory.h"
 #include "QORHRXDebug.h"
 #include "QORPartTopoGeomTools.h"
@@ -125,6 +128,33 @@ TEST_F(DumpHRXElementsTest, CubeShell_CountsItsInputAndTheBodyMadeFromIt) {
             static_cast<double>(QORHRXDebug::GetHRXImplement()->GetCumulatedStreamSize(body)));
   EXPECT_TRUE(TimerRan(34));
   EXPECT_TRUE(TimerRan(35));
+}
+
+TEST_F(DumpHRXElementsTest, VolumesWalkTheirShellsAndWiresAddTheirEdges) {
+  QORTestDocument_var document = MakeDocument();
+  auto volume = _model.Make<QORExchangeModelVolume>();
+  ASSERT_TRUE(volume->AddShell(
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0).Ptr()));
+  ASSERT_TRUE(volume->AddShell(
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(5, 0, 0), 1.0).Ptr()));
+  document->DumpHRXElements(QORBaseUnknown_var(volume.Ptr()), QORBaseUnknown_var());
+  EXPECT_EQ(Counter(39), 12);
+  EXPECT_EQ(Counter(40), 24);
+  EXPECT_EQ(Counter(46), 12);
+  // Nothing measured of a body that is not given.
+  EXPECT_EQ(Counter(41) + Counter(42) + Counter(43), 0);
+
+  _stats.Clear();
+  auto wire = _model.Make<QORExchangeModelWire>();
+  for (int i = 0; i < 2; ++i) {
+    auto use = _model.Make<QORExchangeModelEdgeUse>();
+    use->SetEdge(QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(i, 0, 0),
+                                                       QORMathPoint(i + 1, 0, 0)));
+    ASSERT_TRUE(wire->AddEdgeUse(use));
+  }
+  document->DumpHRXElements(QORBaseUnknown_var(wire.Ptr()), QORBaseUnknown_var());
+  EXPECT_EQ(Counter(39), 0);
+  EXPECT_EQ(Counter(40), 2);
 }
 
 TEST_F(DumpHRXElementsTest, WithoutStatistics_NothingIsCountedAndNothingFails) {

@@ -1,7 +1,7 @@
 // Repair of a grid of 10,000 unit planar faces joined into one shell, every hundredth face raised
 // by 0.005 (100 sewing gaps), through the healing component at maximal deformation 0.01, in faces
 // per second, next to the kernel's own ShapeFix_Shape and BRepBuilderAPI_Sewing of the same shape
-// measured in the same run, and the ratio of the two times.
+// measured in the same run (thread processor time), and the ratio of the two times.
 #include "QORBody.h"
 #include "QORComponent.h"
 #include "QORExchangeInterfaceIds.h"
@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -40,8 +40,12 @@ TopoDS_Shape GridWithGaps() {
   return sewing.SewedShape();
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time of this thread: the machine's other work does not count (both sides run on
+// one thread).
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 void BM_RepairGridOfFaces(benchmark::State& state) {
@@ -61,13 +65,13 @@ void BM_RepairGridOfFaces(benchmark::State& state) {
     QORListPtrQORBody inputs, outputs;
     inputs.Append(body);
     QORListValQORULONG32 oldIds, newIds;
-    auto start = std::chrono::steady_clock::now();
+    double start = Now();
     const HRESULT result =
         healing->Repair(container.Ptr(), inputs, outputs, oldIds, newIds, 0, 0, nullptr);
-    component += Seconds(start);
+    component += Now() - start;
     benchmark::DoNotOptimize(result);
 
-    start = std::chrono::steady_clock::now();
+    start = Now();
     Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(grid);
     fix->SetPrecision(0.001);
     fix->SetMaxTolerance(kMaxDeformation);
@@ -76,7 +80,7 @@ void BM_RepairGridOfFaces(benchmark::State& state) {
     sewing.Add(fix->Shape());
     sewing.Perform();
     benchmark::DoNotOptimize(sewing.SewedShape());
-    kernel += Seconds(start);
+    kernel += Now() - start;
   }
   const double faces = static_cast<double>(kSide * kSide) * state.iterations();
   state.counters["component_faces_per_s"] = faces / component;

@@ -35,7 +35,8 @@
 // Repair needs exactly one input body and works on a copy of its shape: offset surfaces to
 // B-splines (offset mode), the fixes (ShapeFix_Shape, ShapeFix_Wireframe) at the resolution (the
 // maximal deformation with the large-tolerance flag) with the maximal deformation as largest
-// tolerance, the free edges sewn at the maximal deformation and the fixes once more, then with
+// tolerance, the free edges sewn at the maximal deformation and the shell and solid fixes once
+// more, then with
 // the simplify flag the merging of faces on one surface and edges on one curve; with the repair
 // flag clear only that last step runs. The output is one new body of the container, and
 // oldIds[i] -> newIds[i] pairs every face, edge and vertex of the input that has an image in it

@@ -76,6 +76,11 @@ TopoDS_Shape Fix(const TopoDS_Shape& shape, double precision, double tolerance,
   fix->SetPrecision(precision);
   fix->SetMinTolerance(precision);
   fix->SetMaxTolerance(tolerance);
+  // After the sewing the faces were fixed already: the shells and solids are what remains.
+  if (!wireframe) {
+    fix->FixShellTool()->FixFaceMode() = Standard_False;
+    fix->FixFreeFaceMode() = Standard_False;
+  }
   fix->Perform();
   Compose(history, fix->Context()->History());
   TopoDS_Shape fixed = fix->Shape();
