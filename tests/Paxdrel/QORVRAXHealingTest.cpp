@@ -124,3 +124,38 @@ TEST_F(QORVRAXHealingTest, ShiftedBox_IsHealedClosedReportedAndWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QORVRAXHealingTest, SurfaceBody_IsHealedButNeverClosed) {
+  ASSERT_TRUE(QORHealingRegisterComponent());
+  ASSERT_EQ(_sink.Sink().SetCurLevel(4), S_OK);
+  QORVRAXHandle document = QORMakeVRAXDocument();
+  ASSERT_EQ(document->InitializeAsOutput(_folder.File("part").c_str()), S_OK);
+  QORDXImportGeomOptions* options = QORDXImportGeomOptions::CreateInstance();
+  ASSERT_NE(options, nullptr);
+  options->SetXHealingMode(1);
+  options->SetXHealingTolerance(0.05);
+  QORGeoFactory_var container = document->GetGeometricContainer();
+  QORBody* imported = QORMakeBodyFromShape(container.Ptr(), QORShiftedTopBoxShape());
+  QORBaseUnknown_var body(imported);
+  QORExchangeModel model;
+  QORBaseUnknown_var input(model.Make<QORExchangeModelShell>().Ptr());
+  ASSERT_EQ(document->CreateDatumFeatureM2Y7(body, input, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, QORPartDatumType::kSurface,
+                                             QORBaseUnknown_var(), 0, nullptr),
+            1);
+  QORBody_var healed(body);
+  ASSERT_TRUE(healed);
+  EXPECT_NE(healed.Ptr(), imported);
+  EXPECT_EQ(healed->GetDimension(), 2) << "healed, not closed into a volume";
+  for (const std::string& text : _sink.DetailTexts()) {
+    EXPECT_NE(text.rfind("[7989]", 0), 0u);
+    EXPECT_NE(text.rfind("[7994]", 0), 0u);
+    EXPECT_NE(text.rfind("[7993]", 0), 0u);
+  }
+  body = nullptr;
+  healed = nullptr;
+}
+
+} // namespace
