@@ -10,14 +10,19 @@
 #include "QORIExchangeInterface.h"
 #include "QORTopologyKernel.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
@@ -26,12 +31,25 @@
 
 namespace {
 constexpr const char* kVRAXLateType = "VRAX";
+// The relative error the kernel's adaptive integration is held to on B-spline faces. Its
+// fixed-order default is off by up to 1% there (a converted cone: 0.8% of its volume), more than
+// the comparisons with it allow; other faces keep the default, which is exact enough on them and
+// which the adaptive road is not (it wanders by several per cent on surfaces of extrusion).
+constexpr double kIntegrationPrecision = 1.0e-3;
 
-// The kernel's properties of one face or shell, 0 where the kernel cannot integrate them.
-double AreaOf(const TopoDS_Shape& shape) {
+bool IsBSplineFace(const TopoDS_Shape& face) {
+  const GeomAbs_SurfaceType type = BRepAdaptor_Surface(TopoDS::Face(face), false).GetType();
+  return type == GeomAbs_BSplineSurface || type == GeomAbs_BezierSurface;
+}
+
+// The kernel's area of one face, 0 where the kernel cannot integrate it.
+double AreaOf(const TopoDS_Shape& face) {
   try {
     GProp_GProps properties;
-    BRepGProp::SurfaceProperties(shape, properties);
+    if (IsBSplineFace(face))
+      BRepGProp::SurfaceProperties(face, properties, kIntegrationPrecision);
+    else
+      BRepGProp::SurfaceProperties(face, properties);
     const double area = properties.Mass();
     return std::isfinite(area) ? area : 0.0;
   } catch (const Standard_Failure&) {
@@ -39,12 +57,30 @@ double AreaOf(const TopoDS_Shape& shape) {
   }
 }
 
+// The volume a closed shell encloses: the sum of its faces' contributions (each with its sense in
+// the shell) measured from one point, so that every face, integrated its own way, adds to the
+// same figure; taken positive, 0 where the kernel cannot integrate a face.
 double VolumeOf(const TopoDS_Shape& shell) {
   try {
-    GProp_GProps properties;
-    BRepGProp::VolumeProperties(shell, properties);
-    const double volume = std::fabs(properties.Mass());
-    return std::isfinite(volume) ? volume : 0.0;
+    // Near the shell, the contributions stay small next to the volume (no cancellation).
+    TopExp_Explorer vertex(shell, TopAbs_VERTEX);
+    const gp_Pnt from =
+        vertex.More() ? BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())) : gp_Pnt(0.0, 0.0, 0.0);
+    double volume = 0.0;
+    for (TopExp_Explorer explorer(shell, TopAbs_FACE); explorer.More(); explorer.Next()) {
+      const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+      BRepGProp_Face surface(face);
+      const bool adaptive = IsBSplineFace(face);
+      if (surface.NaturalRestriction()) {
+        volume += adaptive ? BRepGProp_Vinert(surface, from, kIntegrationPrecision).Mass()
+                           : BRepGProp_Vinert(surface, from).Mass();
+        continue;
+      }
+      BRepGProp_Domain domain(face);
+      volume += adaptive ? BRepGProp_Vinert(surface, domain, from, kIntegrationPrecision).Mass()
+                         : BRepGProp_Vinert(surface, domain, from).Mass();
+    }
+    return std::isfinite(volume) ? std::fabs(volume) : 0.0;
   } catch (const Standard_Failure&) {
     return 0.0;
   }

@@ -220,6 +220,66 @@ TEST_F(QORExchangeModelTopologyTest, SolidCube_HasVolumeCentreAndArea) {
   EXPECT_EQ(QORIExchangeVolume_var(empty.Ptr())->EnumShells(), nullptr) << "no shell to give";
 }
 
+// The closed shells the builders make, each placed off the origin and (cylinder, sphere) about a
+// slanted axis: the divergence theorem gives the solid's exact volume, area and centre.
+TEST_F(QORExchangeModelTopologyTest, ClosedShells_EncloseTheirSolidsVolume) {
+  const QORMathVector axis = Vec(1, 2, 2) * (1.0 / 3.0);
+  struct Case {
+    const char* name;
+    QOR_var<QORExchangeModelShell> shell;
+    double volume, area;
+    QORMathPoint centre;
+  };
+  const Case cases[] = {
+      {"cube", QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(-1, 0, 2), 3.0), 27.0,
+       54.0, QORMathPoint(0.5, 1.5, 3.5)},
+      {"cylinder",
+       QORExchangeModelBuilder::MakeCylinderShell(_model, QORMathPoint(1, -2, 3), axis,
+                                                  Vec(0, 1, -1), 2.0, 5.0),
+       20.0 * QORPI, 28.0 * QORPI, QORMathPoint(1, -2, 3) + axis * 2.5},
+      {"sphere",
+       QORExchangeModelBuilder::MakeSphereShell(_model, QORMathPoint(4, 1, -2), axis, Vec(1, 0, 0),
+                                                1.5),
+       4.5 * QORPI, 9.0 * QORPI, QORMathPoint(4, 1, -2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.shell);
+    EXPECT_TRUE(c.shell->Closed());
+    double volume = 0.0;
+    ASSERT_TRUE(c.shell->EnclosedVolume(volume));
+    EXPECT_NEAR(volume, c.volume, 1e-9 * c.volume);
+    // The same solid through a volume bounded by the shell, and its shell's area.
+    auto solid = _model.Make<QORExchangeModelVolume>();
+    solid->AddShell(c.shell);
+    double area = 0.0;
+    QORMathVector centre;
+    ASSERT_TRUE(solid->Properties(volume, centre, area));
+    EXPECT_NEAR(volume, c.volume, 1e-9 * c.volume);
+    EXPECT_NEAR(area, c.area, 1e-9 * c.area);
+    const double at[3] = {centre.GetX(), centre.GetY(), centre.GetZ()};
+    QORExpectNear(c.centre, at, 1e-9);
+
+    // Every face turned inwards: the same volume, negative.
+    auto inside = _model.Make<QORExchangeModelShell>();
+    for (int i = 1; i <= c.shell->FaceCount(); ++i)
+      inside->AddFace(c.shell->Face(i), -c.shell->Orientation(i));
+    inside->SetClosed(c.shell->Closed());
+    ASSERT_TRUE(inside->EnclosedVolume(volume));
+    EXPECT_NEAR(volume, -c.volume, 1e-9 * c.volume);
+  }
+
+  // A shell with a face left out encloses nothing; its volume is not made up.
+  auto cup = _model.Make<QORExchangeModelShell>();
+  const Case& cylinder = cases[1];
+  for (int i = 1; i < cylinder.shell->FaceCount(); ++i)
+    cup->AddFace(cylinder.shell->Face(i), cylinder.shell->Orientation(i));
+  double volume = -1.0;
+  EXPECT_FALSE(cup->Closed());
+  EXPECT_FALSE(cup->EnclosedVolume(volume));
+  EXPECT_EQ(volume, -1.0);
+}
+
 TEST_F(QORExchangeModelTopologyTest, RectangularFace_LoopAndArea) {
   auto face = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 5),
                                                            Vec(0, 1, 1), Vec(1, 0, 0), 3.0, 2.0);

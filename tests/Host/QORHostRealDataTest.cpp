@@ -51,6 +51,8 @@ double SecondsSince(Clock::time_point start) {
 
 // The comparison's tolerance on areas.
 constexpr double kAreaTolerance = 0.005;
+// The comparison's tolerance on the volumes of closed shells.
+constexpr double kVolumeTolerance = 0.005;
 // How far an edge's curve may end from its vertices (mm), at the least.
 constexpr double kVertexTolerance = 0.01;
 
@@ -126,6 +128,10 @@ struct ExchangeFaces {
   /// Edges whose curve, evaluated at the edge's start and end parameters, misses its vertices.
   int edgesOffVertices = 0;
   std::string firstOff;
+  /// The closed shells (once per placement) and the volume they enclose, each taken positive as
+  /// the kernel's measure takes it; shells whose volume cannot be integrated are not counted.
+  int closedShells = 0;
+  double volume = 0.0;
 };
 
 // The curve of an edge evaluated where the edge starts and ends lies on the edge's vertices:
@@ -145,9 +151,9 @@ bool CurveReachesVertices(const QORExchangeModelEdge& edge, double tolerance) {
   return (a - edge.StartVertex()->Point()).Norm() <= tolerance &&
          (b - edge.EndVertex()->Point()).Norm() <= tolerance;
 }
-// The area factor of a placement: the square of its scale (1 for the rigid placements of
-// assemblies).
-double AreaFactor(const QORExchangeModelDitto& ditto) {
+// The volume factor of a placement: the absolute determinant of its matrix (1 for the rigid
+// placements of assemblies); areas scale by its power 2/3.
+double VolumeFactor(const QORExchangeModelDitto& ditto) {
   double rotation[9], translation[3];
   if (const_cast<QORExchangeModelDitto&>(ditto).GetTransformation(rotation, translation, nullptr) !=
       S_OK)
@@ -155,15 +161,17 @@ double AreaFactor(const QORExchangeModelDitto& ditto) {
   const double det = rotation[0] * (rotation[4] * rotation[8] - rotation[5] * rotation[7]) -
                      rotation[1] * (rotation[3] * rotation[8] - rotation[5] * rotation[6]) +
                      rotation[2] * (rotation[3] * rotation[7] - rotation[4] * rotation[6]);
-  return std::pow(std::fabs(det), 2.0 / 3.0);
+  return std::fabs(det);
 }
 
 // The faces the module is handed: those of every handed volume, shell and face once each, and
 // those an instance places once per instance (as the kernel's reading repeats them), with the
-// area its placement gives them.
+// volume factor its placement gives them; the shells the same way.
 ExchangeFaces FacesOf(const QORHostTranslation& translation) {
   std::map<QORExchangeModelFace*, double> faces;
   std::vector<std::pair<QORExchangeModelFace*, double>> placed;
+  std::map<QORExchangeModelShell*, double> shells;
+  std::vector<std::pair<QORExchangeModelShell*, double>> placedShells;
   std::function<void(QORBaseUnknown*, double, int)> add = [&](QORBaseUnknown* element,
                                                               double factor, int depth) {
     auto face = [&](QORExchangeModelFace* f) {
@@ -175,7 +183,13 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
         placed.emplace_back(f, factor);
     };
     auto shell = [&](QORExchangeModelShell* s) {
-      for (int f = 1; s && f <= s->FaceCount(); ++f)
+      if (!s)
+        return;
+      if (depth == 0)
+        shells.emplace(s, factor);
+      else
+        placedShells.emplace_back(s, factor);
+      for (int f = 1; f <= s->FaceCount(); ++f)
         face(s->Face(f));
     };
     auto volume = [&](QORExchangeModelVolume* v) {
@@ -200,7 +214,7 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
       if (depth > 64)
         return;
       for (int m = 1; m <= ditto->Count(); ++m)
-        add(ditto->Member(m), factor * AreaFactor(*ditto), depth + 1);
+        add(ditto->Member(m), factor * VolumeFactor(*ditto), depth + 1);
     }
   };
   for (const QORBaseUnknown_var& handed : translation.Handed())
@@ -221,12 +235,29 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
     ++result.faces;
     if (area >= 0.0) {
       ++result.measured;
-      result.area += area * factor;
+      result.area += area * std::pow(factor, 2.0 / 3.0);
     }
     for (int l = 1; l <= face->LoopCount(); ++l)
       for (int u = 1; u <= face->Loop(l)->Count(); ++u)
         if (QORExchangeModelEdge* edge = face->Loop(l)->Use(u)->Edge())
           edges.insert(edge);
+  }
+  // The kernel measures each closed shell's volume on its own, voids included, as a positive
+  // figure: so does this.
+  std::vector<std::pair<QORExchangeModelShell*, double>> allShells(shells.begin(), shells.end());
+  allShells.insert(allShells.end(), placedShells.begin(), placedShells.end());
+  std::map<QORExchangeModelShell*, double> volumes;
+  for (const auto& [shell, factor] : allShells) {
+    auto known = volumes.find(shell);
+    if (known == volumes.end()) {
+      double volume = -1.0;
+      known =
+          volumes.emplace(shell, shell->EnclosedVolume(volume) ? std::fabs(volume) : -1.0).first;
+    }
+    if (known->second < 0.0)
+      continue;
+    ++result.closedShells;
+    result.volume += known->second * factor;
   }
   // Files place their vertices within their own tolerance of the curves, which is often coarser
   // than the resolution they state.
@@ -334,9 +365,11 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
         << report.measures.bodies << " | " << report.measures.faces << " ("
         << report.measures.validFaces << ") | " << std::setprecision(8) << kernel.measures.area
         << " | " << exchange.area << " | " << Ratio(exchange.area, kernel.measures.area) << " | "
-        << report.measures.area << " | " << kernel.measures.volume << " | "
-        << report.measures.volume << " | " << std::setprecision(3) << kernel.seconds << " | "
-        << ourSeconds << " |\n";
+        << report.measures.area << " | " << kernel.measures.volume << " ("
+        << kernel.measures.closedShells << ") | " << exchange.volume << " ("
+        << exchange.closedShells << ") | " << Ratio(exchange.volume, kernel.measures.volume)
+        << " | " << report.measures.volume << " | " << std::setprecision(3) << kernel.seconds
+        << " | " << ourSeconds << " |\n";
   }
 
   // Every element accounted for: each entity has its line or is a parameter of another, and
@@ -354,6 +387,13 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
     EXPECT_EQ(exchange.faces, kernel.measures.faces) << name;
     EXPECT_EQ(exchange.measured, exchange.faces) << name << ": faces whose area is not integrated";
     EXPECT_NEAR(exchange.area, kernel.measures.area, kAreaTolerance * kernel.measures.area) << name;
+    // Where the kernel's reading gives closed shells, ours enclose the same volume.
+    if (kernel.measures.closedShells > 0) {
+      EXPECT_EQ(exchange.closedShells, kernel.measures.closedShells) << name;
+      EXPECT_NEAR(exchange.volume, kernel.measures.volume,
+                  kVolumeTolerance * kernel.measures.volume)
+          << name;
+    }
   }
 
   // The module's road against its ratchet line.

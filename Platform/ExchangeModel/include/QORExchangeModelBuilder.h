@@ -1,5 +1,5 @@
-// Builders of typical exchange-model inputs: edges, planar and cylindrical faces, a cube shell,
-// bodies and input documents, each in one call.
+// Builders of typical exchange-model inputs: edges, planar and cylindrical faces, cube, cylinder
+// and sphere shells, bodies and input documents, each in one call.
 #pragma once
 
 #include "QORExchangeModel.h"
@@ -69,6 +69,22 @@ public:
   MakeCylinderFace(QORExchangeModel& model, const QORMathPoint& origin, const QORMathVector& axis,
                    const QORMathVector& reference, double radius, double height,
                    double startAngle = 0.0, double endAngle = QOR2PI);
+  /// The closed shell of the solid cylinder of the given radius and height about (origin, axis),
+  /// u = 0 along reference: the full-turn face of MakeCylinderFace and two planar discs on its
+  /// rims (each rim a closed circle edge used twice, the seam twice), every face's normal
+  /// pointing out once turned by its orientation in the shell (the bottom disc's plane faces
+  /// along the axis, so it is used with -1).
+  static QOR_var<QORExchangeModelShell>
+  MakeCylinderShell(QORExchangeModel& model, const QORMathPoint& origin, const QORMathVector& axis,
+                    const QORMathVector& reference, double radius, double height);
+  /// The closed shell of the ball of the given radius about centre (polar axis axis, longitude 0
+  /// along reference): one face on the whole sphere, its outer loop running round (u, v) =
+  /// [0, 2 pi] x [-pi/2, pi/2] along the south pole, the seam (a half circle, used once each
+  /// way), the north pole and back. The poles are degenerate edges (a vertex, no curve) used
+  /// once, so the shell is set closed rather than found so from its edges.
+  static QOR_var<QORExchangeModelShell>
+  MakeSphereShell(QORExchangeModel& model, const QORMathPoint& centre, const QORMathVector& axis,
+                  const QORMathVector& reference, double radius);
   /// A body holding shell as a shell, or, with asVolume, a volume bounded by it.
   static QOR_var<QORExchangeModelBody>
   MakeBody(QORExchangeModel& model, QORExchangeModelShell* shell, bool asVolume = false);

@@ -35,6 +35,12 @@ public:
   /// Sums over the faces with the normals made outward: area, area-weighted centre and the flux
   /// and square terms of QORExchangeModelFaceMoments. false when a face cannot be integrated.
   bool Moments(double& area, QORMathVector& first, double& flux, QORMathVector& square) const;
+  /// The volume the closed shell encloses, by the divergence theorem (a third of the outward
+  /// flux of the position through its faces): positive when the faces, turned by their
+  /// orientations and senses, point out of the region they enclose, negative when they point
+  /// in (a void's shell). false, volume untouched, when the shell is not closed or a face cannot
+  /// be integrated.
+  bool EnclosedVolume(double& volume) const;
 
   // --- QORIExchangeShell ---
 

@@ -1,12 +1,14 @@
-// Builders of typical exchange-model inputs: edges, planar and cylindrical faces, a cube shell,
-// bodies and input documents, each in one call.
+// Builders of typical exchange-model inputs: edges, planar and cylindrical faces, cube, cylinder
+// and sphere shells, bodies and input documents, each in one call.
 #include "QORExchangeModelBuilder.h"
 
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelLine.h"
 #include "QORExchangeModelLoop.h"
+#include "QORExchangeModelPCircle.h"
 #include "QORExchangeModelPLine.h"
+#include "QORExchangeModelSphere.h"
 #include "QORExchangeModelVolume.h"
 
 #include <cmath>
@@ -307,6 +309,101 @@ QORExchangeModelBuilder::MakeCylinderFace(QORExchangeModel& model, const QORMath
   face->SetSurface(cylinder);
   face->AddLoop(loop);
   return face;
+}
+
+QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeCylinderShell(
+    QORExchangeModel& model, const QORMathPoint& origin, const QORMathVector& axis,
+    const QORMathVector& reference, double radius, double height) {
+  auto side = MakeCylinderFace(model, origin, axis, reference, radius, height);
+  if (!side)
+    return nullptr;
+  const auto* cylinder = static_cast<const QORExchangeModelCylinder*>(side->Surface());
+  const QORExchangeModelFrame& f = cylinder->Frame();
+  auto shell = model.Make<QORExchangeModelShell>();
+  if (!shell || !shell->AddFace(side, 1))
+    return nullptr;
+  // The side's loop runs bottom rim, seam, top rim, seam: each rim closes a disc whose plane's
+  // (u, v) frame is the rim circle's, so the p-circle keeps the circle's parameter.
+  const QORExchangeModelLoop* sideLoop = side->Loop(1);
+  for (int h = 0; h < 2; ++h) {
+    QORExchangeModelEdge* rim = sideLoop->Use(h == 0 ? 1 : 3)->Edge();
+    auto plane = model.Make<QORExchangeModelPlane>();
+    auto pcircle = model.Make<QORExchangeModelPCircle>();
+    auto loop = model.Make<QORExchangeModelLoop>();
+    auto disc = model.Make<QORExchangeModelFace>();
+    if (!plane || !pcircle || !loop || !disc ||
+        !plane->SetPlane(Add(f.origin, f.z * (h == 0 ? 0.0 : height)), f.z, f.x) ||
+        !pcircle->SetCircle(QORMathPoint2D(0.0, 0.0), radius) || !pcircle->SetRange(0.0, QOR2PI))
+      return nullptr;
+    pcircle->SetSupport(plane);
+    auto use = MakeUse(model, rim, false, pcircle);
+    if (!use)
+      return nullptr;
+    loop->SetOuter(true);
+    loop->AddEdgeUse(use);
+    disc->SetSurface(plane);
+    disc->AddLoop(loop);
+    // The planes face along the axis: out of the top, into the bottom.
+    if (!shell->AddFace(disc, h == 0 ? -1 : 1))
+      return nullptr;
+  }
+  return shell;
+}
+
+QOR_var<QORExchangeModelShell>
+QORExchangeModelBuilder::MakeSphereShell(QORExchangeModel& model, const QORMathPoint& centre,
+                                         const QORMathVector& axis, const QORMathVector& reference,
+                                         double radius) {
+  if (!IsPositive(radius))
+    return nullptr;
+  auto sphere = model.Make<QORExchangeModelSphere>();
+  if (!sphere || !sphere->SetSphere(centre, axis, reference, radius))
+    return nullptr;
+  const QORExchangeModelFrame& f = sphere->Frame();
+  const double pole = QORPIBY2;
+  auto south = MakeVertex(model, Add(f.origin, f.z * -radius));
+  auto north = MakeVertex(model, Add(f.origin, f.z * radius));
+  // The seam: the meridian of longitude 0, C + r (cos v X + sin v Z), so its parameter is v.
+  auto meridian = model.Make<QORExchangeModelCircle>();
+  if (!south || !north || !meridian || !meridian->SetCircle(f.origin, f.x ^ f.z, f.x, radius) ||
+      !meridian->SetRange(-pole, pole))
+    return nullptr;
+  auto seam = MakeEdge(model, meridian, south, north, -pole, pole);
+  // The poles: no curve, one vertex, parametrised like the longitude they span.
+  QOR_var<QORExchangeModelEdge> poles[2] = {MakeEdge(model, nullptr, south, south, 0.0, QOR2PI),
+                                            MakeEdge(model, nullptr, north, north, 0.0, QOR2PI)};
+  auto loop = model.Make<QORExchangeModelLoop>();
+  auto face = model.Make<QORExchangeModelFace>();
+  auto shell = model.Make<QORExchangeModelShell>();
+  if (!seam || !poles[0] || !poles[1] || !loop || !face || !shell)
+    return nullptr;
+  loop->SetOuter(true);
+  struct Step {
+    QORExchangeModelEdge* edge;
+    bool reversed;
+    QORMathPoint2D uv;
+    QORMathVector2D duv;
+    double low, high;
+  };
+  const Step steps[4] = {
+      {poles[0], false, {0.0, -pole}, {1.0, 0.0}, 0.0, QOR2PI},
+      {seam, false, {QOR2PI, 0.0}, {0.0, 1.0}, -pole, pole},
+      {poles[1], true, {0.0, pole}, {1.0, 0.0}, 0.0, QOR2PI},
+      {seam, true, {0.0, 0.0}, {0.0, 1.0}, -pole, pole},
+  };
+  for (const Step& step : steps) {
+    auto pline = MakePLine(model, sphere, step.uv, step.duv, step.low, step.high);
+    auto use = pline ? MakeUse(model, step.edge, step.reversed, pline) : nullptr;
+    if (!use)
+      return nullptr;
+    loop->AddEdgeUse(use);
+  }
+  face->SetSurface(sphere);
+  face->AddLoop(loop);
+  if (!shell->AddFace(face, 1))
+    return nullptr;
+  shell->SetClosed(true);
+  return shell;
 }
 
 QOR_var<QORExchangeModelBody> QORExchangeModelBuilder::MakeBody(QORExchangeModel& model,

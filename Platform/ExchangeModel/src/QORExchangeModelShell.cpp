@@ -5,6 +5,7 @@
 #include "QORIExchangeFace.h"
 #include "QORRawCollint.h"
 
+#include <cmath>
 #include <map>
 #include <new>
 
@@ -75,6 +76,15 @@ bool QORExchangeModelShell::Moments(double& area, QORMathVector& first, double& 
     flux += f * sense;
     square += s * sense;
   }
+  return true;
+}
+
+bool QORExchangeModelShell::EnclosedVolume(double& volume) const {
+  double area = 0.0, flux = 0.0;
+  QORMathVector first, square;
+  if (!Closed() || !Moments(area, first, flux, square) || !std::isfinite(flux))
+    return false;
+  volume = flux / 3.0;
   return true;
 }
 
