@@ -16,15 +16,32 @@
 #include "QORHostTranslation.h"
 #include "QORHostTranslator.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <IGESToBRep.hxx>
+#include <IGESToBRep_CurveAndSurface.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <STEPControl_Reader.hxx>
+#include <ShapeAnalysis_Curve.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <Standard_Failure.hxx>
+#include <StepData_StepModel.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <TransferBRep.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
 #include <gtest/gtest.h>
 
@@ -85,27 +102,185 @@ std::uintmax_t LargestFile() {
 #endif
 }
 
+// The kernel's reading of each entity: the shapes its transfer made, keyed by the entity's number
+// as the file writes it (the IGES directory entry's sequence number, the STEP instance number).
+std::map<int, TopoDS_Shape> KernelEntities(XSControl_Reader& reader) {
+  std::map<int, TopoDS_Shape> shapes;
+  const Handle(XSControl_TransferReader)& transfer = reader.WS()->TransferReader();
+  if (transfer.IsNull())
+    return shapes;
+  const Handle(Transfer_TransientProcess)& process = transfer->TransientProcess();
+  const Handle(Interface_InterfaceModel) model = reader.WS()->Model();
+  if (process.IsNull() || model.IsNull())
+    return shapes;
+  const Handle(StepData_StepModel) step = Handle(StepData_StepModel)::DownCast(model);
+  for (int i = 1; i <= process->NbMapped(); ++i) {
+    const Handle(Standard_Transient)& entity = process->Mapped(i);
+    const TopoDS_Shape shape = TransferBRep::ShapeResult(process, entity);
+    if (shape.IsNull())
+      continue;
+    const int number = step.IsNull() ? 2 * model->Number(entity) - 1 : step->IdentLabel(entity);
+    if (number > 0)
+      shapes.emplace(number, shape);
+  }
+  return shapes;
+}
+
+// The entity number an element's info starts with ("D123 144", "D123:4 504", "#123 EDGE_CURVE"),
+// 0 when it starts with none.
+int ReferenceOf(QORExchangeModelElement& element) {
+  char* info = element.GetInfo();
+  int number = 0;
+  if (info && (info[0] == 'D' || info[0] == '#'))
+    number = std::atoi(info + 1);
+  std::free(info);
+  return number;
+}
+
+std::string InfoOf(QORExchangeModelElement& element) {
+  char* info = element.GetInfo();
+  std::string text = info ? info : "";
+  std::free(info);
+  return text;
+}
+
+// The kernel's edges of one entity's shape, with their boxes, ready to project points onto.
+struct KernelEdge {
+  BRepAdaptor_Curve curve;
+  double low[3], high[3];
+  double tolerance;
+};
+using KernelEdges = std::vector<std::unique_ptr<KernelEdge>>;
+
+// Where the kernel places each edge in its whole reading: the same edge under every location
+// its instances give it (IGES subfigures, transformed entities, STEP assemblies).
+using KernelPlacements = std::map<const TopoDS_TShape*, std::vector<TopoDS_Edge>>;
+KernelPlacements PlacementsOf(const TopoDS_Shape& whole) {
+  KernelPlacements placements;
+  if (whole.IsNull())
+    return placements;
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(whole, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i)
+    placements[edges(i).TShape().get()].push_back(TopoDS::Edge(edges(i)));
+  return placements;
+}
+
+// The kernel's edges of shape, each also where the whole reading places it.
+KernelEdges EdgesOf(const TopoDS_Shape& shape, const KernelPlacements& placements) {
+  KernelEdges edges;
+  TopTools_IndexedMapOfShape own, all;
+  TopExp::MapShapes(shape, TopAbs_EDGE, own);
+  for (int i = 1; i <= own.Extent(); ++i) {
+    all.Add(own(i));
+    auto placed = placements.find(own(i).TShape().get());
+    if (placed != placements.end())
+      for (const TopoDS_Edge& edge : placed->second)
+        all.Add(edge);
+  }
+  for (int i = 1; i <= all.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(all(i));
+    if (BRep_Tool::Degenerated(edge))
+      continue;
+    try {
+      auto kernel = std::make_unique<KernelEdge>();
+      kernel->curve.Initialize(edge);
+      Bnd_Box box;
+      BRepBndLib::Add(edge, box);
+      if (box.IsVoid())
+        continue;
+      box.Get(kernel->low[0], kernel->low[1], kernel->low[2], kernel->high[0], kernel->high[1],
+              kernel->high[2]);
+      kernel->tolerance = BRep_Tool::Tolerance(edge);
+      edges.push_back(std::move(kernel));
+    } catch (const Standard_Failure&) {
+      // An edge the kernel cannot evaluate is no reference.
+    }
+  }
+  return edges;
+}
+
+// The distance from p to the nearest of edges, with that edge's tolerance; HUGE_VAL when none.
+double DistanceTo(const KernelEdges& edges, const gp_Pnt& p, double& tolerance) {
+  double best = HUGE_VAL;
+  for (const auto& edge : edges) {
+    double outside = 0.0;
+    const double at[3] = {p.X(), p.Y(), p.Z()};
+    for (int k = 0; k < 3; ++k) {
+      const double d = std::max({edge->low[k] - at[k], at[k] - edge->high[k], 0.0});
+      outside += d * d;
+    }
+    if (std::sqrt(outside) >= best)
+      continue;
+    try {
+      gp_Pnt projected;
+      double parameter = 0.0;
+      const double distance = ShapeAnalysis_Curve().Project(edge->curve, p, Precision::Confusion(),
+                                                            projected, parameter, Standard_False);
+      if (distance < best) {
+        best = distance;
+        tolerance = edge->tolerance;
+      }
+    } catch (const Standard_Failure&) {
+      // No projection onto this edge: the others decide.
+    }
+  }
+  return best;
+}
+
 // The kernel's road: its reader, TransferRoots, ShapeFix_Shape.
 struct KernelRoad {
   bool read = false;
   QORHostMeasures measures;
   double seconds = 0.0;
+  /// The shape the transfer made of each entity it maps, by entity number.
+  std::map<int, TopoDS_Shape> entities;
+  /// The whole reading, before the fixer.
+  TopoDS_Shape whole;
+  /// The reader, kept for what the comparison asks the kernel to read on its own.
+  std::shared_ptr<XSControl_Reader> reader;
 };
+// The kernel's reading of an IGES curve entity on its own (with its own transformation), for
+// the curves its transfer of a trimmed surface does not map, as it rebuilds the face's edges:
+// null for another kind, another format, or what the kernel cannot read.
+TopoDS_Shape KernelCurve(const KernelRoad& road, int number) {
+  if (!road.reader || number <= 0 || number % 2 == 0)
+    return TopoDS_Shape();
+  const Handle(IGESData_IGESModel) model =
+      Handle(IGESData_IGESModel)::DownCast(road.reader->WS()->Model());
+  if (model.IsNull() || (number + 1) / 2 > model->NbEntities())
+    return TopoDS_Shape();
+  const Handle(IGESData_IGESEntity) entity = model->Entity((number + 1) / 2);
+  if (entity.IsNull() || !IGESToBRep::IsTopoCurve(entity))
+    return TopoDS_Shape();
+  try {
+    IGESToBRep_CurveAndSurface reader;
+    reader.SetModel(model);
+    reader.SetTransferProcess(road.reader->WS()->TransferReader()->TransientProcess());
+    return reader.TransferGeometry(entity);
+  } catch (const Standard_Failure&) {
+    return TopoDS_Shape();
+  }
+}
+
 KernelRoad ReadWithKernel(const std::string& path) {
   KernelRoad road;
   const Clock::time_point start = Clock::now();
   try {
     const std::string ending = Lower(fs::path(path).extension().string());
-    std::unique_ptr<XSControl_Reader> reader;
+    std::shared_ptr<XSControl_Reader> reader;
     if (ending == ".igs" || ending == ".iges")
-      reader = std::make_unique<IGESControl_Reader>();
+      reader = std::make_shared<IGESControl_Reader>();
     else
-      reader = std::make_unique<STEPControl_Reader>();
+      reader = std::make_shared<STEPControl_Reader>();
+    road.reader = reader;
     if (reader->ReadFile(path.c_str()) != IFSelect_RetDone)
       return road;
     reader->TransferRoots();
     const TopoDS_Shape shape = reader->OneShape();
     road.read = true;
+    road.entities = KernelEntities(*reader);
+    road.whole = shape;
     // The kernel's fixer does not take a null shape (a file of annotation only).
     if (shape.IsNull())
       return road;
@@ -132,6 +307,8 @@ struct ExchangeFaces {
   /// the kernel's measure takes it; shells whose volume cannot be integrated are not counted.
   int closedShells = 0;
   double volume = 0.0;
+  /// The faces, once each, in the order first met.
+  std::vector<QORExchangeModelFace*> list;
 };
 
 // The curve of an edge evaluated where the edge starts and ends lies on the edge's vertices:
@@ -230,6 +407,7 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
       double area = -1.0;
       face->GetGeometricProperties(area);
       known = areas.emplace(face, area).first;
+      result.list.push_back(face);
     }
     const double area = known->second;
     ++result.faces;
@@ -270,6 +448,134 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
       char* info = edge->GetInfo();
       result.firstOff = info ? info : "";
       std::free(info);
+    }
+  }
+  return result;
+}
+
+// A placement: p -> R p + t.
+struct Placement {
+  double r[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double t[3] = {0, 0, 0};
+  void Apply(const double p[3], double out[3]) const {
+    for (int i = 0; i < 3; ++i)
+      out[i] = r[3 * i] * p[0] + r[3 * i + 1] * p[1] + r[3 * i + 2] * p[2] + t[i];
+  }
+  // This placement after inner: p -> this(inner(p)).
+  Placement After(const Placement& inner) const {
+    Placement result;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j)
+        result.r[3 * i + j] =
+            r[3 * i] * inner.r[j] + r[3 * i + 1] * inner.r[3 + j] + r[3 * i + 2] * inner.r[6 + j];
+    }
+    Apply(inner.t, result.t);
+    return result;
+  }
+};
+
+// The exchange curves against the kernel's edge curves: every edge of the faces, sampled along
+// its curve between its extents (and placed by its face's own transformation), lies on the
+// kernel's reading of the same entity. An edge is paired through the first entity its
+// references name that the kernel reads: the edge itself (a STEP edge curve the transfer maps,
+// an IGES curve the kernel reads on its own), else its loop (an IGES loop, whose wire the
+// transfer maps), else its face; it is compared with the nearest edge of what the kernel made of
+// that entity, wherever the kernel's whole reading places it. The kind of shape the kernel made
+// tells how close the pairing is: an edge, a wire, or only a face whose edges the kernel made
+// itself (a STEP curve-bounded surface, the boundary of an untrimmed surface). An edge none of
+// its references names is counted as not comparable.
+struct CurveComparison {
+  int byEdge = 0;
+  int byLoop = 0;
+  int byFace = 0;
+  int notComparable = 0;
+  /// Edges with a sample further from the kernel's curve than the tolerance.
+  int off = 0;
+  double worst = 0.0;
+  std::string worstEdge;
+};
+
+// Points sampled inside each edge (its ends are the vertex check's).
+constexpr int kCurveSamples = 8;
+
+CurveComparison CompareCurves(const std::vector<QORExchangeModelFace*>& faces,
+                              const KernelRoad& kernel, double tolerance) {
+  CurveComparison result;
+  const KernelPlacements placements = PlacementsOf(kernel.whole);
+  struct Reference {
+    TopoDS_Shape shape;
+    KernelEdges edges;
+    TopAbs_ShapeEnum kind = TopAbs_SHAPE;
+  };
+  std::map<int, Reference> references;
+  auto referenceOf = [&](int number) -> const Reference* {
+    auto known = references.find(number);
+    if (known == references.end()) {
+      Reference made;
+      auto mapped = kernel.entities.find(number);
+      made.shape = mapped != kernel.entities.end() ? mapped->second : KernelCurve(kernel, number);
+      if (!made.shape.IsNull()) {
+        made.edges = EdgesOf(made.shape, placements);
+        // A curve read on its own is the edge's own entity, whatever shape holds it.
+        made.kind = mapped != kernel.entities.end() ? made.shape.ShapeType() : TopAbs_EDGE;
+      }
+      known = references.emplace(number, std::move(made)).first;
+    }
+    return known->second.edges.empty() ? nullptr : &known->second;
+  };
+  std::set<QORExchangeModelEdge*> seen;
+  for (QORExchangeModelFace* face : faces) {
+    Placement placement;
+    if (face->HasTransformation())
+      face->GetTransformation(placement.r, placement.t);
+    const int faceNumber = ReferenceOf(*face);
+    for (int l = 1; l <= face->LoopCount(); ++l) {
+      QORExchangeModelLoop* loop = face->Loop(l);
+      const int loopNumber = ReferenceOf(*loop);
+      for (int u = 1; u <= loop->Count(); ++u) {
+        QORExchangeModelEdge* edge = loop->Use(u)->Edge();
+        if (!edge || !seen.insert(edge).second)
+          continue;
+        const QORExchangeModelCurve* curve = edge->Curve();
+        double start = 0.0, end = 0.0;
+        if (!curve || !edge->StartEndParameters(start, end))
+          continue; // a degenerate edge: nothing to sample
+        const Reference* reference = referenceOf(ReferenceOf(*edge));
+        if (!reference)
+          reference = referenceOf(loopNumber);
+        if (!reference)
+          reference = referenceOf(faceNumber);
+        if (!reference) {
+          ++result.notComparable;
+          continue;
+        }
+        ++(reference->kind == TopAbs_EDGE   ? result.byEdge
+           : reference->kind == TopAbs_WIRE ? result.byLoop
+                                            : result.byFace);
+        double worst = 0.0, allowed = tolerance;
+        for (int k = 0; k < kCurveSamples; ++k) {
+          const double t = start + (end - start) * (k + 0.5) / kCurveSamples;
+          QORMathVector d[2];
+          if (!curve->Evaluate(t, 0, d)) {
+            worst = HUGE_VAL;
+            break;
+          }
+          const double local[3] = {d[0].GetX(), d[0].GetY(), d[0].GetZ()};
+          double at[3];
+          placement.Apply(local, at);
+          const gp_Pnt p(at[0], at[1], at[2]);
+          double edgeTolerance = 0.0;
+          const double distance = DistanceTo(reference->edges, p, edgeTolerance);
+          allowed = std::max(allowed, 2.0 * edgeTolerance);
+          worst = std::max(worst, distance);
+        }
+        if (worst > allowed)
+          ++result.off;
+        if (worst > result.worst || result.worstEdge.empty()) {
+          result.worst = std::max(result.worst, worst);
+          result.worstEdge = InfoOf(*edge);
+        }
+      }
     }
   }
   return result;
@@ -340,6 +646,9 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
   QORHostTranslation translation;
   ASSERT_TRUE(translator->Translate(path, translation)) << translation.Error();
   const ExchangeFaces exchange = FacesOf(translation);
+  // As for the vertices: the file's resolution is often finer than the precision it holds.
+  const CurveComparison curves = CompareCurves(
+      exchange.list, kernel, std::max(kVertexTolerance, 10.0 * translation.Units().Tolerance()));
 
   const fs::path output = fs::temp_directory_path() / ("paxdrel-realdata-" + name + ".VRAX");
   fs::remove(output);
@@ -361,8 +670,10 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
         << " / " << ledger.Count(QORHostOutcome::Unsupported) << " / "
         << ledger.Count(QORHostOutcome::Invalid) << " | " << kernel.measures.faces << " ("
         << kernel.measures.validFaces << ") | " << exchange.faces << " (" << exchange.measured
-        << ") | " << exchange.edges << " (" << exchange.edgesOffVertices << ") | "
-        << report.measures.bodies << " | " << report.measures.faces << " ("
+        << ") | " << exchange.edges << " (" << exchange.edgesOffVertices << ") | " << curves.byEdge
+        << " / " << curves.byLoop << " / " << curves.byFace << " / " << curves.notComparable << " ("
+        << curves.off << ") | " << std::setprecision(3) << curves.worst << " " << curves.worstEdge
+        << " | " << report.measures.bodies << " | " << report.measures.faces << " ("
         << report.measures.validFaces << ") | " << std::setprecision(8) << kernel.measures.area
         << " | " << exchange.area << " | " << Ratio(exchange.area, kernel.measures.area) << " | "
         << report.measures.area << " | " << kernel.measures.volume << " ("
@@ -387,6 +698,9 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
     EXPECT_EQ(exchange.faces, kernel.measures.faces) << name;
     EXPECT_EQ(exchange.measured, exchange.faces) << name << ": faces whose area is not integrated";
     EXPECT_NEAR(exchange.area, kernel.measures.area, kAreaTolerance * kernel.measures.area) << name;
+    EXPECT_EQ(exchange.edgesOffVertices, 0) << name << ": " << exchange.firstOff;
+    EXPECT_EQ(curves.off, 0) << name << ": the worst edge " << curves.worstEdge << " lies "
+                             << curves.worst << " mm off the kernel's";
     // Where the kernel's reading gives closed shells, ours enclose the same volume.
     if (kernel.measures.closedShells > 0) {
       EXPECT_EQ(exchange.closedShells, kernel.measures.closedShells) << name;
@@ -426,26 +740,6 @@ struct Box {
     return std::sqrt((high[0] - low[0]) * (high[0] - low[0]) +
                      (high[1] - low[1]) * (high[1] - low[1]) +
                      (high[2] - low[2]) * (high[2] - low[2]));
-  }
-};
-// A placement: p -> R p + t.
-struct Placement {
-  double r[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  double t[3] = {0, 0, 0};
-  void Apply(const double p[3], double out[3]) const {
-    for (int i = 0; i < 3; ++i)
-      out[i] = r[3 * i] * p[0] + r[3 * i + 1] * p[1] + r[3 * i + 2] * p[2] + t[i];
-  }
-  // This placement after inner: p -> this(inner(p)).
-  Placement After(const Placement& inner) const {
-    Placement result;
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j)
-        result.r[3 * i + j] =
-            r[3 * i] * inner.r[j] + r[3 * i + 1] * inner.r[3 + j] + r[3 * i + 2] * inner.r[6 + j];
-    }
-    Apply(inner.t, result.t);
-    return result;
   }
 };
 Box PlacedVertices(const QORHostTranslation& translation) {

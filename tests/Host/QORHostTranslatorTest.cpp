@@ -33,6 +33,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <regex>
+#include <set>
 
 namespace {
 
@@ -111,6 +113,31 @@ TEST_P(QORHostTranslatorTest, ABox_MapsEveryFaceWithItsAreaAndIdentity) {
         << info;
     std::free(info);
   }
+  // Every edge names the entity it is: a STEP edge curve by its number, an edge of an IGES edge
+  // list, which has none of its own, by the list and its place in it ("D123:4 504"); so each of
+  // the box's 12 edges has a reference of its own.
+  std::set<QORExchangeModelEdge*> edges;
+  std::set<std::string> references;
+  for (QORExchangeModelFace* face : sum.list)
+    for (int l = 1; l <= face->LoopCount(); ++l)
+      for (int u = 1; u <= face->Loop(l)->Count(); ++u) {
+        QORExchangeModelEdge* edge = face->Loop(l)->Use(u)->Edge();
+        if (!edge || !edges.insert(edge).second)
+          continue;
+        char* info = edge->GetInfo();
+        ASSERT_NE(info, nullptr);
+        const std::string text = info;
+        std::free(info);
+        int id = 0;
+        ASSERT_EQ(edge->GetId(&id), S_OK);
+        const std::string pattern = format.reference == 'D'
+                                        ? "D[0-9]+:[0-9]+ 504"
+                                        : "#" + std::to_string(id) + " EDGE_CURVE";
+        EXPECT_TRUE(std::regex_match(text, std::regex(pattern))) << text;
+        references.insert(text.substr(0, text.find(' ')));
+      }
+  EXPECT_EQ(edges.size(), 12u);
+  EXPECT_EQ(references.size(), 12u);
   // Every geometric and topological entity has its line; the solid is the one handed over.
   const QORHostLedger ledger(translation);
   EXPECT_EQ(ledger.Count(QORHostOutcome::Handed), 1);

@@ -40,6 +40,15 @@ QORHostEntity PartOf(const QORHostEntity& entity) {
   return part;
 }
 
+// The index-th member of a list entity (an edge of a 504 list), which has no entity number of
+// its own: the list's identity, referenced as "D123:4" so that a user finds the list and the
+// member in it.
+QORHostEntity ListMember(const QORHostEntity& list, int index) {
+  QORHostEntity member = PartOf(list);
+  member.reference += ":" + std::to_string(index);
+  return member;
+}
+
 bool Near(const QORMathPoint& a, const QORMathPoint& b, double tolerance) {
   return (a - b).Norm() <= tolerance;
 }
@@ -383,7 +392,7 @@ QOR_var<QORExchangeModelEdge> QORHostIgesMapper::ListEdge(const Handle(IGESData_
   QOR_var<QORExchangeModelVertex> end =
       ListVertex(edges->EndVertexList(index), edges->EndVertexIndex(index), placement);
   QOR_var<QORExchangeModelEdge> edge =
-      _translation.Make<QORExchangeModelEdge>(PartOf(EntityOf(edges->Curve(index))));
+      _translation.Make<QORExchangeModelEdge>(ListMember(EntityOf(list), index));
   edge->SetCurve(curve.Ptr());
   edge->SetVertices(start.Ptr(), end.Ptr());
   // The edge covers the curve between its vertices (a closed edge, the whole curve).
