@@ -93,8 +93,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedLine",
     "QORPartImportedWire",
     "QORPartImportedParabola",
-    "QORPartImportedPlane",
-    "QORPartImportedCylinder",
     "QORPartImportedCone",
     "QORPartImportedSphere",
     "QORPartImportedTorus",

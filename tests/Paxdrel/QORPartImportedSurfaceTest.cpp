@@ -5,8 +5,8 @@
 
 #include "QORDXM2Surface.h"
 #include "QORExchangeModelPlane.h"
-#include "QORHRXRootContainer.h"
 #include "QORExchangeModelTrimmedSurface.h"
+#include "QORHRXRootContainer.h"
 #include "QORMathPlane.h"
 #include "QORPartImportedSurface.h"
 #include "QORPartImportedWorkingSurface.h"
@@ -88,8 +88,8 @@ public:
 class KODocument : public QORImportTestDocument {
 public:
   unsigned char CanCreateConstrGeomInBodyKO() override { return 1; }
-  QORBaseUnknown* CreateDatumFeatureGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var&,
-                                           int, int count, int first, int, KOElemType kind,
+  QORBaseUnknown* CreateDatumFeatureGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var&, int,
+                                           int count, int first, int, KOElemType kind,
                                            QORBaseUnknown*, QORUnicodeString*, unsigned char,
                                            unsigned char) override {
     handed.push_back({body.Ptr() != nullptr, count, first, kind});
@@ -119,9 +119,7 @@ protected:
   }
 
   // A new grid importer, held by the returned handle.
-  QOR_var<GridImporter> NewImporter() {
-    return QOR_var<GridImporter>::Adopt(new GridImporter);
-  }
+  QOR_var<GridImporter> NewImporter() { return QOR_var<GridImporter>::Adopt(new GridImporter); }
 
   QORImportTestDocument* Engine() { return _document->engine; }
 };

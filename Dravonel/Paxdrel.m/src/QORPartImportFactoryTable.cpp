@@ -5,6 +5,8 @@
 #include "QORExchangeMapping.h"
 #include "QORIExchangeElement.h"
 #include "QORPartImportedCoordinateSystem.h"
+#include "QORPartImportedCylinder.h"
+#include "QORPartImportedPlane.h"
 
 #include <new>
 
@@ -45,8 +47,10 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", nullptr},
     {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", nullptr},
     {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola", nullptr},
-    {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane", nullptr},
-    {&IID_QORIExchangeCylinder, "QORIExchangeCylinder", "QORPartImportedCylinder", nullptr},
+    {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane",
+     &CreateImportedPlaneInstance},
+    {&IID_QORIExchangeCylinder, "QORIExchangeCylinder", "QORPartImportedCylinder",
+     &CreateImportedCylinderInstance},
     {&IID_QORIExchangeCone, "QORIExchangeCone", "QORPartImportedCone", nullptr},
     {&IID_QORIExchangeSphere, "QORIExchangeSphere", "QORPartImportedSphere", nullptr},
     {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus", nullptr},
@@ -74,6 +78,12 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
 };
 
 } // namespace
+
+QORIExchangeElement_var CreateImportedPlaneInstance() { return MakeImporter<QORPartImportedPlane>(); }
+
+QORIExchangeElement_var CreateImportedCylinderInstance() {
+  return MakeImporter<QORPartImportedCylinder>();
+}
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
   return MakeImporter<QORPartImportedCoordinateSystem>();

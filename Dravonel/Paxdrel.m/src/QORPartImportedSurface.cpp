@@ -9,14 +9,14 @@
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeProperty.h"
 #include "QORIExchangeTrimmedSurface.h"
+#include "QORMMMObject.h"
 #include "QORMathAxis.h"
 #include "QORMathPlane.h"
 #include "QORMathPoint2D.h"
-#include "QORMMMObject.h"
 #include "QORPartError.h"
 #include "QORPartFaceSpy.h"
-#include "QORPartImportedWorkingSurface.h"
 #include "QORPartImportedSurfaceSupport.h"
+#include "QORPartImportedWorkingSurface.h"
 #include "QORPartInterface.h"
 #include "QORPartNames.h"
 #include "QORPartTools.h"
@@ -32,8 +32,8 @@
 #include <new>
 #include <string>
 
-QOR_IMPLEMENT_CLASS(QORPartImportedSurface, QORClassPlain, QORPartImportedElement,
-                    QORNullLateType, "Dravonel")
+QOR_IMPLEMENT_CLASS(QORPartImportedSurface, QORClassPlain, QORPartImportedElement, QORNullLateType,
+                    "Dravonel")
 
 double QORPartImportedSurface::_ExtrapolationLength = 0.1;
 
@@ -115,16 +115,14 @@ bool QORPartImportedSurface::LevelReached(int level) const {
 void QORPartImportedSurface::SendEntry(const char* operation, const char* className) const {
   if (!LevelReached(QORPartMessageLevel::kErrors))
     return;
-  const QORUnicodeString parameters[2] = {QORUnicodeString(operation),
-                                          QORUnicodeString(className)};
+  const QORUnicodeString parameters[2] = {QORUnicodeString(operation), QORUnicodeString(className)};
   _ExchangeErr->PutMsgPars(2, parameters, kKeyCreate, QORPartCatalog::kImport);
 }
 
 void QORPartImportedSurface::SendException(const char* operation, const char* className) const {
   if (!LevelReached(QORPartMessageLevel::kErrors))
     return;
-  const QORUnicodeString parameters[2] = {QORUnicodeString(operation),
-                                          QORUnicodeString(className)};
+  const QORUnicodeString parameters[2] = {QORUnicodeString(operation), QORUnicodeString(className)};
   _ExchangeErr->PutMsgPars(2, parameters, kKeyException, QORPartCatalog::kImport);
 }
 
@@ -274,8 +272,8 @@ void QORPartImportedSurface::DropGrid() {
   _C2Surfaces.RemoveAll();
 }
 
-void QORPartImportedSurface::CreateWorkingSurfaces(QORListValQORBaseUnknown_var* surfaces,
-                                                   int nbU, int nbV) {
+void QORPartImportedSurface::CreateWorkingSurfaces(QORListValQORBaseUnknown_var* surfaces, int nbU,
+                                                   int nbV) {
   SendEntry("CreateWorkingSurfaces", kClassName);
   if (_NoWorkingSurfaces || !surfaces)
     return;
@@ -370,9 +368,8 @@ HRESULT QORPartImportedSurface::GetC2Surfaces(QORListPtrQORSurface& out, int& nb
     out.Append(_C2Surfaces[i]);
   nbU = _NbU;
   nbV = _NbV;
-  return static_cast<long long>(_C2Surfaces.Size()) == static_cast<long long>(_NbU) * _NbV
-             ? S_OK
-             : E_FAIL;
+  return static_cast<long long>(_C2Surfaces.Size()) == static_cast<long long>(_NbU) * _NbV ? S_OK
+                                                                                           : E_FAIL;
 }
 
 QORPartImportedWorkingSurface* QORPartImportedSurface::GetOneOfWorkingSurface(int index) {
@@ -410,8 +407,7 @@ void QORPartImportedSurface::SetNewParametrisation(double uMin, double uMax, dou
         QORPartMessageLevel::kTexts, QORExchangeErr::kDetailTextKind);
 }
 
-void QORPartImportedSurface::SetNewParametrisation(double& c0, double& c1, double& c2,
-                                                   double& c3) {
+void QORPartImportedSurface::SetNewParametrisation(double& c0, double& c1, double& c2, double& c3) {
   _IsReparametrised = 1;
   _ReparamCoef0 = c0;
   _ReparamCoef1 = c1;
@@ -422,10 +418,9 @@ void QORPartImportedSurface::SetNewParametrisation(double& c0, double& c1, doubl
                  c0, c1, c2, c3);
   if (LevelReached(QORPartMessageLevel::kTexts))
     _ExchangeErr->PutUnicodeMessage(
-        QORUnicodeString(
-            Format("[7015] -- Surface -- SetNewParametrisation %g ;  %g  ; %g  ; %g", c0, c1, c2,
-                   c3)
-                .c_str()),
+        QORUnicodeString(Format("[7015] -- Surface -- SetNewParametrisation %g ;  %g  ; %g  ; %g",
+                                c0, c1, c2, c3)
+                             .c_str()),
         QORPartMessageLevel::kTexts, QORExchangeErr::kDetailTextKind);
 }
 
@@ -598,8 +593,8 @@ void QORPartImportedSurface::RetrieveGeometry(QORPartInterface* documentEngine,
                                              first, kKOFourth);
       else
         documentEngine->CreateDatumFeatureGeomKo(bodyHandle, inputProperty, kKOSurfaceFlag, handed,
-                                                 first, kKOFourth, kKOKindSurface, nullptr,
-                                                 nullptr, 0, 0);
+                                                 first, kKOFourth, kKOKindSurface, nullptr, nullptr,
+                                                 0, 0);
     }
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
@@ -611,12 +606,11 @@ void QORPartImportedSurface::RetrieveGeometry(QORPartInterface* documentEngine,
 }
 
 HRESULT QORPartImportedSurface::CreateQORMathPlane(double* origin, double* axis,
-                                                   unsigned char direct,
-                                                   unsigned char hasReference, double* reference,
-                                                   QORMathPlane& plane) {
+                                                   unsigned char direct, unsigned char hasReference,
+                                                   double* reference, QORMathPlane& plane) {
   const QORMathPoint o = origin ? QORMathPoint(origin[0], origin[1], origin[2]) : QORMathPoint();
-  const QORMathVector axisVector = axis ? QORMathVector(axis[0], axis[1], axis[2])
-                                        : QORMathVector(0.0, 0.0, 0.0);
+  const QORMathVector axisVector =
+      axis ? QORMathVector(axis[0], axis[1], axis[2]) : QORMathVector(0.0, 0.0, 0.0);
   QORMathVector x;
   QORMathVector n;
   if (hasReference) {

@@ -1,0 +1,131 @@
+// The cylinder importer on exchange-model cylinders: one patch or two halves, the class map of
+// the angle onto the modeler's arc length, the knot between the halves, and reuse of a
+// conversion by a second importer of the same input.
+#include "QORPartImportedElementTestSupport.h"
+#include "QORSurfaceImportTestSupport.h"
+
+#include "QORDXImportGeomOptions.h"
+#include "QORExchangeModelCylinder.h"
+#include "QORPartImportFactoryTable.h"
+#include "QORPartImportedCylinder.h"
+
+#include <cmath>
+
+using namespace paxdrel_import_test;
+
+namespace {
+
+const char* const kAlready = "QORPartImportedSurface.Info.SurfaceAlreadyCreated";
+const char* const kRecupData = "QORPartImportedSurface.Error.RecupData";
+
+// Installs import geometry options with a split mode for its lifetime.
+class ScopedSplitMode {
+public:
+  explicit ScopedSplitMode(unsigned char mode) {
+    QORDXImportGeomOptions::CreateInstance()->SetSplitSurfaceMode(mode);
+  }
+  ~ScopedSplitMode() { QORDXImportGeomOptions::DeleteInstance(); }
+};
+
+class CylinderImporterTest : public ImportTest {
+protected:
+  CylinderImporterTest() { _document->engine->NewDXM2Engine(); }
+
+  // The cylinder of radius 2 around z over [u0, u1] x [v0, v1].
+  QOR_var<QORExchangeModelCylinder> Cylinder(double u0, double u1, double v0, double v1) {
+    QOR_var<QORExchangeModelCylinder> cylinder = _model.Make<QORExchangeModelCylinder>();
+    EXPECT_TRUE(cylinder->SetCylinder(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1),
+                                      QORMathVector(1, 0, 0), 2.0));
+    EXPECT_TRUE(cylinder->SetRange(u0, v0, u1, v1));
+    return cylinder;
+  }
+
+  QOR_var<QORPartImportedCylinder> Convert(QORExchangeModelCylinder* cylinder) {
+    QORIExchangeElement_var element = CreateImportedCylinderInstance();
+    QOR_var<QORPartImportedCylinder> importer(
+        dynamic_cast<QORPartImportedCylinder*>(element.GetImpl()));
+    EXPECT_NE(importer.Ptr(), nullptr);
+    if (!importer)
+      return importer;
+    QORBaseUnknown_var input(cylinder);
+    _made = importer->CreateM2Y7(input, _document->engine);
+    return importer;
+  }
+
+  QORMMMObject* _made = nullptr;
+};
+
+int GridU(QORPartImportedSurface& importer) {
+  QORListPtrQORSurface grid;
+  int nbU = 0;
+  int nbV = 0;
+  EXPECT_EQ(importer.GetC2Surfaces(grid, nbU, nbV), S_OK);
+  EXPECT_EQ(nbV, 1);
+  return nbU;
+}
+
+TEST_F(CylinderImporterTest, FullTurn_IsSplitInTwoHalvesMeetingAtTheKnot) {
+  QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, 0, 3);
+  QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
+  ASSERT_NE(_made, nullptr);
+  EXPECT_EQ(GridU(*importer), 2);
+  EXPECT_EQ(importer->CanUse2D(), 1);
+  EXPECT_EQ(importer->IsClosedSurface(), 1);
+  int count = 0;
+  double* knots = nullptr;
+  importer->GetBreakingKnots(1, count, knots);
+  ASSERT_EQ(count, 1);
+  EXPECT_NEAR(knots[0], 2 * M_PI, 1e-12); // r pi in the modeler's arc length
+  importer->GetBreakingKnots(2, count, knots);
+  EXPECT_EQ(count, 0);
+  ExpectMappingInvariant(*importer, *cylinder, 0, 0, 2 * M_PI, 3, 0.001, 12);
+}
+
+TEST_F(CylinderImporterTest, PartialTurnOrSplitOff_IsOnePatch) {
+  {
+    QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0.5, 2 * M_PI, 0, 3);
+    QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
+    EXPECT_EQ(GridU(*importer), 1);
+    ExpectMappingInvariant(*importer, *cylinder, 0.5, 0, 2 * M_PI, 3, 0.001);
+  }
+  {
+    ScopedSplitMode off(0);
+    QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, -1, 2);
+    QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
+    EXPECT_EQ(GridU(*importer), 1);
+    ExpectMappingInvariant(*importer, *cylinder, 0, -1, 2 * M_PI, 2, 0.001);
+  }
+}
+
+TEST_F(CylinderImporterTest, SecondImporterOfTheSameInput_ReusesTheFirstConversion) {
+  QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, 0, 3);
+  QOR_var<QORPartImportedCylinder> first = Convert(cylinder.Ptr());
+  QORMMMObject* made = _made;
+  ASSERT_NE(made, nullptr);
+  QOR_var<QORPartImportedCylinder> second = Convert(cylinder.Ptr());
+  EXPECT_EQ(_made, made);
+  EXPECT_EQ(Count(kAlready), 1);
+  EXPECT_EQ(second->CanUse2D(), 1);
+  double point[2] = {M_PI, 1.0};
+  second->GetNewParams(1, point, point);
+  EXPECT_NEAR(point[0], 2 * M_PI, 1e-12);
+  EXPECT_NEAR(point[1], 1.0, 1e-12);
+  int count = 0;
+  double* knots = nullptr;
+  second->GetBreakingKnots(1, count, knots);
+  ASSERT_EQ(count, 1);
+  EXPECT_NEAR(knots[0], 2 * M_PI, 1e-12);
+}
+
+TEST_F(CylinderImporterTest, UnreadableCylinder_SendsRecupDataAndMakesNothing) {
+  QOR_var<QORExchangeModelCylinder> cylinder = _model.Make<QORExchangeModelCylinder>();
+  QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
+  EXPECT_EQ(_made, nullptr);
+  EXPECT_EQ(Count(kRecupData), 1);
+}
+
+TEST_F(CylinderImporterTest, WithheldNormalOrBox_WaitForTheExchangeModel) {
+  GTEST_SKIP() << "the exchange model cannot withhold a surface's normal or box yet";
+}
+
+} // namespace
