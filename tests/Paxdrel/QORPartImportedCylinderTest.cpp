@@ -6,8 +6,11 @@
 
 #include "QORDXImportGeomOptions.h"
 #include "QORExchangeModelCylinder.h"
+#include "QORMathPoint2D.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartImportedCylinder.h"
+#include "QORXGMElementsManager.h"
+#include "QORXGMSurface.h"
 
 #include <cmath>
 
@@ -17,6 +20,8 @@ namespace {
 
 const char* const kAlready = "QORPartImportedSurface.Info.SurfaceAlreadyCreated";
 const char* const kRecupData = "QORPartImportedSurface.Error.RecupData";
+const char* const kForXGM = "QORPartImportedSurface.Info.CreateSurfForXGM";
+const char* const kFromXGM = "QORPartImportedSurface.Info.GetSurfFromXGM";
 
 // Installs import geometry options with a split mode for its lifetime.
 class ScopedSplitMode {
@@ -126,6 +131,74 @@ TEST_F(CylinderImporterTest, UnreadableCylinder_SendsRecupDataAndMakesNothing) {
 
 TEST_F(CylinderImporterTest, WithheldNormalOrBox_WaitForTheExchangeModel) {
   GTEST_SKIP() << "the exchange model cannot withhold a surface's normal or box yet";
+}
+
+TEST_F(CylinderImporterTest, ResultsCachedOnTheXGMElement_AreConvertedOnce) {
+  QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, 0, 3);
+  QORBaseUnknown_var input(cylinder.Ptr());
+  QOR_var<QORPartImportedCylinder> importer =
+      QOR_var<QORPartImportedCylinder>::Adopt(new QORPartImportedCylinder);
+  QORListPtrQORSurface first;
+  int nbU = 0;
+  int nbV = 0;
+  unsigned char closedU = 0;
+  unsigned char closedV = 0;
+  ASSERT_EQ(importer->GetResultingSurfaceFromXGM(input, _document->engine, first, nbU, nbV, closedU,
+                                                 closedV),
+            S_OK);
+  EXPECT_EQ(Count(kForXGM), 1);
+  EXPECT_EQ(Count(kFromXGM), 0);
+  EXPECT_EQ(nbU, 2);
+  EXPECT_EQ(closedU, 1);
+  ASSERT_EQ(first.Size(), 2);
+
+  // A second importer of the same input finds the stored patches and converts nothing.
+  QOR_var<QORPartImportedCylinder> again =
+      QOR_var<QORPartImportedCylinder>::Adopt(new QORPartImportedCylinder);
+  QORListPtrQORSurface second;
+  nbU = 0;
+  ASSERT_EQ(again->GetResultingSurfaceFromXGM(input, _document->engine, second, nbU, nbV, closedU,
+                                              closedV),
+            S_OK);
+  EXPECT_EQ(Count(kFromXGM), 1);
+  EXPECT_EQ(Count(kForXGM), 1);
+  ASSERT_EQ(second.Size(), 2);
+  EXPECT_EQ(second[1], first[1]);
+  EXPECT_EQ(second[2], first[2]);
+  EXPECT_EQ(again->GetNbOfWorkingSurfaces(), 0);
+  QORXGMElementsManager::DeleteInstance();
+}
+
+TEST_F(CylinderImporterTest, XGMCylinder_CarriesTheExchangeParameters) {
+  QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, 2, 5);
+  QORBaseUnknown_var input(cylinder.Ptr());
+  QOR_var<QORPartImportedCylinder> importer =
+      QOR_var<QORPartImportedCylinder>::Adopt(new QORPartImportedCylinder);
+  QORPartInterface* engine = _document->engine;
+  QORXGMElement_var element;
+  ASSERT_EQ(importer->GetXGMElement(input, engine, element), S_OK);
+  auto* xgm = dynamic_cast<QORXGMSurface*>(element.Ptr());
+  ASSERT_NE(xgm, nullptr);
+  double uRange[2] = {};
+  double vRange[2] = {};
+  ASSERT_EQ(xgm->GetParamExtents(uRange, vRange), S_OK);
+  EXPECT_DOUBLE_EQ(vRange[0], 2.0);
+  EXPECT_DOUBLE_EQ(vRange[1], 5.0);
+  QORSurface* surface = nullptr;
+  QORMathTransformation2D toModeler;
+  const HRESULT made = xgm->CreateSurface(_document->engine->Container(), surface, toModeler);
+  QORXGMElementsManager::DeleteInstance();
+  if (made == E_NOTIMPL)
+    GTEST_SKIP() << "the XGM cylinder makes no modeler surface yet";
+  ASSERT_EQ(made, S_OK);
+  for (double u : {0.0, 1.0, 4.0})
+    for (double v : {2.0, 3.5, 5.0}) {
+      QORMathPoint expected;
+      ASSERT_TRUE(cylinder->PointAt(u, v, expected));
+      const QORMathPoint2D p = toModeler * QORMathPoint2D(u, v);
+      EXPECT_LE(surface->EvalPoint(surface->CreateParam(p.GetX(), p.GetY())).DistanceTo(expected),
+                0.001);
+    }
 }
 
 } // namespace
