@@ -3,6 +3,7 @@
 // planes in the test document's container.
 #include "QORPartImportedElementTestSupport.h"
 
+#include "QORDXExchangeOptions.h"
 #include "QORDXM2Surface.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelTrimmedSurface.h"
@@ -95,6 +96,11 @@ public:
     handed.push_back({body.Ptr() != nullptr, count, first, kind});
     return nullptr;
   }
+  int CreateOpenBodyGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var&, int, int count, int first,
+                           int) override {
+    opened.push_back({body.Ptr() != nullptr, count, first, 0});
+    return 1;
+  }
   void RetourBodyPrincipal() override { ++returns; }
 
   struct Handed {
@@ -104,6 +110,7 @@ public:
     int kind;
   };
   std::vector<Handed> handed;
+  std::vector<Handed> opened;
   int returns = 0;
 };
 
@@ -331,9 +338,24 @@ TEST_F(SurfaceImporterTest, KOBodies_HandOverOnlyTheSkinsMade) {
   EXPECT_EQ(document->handed[0].kind, 1);
   EXPECT_EQ(document->returns, 1);
 
+  // In full-topology mode the skins become open KO bodies.
+  {
+    QORDXExchangeOptions* options = new QORDXExchangeOptions;
+    options->SetFullTopoMode(1);
+    QORDXSetOptions(options);
+    options->Release();
+    importer->RetrieveGeometry(document.Ptr(), input);
+    QORDXSetOptions(nullptr);
+  }
+  EXPECT_EQ(document->handed.size(), 1u);
+  ASSERT_EQ(document->opened.size(), 1u);
+  EXPECT_TRUE(document->opened[0].body);
+  EXPECT_EQ(document->opened[0].first, 1);
+  EXPECT_EQ(document->returns, 2);
+
   // A document that makes no KO geometry is handed nothing.
   importer->RetrieveGeometry(Engine(), input);
-  EXPECT_EQ(Count(kFailingSingle), 1);
+  EXPECT_EQ(Count(kFailingSingle), 2);
   document->DeleteEngine();
 }
 
