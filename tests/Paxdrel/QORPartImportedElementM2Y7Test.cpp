@@ -4,6 +4,7 @@
 #include "QORPartImportedElementTestSupport.h"
 
 #include "QORBody.h"
+#include "QORDXExchangeOptions.h"
 #include "QORDXGvp.h"
 #include "QORDXM2Shell.h"
 #include "QORDomain.h"
@@ -16,6 +17,8 @@
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
 #include "QORTopologyKernel.h"
+#include "QORHRXChecker.h"
+#include <algorithm>
 #include "QORTraceCapture.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -508,4 +511,37 @@ TEST_F(M2RoadTest, DatumType_FromTheHighestDomainDimension) {
   QORBody* face = paxdrel_test::BodyOf(scratch.Ptr(), paxdrel_test::InfinitePlaneShape());
   EXPECT_EQ(QORPartImportedElement::DatumTypeFromBody(face), QORPartDatumType::kSurface);
   EXPECT_EQ(QORPartImportedElement::DatumTypeFromBody(nullptr), QORPartDatumType::kNone);
+}
+
+int EdgeCount(const QORBody* body) {
+  QORListPtrQORCell edges;
+  return body ? body->GetCells(1, edges) : 0;
+}
+
+TEST_F(M2RoadTest, TopologyReduction_AsTheOptionsSay) {
+  for (const bool reduce : {true, false}) {
+    SCOPED_TRACE(reduce);
+    ScopedOptions options;
+    if (reduce) {
+      QORIExchangeOptions_var current = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
+      static_cast<QORDXExchangeOptions*>(current.Ptr())->SetTopoReductionMode(0.01, -1.0);
+    }
+    QORIExchangeElement_var element = NewImporter();
+    _importer->first = FaceKind::ManyEdges;
+    QORBaseUnknown_var input = FaceInput();
+    EXPECT_FALSE(Run(element, input));
+    ASSERT_FALSE(Calls().empty());
+    QORBody_var body(Calls().back().body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(FaceCount(body), 1);
+    EXPECT_EQ(EdgeCount(body), reduce ? 4 : 40);
+    if (reduce) {
+      EXPECT_NEAR(_importer->Area(), 100.0, 1e-9);
+      EXPECT_EQ(QORHRXChecker::Check(body), 0);
+    }
+    const std::vector<std::string> keys = Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(),
+                         std::string("QORPartImportedElement.Info.ReductionTopoFailure")),
+              0);
+  }
 }

@@ -213,6 +213,19 @@ Polygon Rectangle(double x1, double y1, double x2, double y2) {
   return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
 }
 
+// The rectangle with each side cut into `cuts` collinear pieces.
+Polygon CutRectangle(double x1, double y1, double x2, double y2, int cuts) {
+  const Polygon corners = Rectangle(x1, y1, x2, y2);
+  Polygon points;
+  for (std::size_t side = 0; side < corners.size(); ++side) {
+    const auto& [xa, ya] = corners[side];
+    const auto& [xb, yb] = corners[(side + 1) % corners.size()];
+    for (int k = 0; k < cuts; ++k)
+      points.emplace_back(xa + (xb - xa) * k / cuts, ya + (yb - ya) * k / cuts);
+  }
+  return points;
+}
+
 } // namespace
 
 QORDXM2Face* MakeM2Face(FaceKind kind, QORDXM2Engine* engine, QORGeoFactory* container,
@@ -234,6 +247,9 @@ QORDXM2Face* MakeM2Face(FaceKind kind, QORDXM2Engine* engine, QORGeoFactory* con
     break;
   case FaceKind::CrossingHole:
     loops = {Rectangle(0, 0, 4, 4), Rectangle(3, 1, 5, 2)};
+    break;
+  case FaceKind::ManyEdges:
+    loops = {CutRectangle(0, 0, 10, 10, 10)};
     break;
   }
   // One plane z = 0 whose (u, v) is (x, y), limited to the loops' box.

@@ -157,6 +157,7 @@ enum class FaceKind {
   Sliver,       ///< [0, 10] x [0, 0.05]: thinner than the confusion tolerance
   OpenLoop,     ///< the square without its closing edge
   CrossingHole, ///< [0, 4]^2 with a hole crossing its outer loop
+  ManyEdges,    ///< [0, 10]^2 whose sides are each cut into ten collinear edges
 };
 
 /// A surface importer handing out one plane patch.

@@ -5,6 +5,8 @@
 
 #include "PaxdrelExport.h"
 #include "QORCurve.h"
+#include "QORExchangeInterfaceTypes.h"
+#include "QORGeoFactory.h"
 #include "QORPCurve.h"
 #include "QORSurLimits.h"
 #include "QORSurface.h"
@@ -305,6 +307,19 @@ public:
   /// at least level.
   void SendNurbsQualityMessage(int level, int surfaceFlag, const char* word, const char* name,
                                QORBaseUnknown* element);
+
+  // --- Curve cleaning --------------------------------------------------------------------------
+
+  /// Cleans in place the list of curves (or p-curves, pcurveFlag 1, on the first element's
+  /// support) that an importer made for one element: a curve cleaner on the curves of the list
+  /// (other elements are skipped) with the maximal deformation, the mode factor and the closure
+  /// mode (read, not written back; null is 2, to be detected). When the clean succeeds with a
+  /// result, the input curves the result does not hold are removed from the container and the
+  /// list is refilled with the result (count its new size); otherwise the list stays. Lists of
+  /// fewer than two elements are not cleaned. Statistics 16 and 17 get the sizes before and after.
+  void CleanCurves(QORGeoFactory_var container, double maxDeformation, double modeFactor,
+                   const int* closureMode, QORListValQORBaseUnknown_var& elements, int& count,
+                   unsigned char pcurveFlag);
 
 private:
   QORPartCurveTools() = default;

@@ -13,6 +13,7 @@
 #include "QORMMMEngine.h"
 #include "QORMMMError.h"
 #include "QORMMMObject.h"
+#include "QORPartCleanCurve.h"
 #include "QORPartError.h"
 #include "QORPartError_UnusedEntity.h"
 #include "QORPartImportedElementSupport.h"
@@ -244,8 +245,28 @@ QORBaseUnknown_var QORPartImportedElement::CreateWithM2Y7(QORBaseUnknown_var& in
         }
       }
 
-      // A transferred body goes on as the engine made it: the face-join reduction of its
-      // topology belongs to the curve cleaner, which the module does not have.
+      // Topology reduction: the loops of the body's faces cleaned and the faces joined again, at
+      // the options' tolerance and angle when they give them (and not at all when they refuse).
+      if (body && container) {
+        double tolerance = container->GetResolution();
+        double angle = -1.0;
+        QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
+        if (!options || options->GetTopoReductionMode(tolerance, angle) == S_OK) {
+          try {
+            const int answer = QORPartCleanCurve::CleanFaceJoin(body, container.Ptr(), tolerance,
+                                                                angle, property.Ptr());
+            made = body;
+            if (answer != 0 && LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+              Send(_ExchangeErr, property, "QORPartImportedElement.Info.ReductionTopoFailure",
+                   QORPartMessageLevel::kErrors, answer);
+          } catch (...) {
+            ThrowSmartPtr<QORError> error = QORCatchPlatformError();
+            if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+              Send(_ExchangeErr, property, "QORPartImportedElement.Warning.ExcReductionTopo",
+                   QORPartMessageLevel::kErrors);
+          }
+        }
+      }
 
       if (faceKO == kFaceKODiscard && body) {
         ++gFaceKOCount;
