@@ -10,6 +10,7 @@
 #include "QORNurbsCurve.h"
 #include "QORNurbsSurface.h"
 #include "QORPartDocumentTestSupport.h"
+#include "QORPartFaceSpy.h"
 #include "QORPartNames.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,43 @@ TEST_F(QORPartCurveToolsLayDownTest, NoPCurve_PointLikeBoundaryBadGridAndMissing
   EXPECT_EQ(_nbPCurves, 0);
   EXPECT_EQ(_flag, 0);
   EXPECT_TRUE(sink.Keys().empty());
+}
+
+TEST_F(QORPartCurveToolsLayDownTest, PointLikeBoundary_RecordedOnTheCurrentFace) {
+  QORDXHRXInfoResetForTest();
+  {
+    ScopedEnvironment environment({{"DXDUMPHRX", "1"}, {"QORReport", nullptr}});
+    QORDXHRXInfoInit("part.QORPart");
+  }
+  QORPartFaceSpy* record = QORPartFaceSpy::NewForFace(7);
+  ASSERT_NE(record, nullptr);
+  QORPartFaceSpy::AllocateLoops(1);
+  QORPartFaceSpy::SetNbEdges(3);
+  ASSERT_TRUE(QORPartFaceSpy::IsRecording());
+  QORListPtrQORSurface patches = Plane(1);
+  QORListPtrQORCurve tiny = TinySquare();
+  const double total = Tools().GetCurvesLength(&tiny);
+  EXPECT_EQ(Posage(patches, tiny, 1, 1), -1);
+  const QORPartFaceSpy::BoundaryRecord* boundary = record->GetBoundary(0);
+  ASSERT_NE(boundary, nullptr);
+  ASSERT_EQ(boundary->edges[0].pcurves.size(), 1u);
+  const QORPartFaceSpy::PCurveRecord& entry = boundary->edges[0].pcurves[0];
+  EXPECT_EQ(entry.method, QORPartFaceSpy::kMethodNone);
+  EXPECT_EQ(entry.partial, 2) << "a point-like 3D curve";
+  EXPECT_DOUBLE_EQ(entry.length, total);
+  EXPECT_EQ(boundary->currentEdge, 1) << "the record's edge advanced";
+
+  // A boundary off the surface: an entry of kind 3 on the current edge, which stays.
+  QORListPtrQORCurve raised;
+  raised.Append(Line(1, 1, 0.5, 9, 1, 0.5));
+  EXPECT_EQ(Tools().Projection(&patches, &raised, Lists(1), 1, 1, &_nbPCurves, 0.1, &_largest,
+                               _document.Ptr(), nullptr, nullptr),
+            0);
+  ASSERT_EQ(boundary->edges[1].pcurves.size(), 1u);
+  EXPECT_EQ(boundary->edges[1].pcurves[0].partial, 3);
+  EXPECT_EQ(boundary->currentEdge, 1);
+  QORPartFaceSpy::Free(record);
+  QORDXHRXInfoResetForTest();
 }
 
 TEST_F(QORPartCurveToolsLayDownTest, Projection_WithinTheTolerancePointLikeAndNullArray) {

@@ -11,6 +11,7 @@
 #include "QORListOfProjectionCrvSur.h"
 #include "QORMultiSurface.h"
 #include "QORPartCurveToolsSupport.h"
+#include "QORPartFaceSpy.h"
 #include "QORPartInterface.h"
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
@@ -115,11 +116,13 @@ void SendPosageText(const std::string& text) {
 }
 
 // The face record of the dump gets an entry for a boundary that gave no p-curve.
+// A point-like boundary takes the place of one edge: the record moves on to the next.
 void RecordNoPCurve(bool pointLike, double length) {
-  // The face record's entry (kind 1 point-like, 0 nothing found, with the length) and, for a
-  // point-like boundary, its move to the next edge, go here once the face record is built.
-  (void)pointLike;
-  (void)length;
+  if (!QORPartFaceSpy::IsRecording())
+    return;
+  QORPartFaceSpy::AddNoPCurveRecord(pointLike ? 1 : 0, length);
+  if (pointLike)
+    QORPartFaceSpy::NextEdge();
 }
 
 QORSoftwareConfiguration_var FreshConfiguration() {
