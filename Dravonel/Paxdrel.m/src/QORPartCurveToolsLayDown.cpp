@@ -257,9 +257,16 @@ int QORPartCurveTools::Posage(QORListPtrQORSurface* surfaces, QORListPtrQORCurve
               text += Format(" la surface de la PCurve est %s", support->IsA());
             SendPosageText(text);
           }
-          if (simplify && arcs > 1 && density > kDenseArcsPerLength) {
-            // The refit of a dense laid p-curve goes here once the fitting road exists.
-          }
+          // A dense laid p-curve is replaced by its fit (a p-NURBS on the same support).
+          if (simplify && arcs > 1 && density > kDenseArcsPerLength)
+            if (QORCurve* fitted = GlobalCreate3DCurve_Fitted(pcurve)) {
+              if (QORPCurve* refitted = dynamic_cast<QORPCurve*>(fitted)) {
+                container->Remove(pcurve);
+                pcurve = refitted;
+              } else {
+                container->Remove(fitted);
+              }
+            }
         }
       }
       pcurveLists[from]->Append(pcurve);
