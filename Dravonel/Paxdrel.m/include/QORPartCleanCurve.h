@@ -112,6 +112,11 @@ public:
   /// from the container and empties it. 0 with out set; 1 without container or result (out null;
   /// a caught platform error sends "...Warning.CleanFaceExcJoin").
   static int JoinBodies(QORGeoFactory* container, QORBody*& out, QORListPtrQORBody& bodies);
+  /// Removes from container the curves of input that result does not hold: input is walked in
+  /// order and each curve searched in result from the last match on; a curve found anywhere in
+  /// result stays.
+  static void RemoveDropped(QORGeoFactory* container, const QORListPtrQORCurve& input,
+                            const QORListPtrQORCurve& result);
 
 private:
   QORExchangeErr* _ExchangeErr = nullptr;

@@ -45,8 +45,6 @@ constexpr int kCleanTimer = 12;
 constexpr int kDeformationEvent = 18;
 constexpr int kFaceCleanEvent = 6;
 constexpr int kFaceCleanTimer = 13;
-constexpr int kCountInEvent = 16;
-constexpr int kCountOutEvent = 17;
 
 // Statuses.
 constexpr int kNothingToClean = -1;
@@ -99,26 +97,6 @@ template <class Value>
 void Send(QORIExchangeProperty* property, const char* key, Value value) {
   if (QORExchangeErr* sink = CleanSink())
     sink->PutMsgPard(property, key, QORPartCatalog::kImport, QORPartMessageLevel::kErrors, value);
-}
-
-// Removes from the container the input curves the result does not hold: the input is walked in
-// order and each curve searched in the result from the last match on; a curve found there (or
-// anywhere in the result) stays.
-void RemoveDropped(QORGeoFactory* container, const QORListPtrQORCurve& input,
-                   const QORListPtrQORCurve& result) {
-  int from = 1;
-  for (int i = 1; i <= input.Size(); ++i) {
-    QORCurve* curve = input[i];
-    if (!curve)
-      continue;
-    const int at = result.Locate(curve, from);
-    if (at > 0) {
-      from = at;
-      continue;
-    }
-    if (result.Locate(curve) == 0)
-      container->Remove(curve);
-  }
 }
 
 } // namespace
@@ -356,47 +334,21 @@ int QORPartCleanCurve::Run() {
   return kDone;
 }
 
-void QORPartCurveTools::CleanCurves(QORGeoFactory_var container, double maxDeformation,
-                                    double modeFactor, const int* closureMode,
-                                    QORListValQORBaseUnknown_var& elements, int& count,
-                                    unsigned char pcurveFlag) {
-  const int size = elements.Size();
-  AddStat(kCountInEvent, size);
-  if (size < 2 || !container) {
-    AddStat(kCountOutEvent, elements.Size());
-    return;
-  }
-  QORSurface* support = nullptr;
-  if (pcurveFlag == 1)
-    if (QORPCurve* first = dynamic_cast<QORPCurve*>(elements[1].Ptr()))
-      support = first->GetSupport();
-  QORListPtrQORCurve* curves = new QORListPtrQORCurve;
-  for (int i = 1; i <= size; ++i)
-    if (QORCurve* curve = dynamic_cast<QORCurve*>(elements[i].Ptr()))
-      curves->Append(curve);
-  {
-    QORPartCleanCurve cleaner(container.Ptr(), curves, nullptr);
-    if (pcurveFlag == 1)
-      cleaner.SetSupportSurface(support);
-    cleaner.SetPCurveMode(pcurveFlag);
-    cleaner.SetMaxDeformation(maxDeformation);
-    cleaner.SetModeFactor(modeFactor);
-    cleaner.SetClosureMode(closureMode ? *closureMode : 2);
-    cleaner.SetManyCurves(count > 30 ? 1 : 0);
-    const int status = cleaner.Run();
-    QORListPtrQORCurve* result = nullptr;
-    cleaner.GetResult(result);
-    if (status == kDone && result && result->Size() > 0) {
-      RemoveDropped(container.Ptr(), *curves, *result);
-      elements.RemoveAll();
-      for (int i = 1; i <= result->Size(); ++i)
-        elements.Append(QORBaseUnknown_var((*result)[i]));
-      count = elements.Size();
+void QORPartCleanCurve::RemoveDropped(QORGeoFactory* container, const QORListPtrQORCurve& input,
+                                      const QORListPtrQORCurve& result) {
+  int from = 1;
+  for (int i = 1; i <= input.Size(); ++i) {
+    QORCurve* curve = input[i];
+    if (!curve)
+      continue;
+    const int at = result.Locate(curve, from);
+    if (at > 0) {
+      from = at;
+      continue;
     }
-    delete result;
+    if (result.Locate(curve) == 0)
+      container->Remove(curve);
   }
-  delete curves;
-  AddStat(kCountOutEvent, elements.Size());
 }
 
 int QORPartCleanCurve::CleanEdges(QORListPtrQORCurve** edges, int nbEdges,
