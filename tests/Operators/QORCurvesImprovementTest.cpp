@@ -1,8 +1,8 @@
 // Curves improvement, the localizer and the clean loop of a face: chains merged within the
 // deformation, corners kept, a closed chain made one closed curve, points located on faces, and a
 // face whose sides are cut into many edges given back with one edge a side.
-#include "QORCircle.h"
 #include "QORCurvesImprovement.h"
+#include "QORCircle.h"
 #include "QORCylinder.h"
 #include "QORFace.h"
 #include "QORHRXChecker.h"
@@ -172,10 +172,10 @@ TEST_F(QORCurvesImprovementTest, Refusals) {
 }
 
 TEST_F(QORCurvesImprovementTest, Localizer_OnACylinderSkinInTheModelersParameters) {
-  QORCylinder* cylinder = Container()->CreateCylinder(
-      QORMathAxis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0),
-                  QORMathVector(0, 0, 1)),
-      10.0, 0.0, 20.0, 0.0, kPi);
+  QORCylinder* cylinder =
+      Container()->CreateCylinder(QORMathAxis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0),
+                                              QORMathVector(0, 1, 0), QORMathVector(0, 0, 1)),
+                                  10.0, 0.0, 20.0, 0.0, kPi);
   QORTopData_var data = QORTopData_var::Adopt(new QORTopData);
   Scoped<QORTopSkin> skin{QORCreateTopSkin(Container(), data.Ptr(), cylinder)};
   ASSERT_EQ(skin.op->Run(), QORRunOk);
@@ -201,8 +201,7 @@ TEST_F(QORCurvesImprovementTest, Localizer_OnACylinderSkinInTheModelersParameter
 TEST_F(QORCurvesImprovementTest, CleanLoop_SquareOfManyEdgesGivesOneEdgeASide) {
   // A 10 x 10 square whose sides are cut into five collinear edges, one of them 0.005 long.
   BRepBuilderAPI_MakeWire wire;
-  const gp_Pnt corners[] = {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0),
-                            gp_Pnt(0, 10, 0)};
+  const gp_Pnt corners[] = {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0)};
   const double cuts[] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0};
   const double shortCuts[] = {0.0, 0.2, 0.4, 0.4005, 0.6, 1.0};
   std::vector<TopoDS_Edge> edges;

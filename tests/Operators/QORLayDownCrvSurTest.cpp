@@ -1,9 +1,9 @@
 // Lay-down and normal projection of curves onto grids of patches: the pieces per patch, their
 // (u, v) in the modeler's parameters, the two distances with their indices, and the refusals.
+#include "QORLayDownCrvSur.h"
 #include "QORCircle.h"
 #include "QORCylinder.h"
 #include "QORKnotVector.h"
-#include "QORLayDownCrvSur.h"
 #include "QORLine.h"
 #include "QORListOfProjectionCrvSur.h"
 #include "QORMathAxis.h"
@@ -89,8 +89,8 @@ TEST_F(QORLayDownCrvSurTest, Rectangle_OnePieceAPatchPerLine) {
       int iU = -1, iV = -1;
       ASSERT_TRUE(layDown.op->GetPatchIndices(i, iU, iV));
       // The patch it lies on: the one holding its middle.
-      const QORSurParam middle =
-          pcurve->EvalSurParam(0.5 * (pcurve->GetLimits().GetStart() + pcurve->GetLimits().GetEnd()));
+      const QORSurParam middle = pcurve->EvalSurParam(
+          0.5 * (pcurve->GetLimits().GetStart() + pcurve->GetLimits().GetEnd()));
       const double step = 10.0 / n;
       EXPECT_EQ(iU, static_cast<int>(middle.GetParamU() / step));
       EXPECT_EQ(iV, static_cast<int>(middle.GetParamV() / step));
@@ -162,10 +162,10 @@ TEST_F(QORLayDownCrvSurTest, GapsAndCurvesOffTheSurface) {
 }
 
 TEST_F(QORLayDownCrvSurTest, CylinderArc_IsAPLineInTheModelersParameters) {
-  QORCylinder* cylinder = Container()->CreateCylinder(
-      QORMathAxis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0),
-                  QORMathVector(0, 0, 1)),
-      10.0, 0.0, 20.0, 0.0, kPi / 2);
+  QORCylinder* cylinder =
+      Container()->CreateCylinder(QORMathAxis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0),
+                                              QORMathVector(0, 1, 0), QORMathVector(0, 0, 1)),
+                                  10.0, 0.0, 20.0, 0.0, kPi / 2);
   ASSERT_NE(cylinder, nullptr);
   QORListPtrQORSurface patches;
   patches.Append(cylinder);

@@ -47,9 +47,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 class QORPartCleanCurveTest : public ::testing::Test {
 protected:
-  QORPartCleanCurveTest() : _container(MakeContainer(0.001)) {
-    QORDXStats::SetCurrent(&_stats);
-  }
+  QORPartCleanCurveTest() : _container(MakeContainer(0.001)) { QORDXStats::SetCurrent(&_stats); }
   ~QORPartCleanCurveTest() override {
     QORDXStats::SetCurrent(nullptr);
     QORPartCurveTools::DeleteInstance();
@@ -83,11 +81,11 @@ protected:
     return lines;
   }
   QORListPtrQORCurve Arcs(double radius, int count, double turn = 2 * kPi) {
-    const QORMathPlane plane(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0),
-                             QORMathVector(0, 1, 0));
+    const QORMathPlane plane(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0));
     QORListPtrQORCurve arcs;
     for (int i = 0; i < count; ++i)
-      arcs.Append(_container->CreateCircle(radius, plane, i * turn / count, (i + 1) * turn / count));
+      arcs.Append(
+          _container->CreateCircle(radius, plane, i * turn / count, (i + 1) * turn / count));
     return arcs;
   }
   int Run(QORListPtrQORCurve& curves, int closure, double limit, double factor,
@@ -260,10 +258,10 @@ TEST_F(QORPartCleanCurveTest, PCurveModes_OnASupportOrRefused) {
   EXPECT_EQ(sink.Count("QORPartCleanCurve.Warning.MemoryWarning"), 1);
 
   // Six p-lines along the iso v = 5 of a cylinder become one p-curve on the same support.
-  QORCylinder* cylinder = _container->CreateCylinder(
-      QORMathAxis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0),
-                  QORMathVector(0, 0, 1)),
-      10.0, 0.0, 20.0, 0.0, kPi);
+  QORCylinder* cylinder =
+      _container->CreateCylinder(QORMathAxis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0),
+                                             QORMathVector(0, 1, 0), QORMathVector(0, 0, 1)),
+                                 10.0, 0.0, 20.0, 0.0, kPi);
   QORListPtrQORCurve plines;
   for (int i = 0; i < 6; ++i)
     plines.Append(_container->CreatePLine(QORSurParam(i * 5.0, 5.0),
@@ -293,18 +291,18 @@ TEST_F(QORPartCleanCurveTest, CleanEdges_EachEdgeApartTheListKeptOnFailure) {
   one4.Append(Line(0, 10, 0, 0));
   QORListPtrQORCurve* edges[] = {&one1, &side, &one3, &one4};
   QORListPtrQORCurve* out = nullptr;
-  ASSERT_EQ(QORPartCleanCurve::CleanEdges(edges, 4, _container.Ptr(), out, nullptr, nullptr, 0.0,
-                                          1.0),
-            0);
+  ASSERT_EQ(
+      QORPartCleanCurve::CleanEdges(edges, 4, _container.Ptr(), out, nullptr, nullptr, 0.0, 1.0),
+      0);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->Size(), 4);
   EXPECT_EQ((*out)[1], one1[1]) << "an edge of one curve is not run";
   EXPECT_EQ(side.Size(), 1);
   EXPECT_EQ((*out)[2], side[1]);
   delete out;
-  EXPECT_EQ(QORPartCleanCurve::CleanEdges(nullptr, 4, _container.Ptr(), out, nullptr, nullptr,
-                                          0.0, 1.0),
-            1);
+  EXPECT_EQ(
+      QORPartCleanCurve::CleanEdges(nullptr, 4, _container.Ptr(), out, nullptr, nullptr, 0.0, 1.0),
+      1);
 }
 
 // A 10 x 10 square face at x offset dx whose sides are each cut into five edges.

@@ -172,9 +172,9 @@ TEST_F(QORPartCurveToolsLayDownTest, Distances_WrittenAndReportedAboveTheResolut
   EXPECT_EQ(_surfaceIndex, 1);
   std::vector<std::string> texts = TestTexts(sink);
   ASSERT_EQ(texts.size(), 1u) << "no [8880]: the pieces meet on the surface";
-  EXPECT_EQ(texts[0],
-            Printed("[8888] Le posage a detecte une distance surface - courbe No. %d : %g", 2,
-                    _largest));
+  EXPECT_EQ(
+      texts[0],
+      Printed("[8888] Le posage a detecte une distance surface - courbe No. %d : %g", 2, _largest));
 
   // The last line stops 0.005 short of the first line's start.
   sink.Clear();
@@ -185,8 +185,8 @@ TEST_F(QORPartCurveToolsLayDownTest, Distances_WrittenAndReportedAboveTheResolut
   texts = TestTexts(sink);
   ASSERT_EQ(texts.size(), 1u);
   char expected[128];
-  std::snprintf(expected, sizeof(expected), "[8880] Le posage a detecte une distance loop-surface : %g",
-                0.005);
+  std::snprintf(expected, sizeof(expected),
+                "[8880] Le posage a detecte une distance loop-surface : %g", 0.005);
   EXPECT_EQ(texts[0].substr(0, 56), std::string(expected).substr(0, 56));
   EXPECT_NEAR(std::stod(texts[0].substr(texts[0].rfind(' '))), 0.005, 1e-9);
   EXPECT_EQ(_curveIndex, -7) << "indices written only for a distance above the resolution";
@@ -260,8 +260,8 @@ TEST_F(QORPartCurveToolsLayDownTest, NoPCurve_PointLikeBoundaryBadGridAndMissing
   EXPECT_EQ(Tools().Posage(&patches, nullptr, lists, 1, 1, &_nbPCurves, &_flag, _document.Ptr(),
                            &_largest, nullptr, nullptr),
             0);
-  EXPECT_EQ(Tools().Posage(&patches, &square, nullptr, 1, 1, &_nbPCurves, &_flag,
-                           _document.Ptr(), &_largest, nullptr, nullptr),
+  EXPECT_EQ(Tools().Posage(&patches, &square, nullptr, 1, 1, &_nbPCurves, &_flag, _document.Ptr(),
+                           &_largest, nullptr, nullptr),
             0);
   EXPECT_EQ(_nbPCurves, 0);
   EXPECT_EQ(_flag, 0);

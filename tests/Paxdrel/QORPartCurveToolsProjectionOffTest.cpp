@@ -35,9 +35,8 @@ TEST(QORPartCurveToolsProjectionOffTest, RunsAndKeepsNothing) {
   QORListPtrQORPCurve* lists[1] = {nullptr};
   int nbPCurves = -1, curveIndex = -7, surfaceIndex = -7;
   double largest = -7.0;
-  EXPECT_EQ(QORPartCurveTools::GetInstance()->Projection(&patches, &raised, lists, 1, 1,
-                                                         &nbPCurves, 1.0, &largest,
-                                                         document.Ptr(), &curveIndex,
+  EXPECT_EQ(QORPartCurveTools::GetInstance()->Projection(&patches, &raised, lists, 1, 1, &nbPCurves,
+                                                         1.0, &largest, document.Ptr(), &curveIndex,
                                                          &surfaceIndex),
             0);
   EXPECT_NEAR(largest, 0.5, 1e-6);

@@ -38,8 +38,8 @@ QORCurve* Cubic(QORGeoFactory* container, int arcs) {
   const int n = arcs + 3;
   for (int i = 0; i < n; ++i)
     poles.emplace_back(1.0 + 0.02 * i / (n - 1), 1.0 + (i % 2 ? 0.0005 : 0.0), 0.0);
-  return container->CreateNurbsCurve(
-      QORKnotVector(3, false, arcs + 1, knots.data(), mults.data()), poles.data(), nullptr, n);
+  return container->CreateNurbsCurve(QORKnotVector(3, false, arcs + 1, knots.data(), mults.data()),
+                                     poles.data(), nullptr, n);
 }
 
 } // namespace
@@ -96,8 +96,8 @@ TEST(QORPartCurveToolsSimplifyTest, DenseLaidPNurbs_ReplacedByItsFit) {
         const QORMathPoint p =
             kept->EvalPoint(limits.GetStart() + s * (limits.GetEnd() - limits.GetStart()));
         const QORCrvLimits source = curves[1]->GetLimits();
-        const QORMathPoint q = curves[1]->EvalPoint(source.GetStart() +
-                                                    s * (source.GetEnd() - source.GetStart()));
+        const QORMathPoint q =
+            curves[1]->EvalPoint(source.GetStart() + s * (source.GetEnd() - source.GetStart()));
         EXPECT_LT(p.DistanceTo(q), 0.001) << s;
       }
     }

@@ -11,15 +11,15 @@
 #include "QORError.h"
 #include "QORExchangeModelElement.h"
 #include "QORExchangeResultTable.h"
+#include "QORHRXChecker.h"
 #include "QORMathBox.h"
 #include "QORMathTransformation.h"
 #include "QORPartError.h"
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
 #include "QORTopologyKernel.h"
-#include "QORHRXChecker.h"
-#include <algorithm>
 #include "QORTraceCapture.h"
+#include <algorithm>
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Builder.hxx>

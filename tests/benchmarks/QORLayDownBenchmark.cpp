@@ -128,7 +128,7 @@ void BM_LayDown(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     ShapeConstruct_ProjectCurveOnSurface projector;
     projector.Init(surface, 0.001);
-    for (Handle(Geom_BSplineCurve)& curve : kernelCurves) {
+    for (Handle(Geom_BSplineCurve) & curve : kernelCurves) {
       Handle(Geom_Curve) c3d = curve;
       Handle(Geom2d_Curve) c2d;
       projector.Perform(c3d, curve->FirstParameter(), curve->LastParameter(), c2d);

@@ -122,8 +122,8 @@ QORPartCleanCurve::~QORPartCleanCurve() {
     _Localizer->Remove();
   if (_FaceCells) {
     // The faces came from a skin made for the localizer alone.
-    QORBody* skin = _FaceCells->Size() > 0 && (*_FaceCells)[1] ? (*_FaceCells)[1]->GetBody()
-                                                               : nullptr;
+    QORBody* skin =
+        _FaceCells->Size() > 0 && (*_FaceCells)[1] ? (*_FaceCells)[1]->GetBody() : nullptr;
     _FaceCells->RemoveAll();
     delete _FaceCells;
     if (skin && _Container)
@@ -351,9 +351,8 @@ void QORPartCleanCurve::RemoveDropped(QORGeoFactory* container, const QORListPtr
   }
 }
 
-int QORPartCleanCurve::CleanEdges(QORListPtrQORCurve** edges, int nbEdges,
-                                  QORGeoFactory* container, QORListPtrQORCurve*& out,
-                                  QORIExchangeProperty* loopProperty,
+int QORPartCleanCurve::CleanEdges(QORListPtrQORCurve** edges, int nbEdges, QORGeoFactory* container,
+                                  QORListPtrQORCurve*& out, QORIExchangeProperty* loopProperty,
                                   QORListPtrQORIExchangeProperty* edgeProperties,
                                   double maxDeformation, double modeFactor) {
   (void)loopProperty;
@@ -456,9 +455,9 @@ int QORPartCleanCurve::JoinBodies(QORGeoFactory* container, QORBody*& out,
   try {
     const QORDXImportGeomOptions* options = QORDXImportGeomOptions::GetInstance();
     const bool joinNew = options && options->GetJoinNewMode() != 0;
-    ScopedOperator<QORHybAssemble> join(
-        joinNew ? QORCreateNewTopAssemble(container, data.Ptr(), bodies)
-                : QORCreateTopAssemble(container, data.Ptr(), bodies));
+    ScopedOperator<QORHybAssemble> join(joinNew
+                                            ? QORCreateNewTopAssemble(container, data.Ptr(), bodies)
+                                            : QORCreateTopAssemble(container, data.Ptr(), bodies));
     if (join && join->Run() == QORRunOk)
       out = join->GetResult();
   } catch (...) {

@@ -66,4 +66,3 @@ void QORPartCurveTools::CleanCurves(QORGeoFactory_var container, double maxDefor
   delete curves;
   AddStat(kCountOutEvent, elements.Size());
 }
-

@@ -147,24 +147,19 @@ int ArcsOf(const QORCurve* curve) {
 
 // The ten lines of the warning triangle of the arc growth.
 const char* const kTriangle[] = {
-    "                              /\\",
-    "                             /  \\",
-    "                            /    \\",
-    "                           /  !!  \\",
-    "                          /   !!   \\",
-    "                         /    !!    \\",
-    "                        /     !!     \\",
-    "                       /            \\",
-    "                      /      !!      \\",
-    "                     /________________\\",
+    "                              /\\",       "                             /  \\",
+    "                            /    \\",     "                           /  !!  \\",
+    "                          /   !!   \\",   "                         /    !!    \\",
+    "                        /     !!     \\", "                       /            \\",
+    "                      /      !!      \\", "                     /________________\\",
 };
 
 } // namespace
 
 int QORPartCurveTools::Posage(QORListPtrQORSurface* surfaces, QORListPtrQORCurve* curves,
-                              QORListPtrQORPCurve** pcurveLists, int nbU, int nbV,
-                              int* nbPCurves, int* flag, QORPartInterface* engine,
-                              double* largestDistance, int* curveIndex, int* surfaceIndex) {
+                              QORListPtrQORPCurve** pcurveLists, int nbU, int nbV, int* nbPCurves,
+                              int* flag, QORPartInterface* engine, double* largestDistance,
+                              int* curveIndex, int* surfaceIndex) {
   if (nbPCurves)
     *nbPCurves = 0;
   if (flag)
@@ -189,9 +184,8 @@ int QORPartCurveTools::Posage(QORListPtrQORSurface* surfaces, QORListPtrQORCurve
       SendLoop("QORPartImportedLoop.Error.MultiSurf");
       return status;
     }
-    ScopedOperator<QORLayDownCrvSur> layDown(
-        CreateLayDownCrvSur(container.Ptr(), FreshConfiguration().Ptr(), curves, grid.Ptr(),
-                            QORSkillFull));
+    ScopedOperator<QORLayDownCrvSur> layDown(CreateLayDownCrvSur(
+        container.Ptr(), FreshConfiguration().Ptr(), curves, grid.Ptr(), QORSkillFull));
     if (!layDown) {
       PartTracePut(2, "<E> CreateEdgesM2Y7NewProj::Posage: Echec dans la creation de "
                       "l'operateur QORIPGMLayDownCrvSur \n");
@@ -337,8 +331,8 @@ int QORPartCurveTools::Projection(QORListPtrQORSurface* surfaces, QORListPtrQORC
   StatsScope stats(kProjectionTimer, kProjectionMemory);
   try {
     ScopedOperator<QORListOfProjectionCrvSur> projection(
-        QORCreateProjection(container.Ptr(), FreshConfiguration().Ptr(), curves, surfaces, nbU,
-                            nbV, nullptr, QORSkillFull));
+        QORCreateProjection(container.Ptr(), FreshConfiguration().Ptr(), curves, surfaces, nbU, nbV,
+                            nullptr, QORSkillFull));
     if (!projection) {
       PartTracePut(2, "<E> CreateEdgesM2Y7NewProj: Echec dans la creation de l'operateur "
                       "QORListOfProjectionCrvSur \n");

@@ -16,11 +16,11 @@
 #include "QORPartCleanCurve.h"
 #include "QORPartError.h"
 #include "QORPartError_UnusedEntity.h"
+#include "QORPartFaceSpy.h"
 #include "QORPartImportedElementSupport.h"
 #include "QORPartInterface.h"
 #include "QORPartSettings.h"
 #include "QORPartTrace.h"
-#include "QORPartFaceSpy.h"
 #include "QORReport.h"
 
 using namespace QORPartImportedElementSupport;

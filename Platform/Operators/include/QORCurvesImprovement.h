@@ -97,8 +97,8 @@ public:
   /// by the operator too; the caller removes those it does not keep), their limits (new objects,
   /// owned by the caller), and per result its first and last input position (from 1) and its
   /// orientation (1).
-  void GetResults(QORListPtrQORCurve& curves, QORListPtrQORCrvLimits& limits,
-                  QORRawCollint& first, QORRawCollint& last, QORRawCollint& orientation) const;
+  void GetResults(QORListPtrQORCurve& curves, QORListPtrQORCrvLimits& limits, QORRawCollint& first,
+                  QORRawCollint& last, QORRawCollint& orientation) const;
 
 protected:
   int RunOperator() override;

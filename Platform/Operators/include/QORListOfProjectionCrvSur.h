@@ -66,8 +66,7 @@ private:
                                                         const QORListPtrQORSurface*, int, int,
                                                         const QORMathDirection*, int);
   QORListOfProjectionCrvSur(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
-                            const QORListPtrQORCurve& curves, QORMultiSurface* surfaces,
-                            int skill);
+                            const QORListPtrQORCurve& curves, QORMultiSurface* surfaces, int skill);
   int Project();
 
   struct Result {
@@ -90,9 +89,7 @@ private:
 /// Null for a null container, curve or surface list, or a direction. A grid the surfaces cannot
 /// make (counts below 1, fewer surfaces than nbU x nbV, a null surface) gives an operator whose
 /// Run answers QORRunInvalidInput.
-QORListOfProjectionCrvSur* QORCreateProjection(QORGeoFactory* container,
-                                               QORSoftwareConfiguration* configuration,
-                                               const QORListPtrQORCurve* curves,
-                                               const QORListPtrQORSurface* surfaces, int nbU,
-                                               int nbV, const QORMathDirection* direction,
-                                               int skill = QORSkillFull);
+QORListOfProjectionCrvSur*
+QORCreateProjection(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
+                    const QORListPtrQORCurve* curves, const QORListPtrQORSurface* surfaces, int nbU,
+                    int nbV, const QORMathDirection* direction, int skill = QORSkillFull);

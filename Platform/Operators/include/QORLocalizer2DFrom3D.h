@@ -38,8 +38,7 @@ protected:
   void ClearResults() override {}
 
 private:
-  friend QORLocalizer2DFrom3D* QORCreateLocalizer2DFrom3D(QORGeoFactory*,
-                                                          QORSoftwareConfiguration*,
+  friend QORLocalizer2DFrom3D* QORCreateLocalizer2DFrom3D(QORGeoFactory*, QORSoftwareConfiguration*,
                                                           const QORListPtrQORCell*,
                                                           const QORListPtrQORCurve*, int);
   QORLocalizer2DFrom3D(QORGeoFactory* container, QORSoftwareConfiguration* configuration,

@@ -28,8 +28,7 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORCurvesImprovement, QORClassPlain, QOROperator, QORNullLateType,
-                    "Operators")
+QOR_IMPLEMENT_CLASS(QORCurvesImprovement, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 namespace {
 
@@ -72,8 +71,8 @@ bool ReadPiece(QORCurve* curve, Piece& piece) {
 void Sample(const Piece& piece, int count, std::vector<gp_Pnt>& points) {
   const QORCrvLimits limits = piece.curve->GetLimits();
   for (int i = 0; i < count; ++i)
-    points.push_back(At(piece.curve, limits.GetStart() + (limits.GetEnd() - limits.GetStart()) *
-                                                              i / (count - 1)));
+    points.push_back(At(piece.curve, limits.GetStart() +
+                                         (limits.GetEnd() - limits.GetStart()) * i / (count - 1)));
 }
 
 double Angle(const gp_Vec& a, const gp_Vec& b) {
@@ -109,9 +108,7 @@ QORCurvesImprovement::QORCurvesImprovement(QORGeoFactory* container,
 
 QORCurvesImprovement::~QORCurvesImprovement() = default;
 
-void QORCurvesImprovement::SetLocalizer(QORLocalizer2DFrom3D* localizer) {
-  _localizer = localizer;
-}
+void QORCurvesImprovement::SetLocalizer(QORLocalizer2DFrom3D* localizer) { _localizer = localizer; }
 
 void QORCurvesImprovement::GetResults(QORListPtrQORCurve& curves, QORListPtrQORCrvLimits& limits,
                                       QORRawCollint& first, QORRawCollint& last,
@@ -204,8 +201,8 @@ int QORCurvesImprovement::Improve() {
   _deformation = 0.0;
   for (const auto& run : runs) {
     if (run.first == run.second) {
-      _results.push_back({_curves[static_cast<std::size_t>(run.first)], run.first + 1,
-                          run.first + 1, false});
+      _results.push_back(
+          {_curves[static_cast<std::size_t>(run.first)], run.first + 1, run.first + 1, false});
       continue;
     }
     double runLength = 0.0;

@@ -125,9 +125,7 @@ QORLayDownCrvSur::QORLayDownCrvSur(QORGeoFactory* container,
 
 QORLayDownCrvSur::~QORLayDownCrvSur() = default;
 
-double QORLayDownCrvSur::GetTolerance() const {
-  return kJoinFactor * ResolutionOf(GetContainer());
-}
+double QORLayDownCrvSur::GetTolerance() const { return kJoinFactor * ResolutionOf(GetContainer()); }
 
 QORPCurve* QORLayDownCrvSur::GetPCurve(int i) const {
   if (i < 1 || i > GetNumberOfPCurves())

@@ -184,12 +184,10 @@ int QORListOfProjectionCrvSur::Project() {
   return _results.empty() ? QORRunNoSolution : QORRunOk;
 }
 
-QORListOfProjectionCrvSur* QORCreateProjection(QORGeoFactory* container,
-                                               QORSoftwareConfiguration* configuration,
-                                               const QORListPtrQORCurve* curves,
-                                               const QORListPtrQORSurface* surfaces, int nbU,
-                                               int nbV, const QORMathDirection* direction,
-                                               int skill) {
+QORListOfProjectionCrvSur*
+QORCreateProjection(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
+                    const QORListPtrQORCurve* curves, const QORListPtrQORSurface* surfaces, int nbU,
+                    int nbV, const QORMathDirection* direction, int skill) {
   if (!container || !curves || !surfaces || direction)
     return nullptr;
   QORMultiSurface_var grid = QORMultiSurface_var::Adopt(new QORMultiSurface(nbU, nbV, *surfaces));

@@ -16,8 +16,7 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORLocalizer2DFrom3D, QORClassPlain, QOROperator, QORNullLateType,
-                    "Operators")
+QOR_IMPLEMENT_CLASS(QORLocalizer2DFrom3D, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 namespace {
 

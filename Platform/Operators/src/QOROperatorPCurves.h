@@ -6,8 +6,8 @@
 #include "QOROperatorKernel.h"
 
 #include <Geom2d_BSplineCurve.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 
@@ -61,8 +61,7 @@ bool IsStraight(const Handle(Geom2d_Curve) & trace, double first, double last, i
 /// The p-curve runs in the sense of the asked curve. Null when the container refuses it. May raise
 /// Standard_Failure.
 QORPCurve* MakePCurve(QORGeoFactory* container, const KernelPatch& patch, const KernelPiece& piece,
-                      const Handle(Geom2d_Curve) & trace, double first, double last,
-                      bool straight);
+                      const Handle(Geom2d_Curve) & trace, double first, double last, bool straight);
 
 /// Largest distance between the piece's 3D curve and the patch's points on the trace at the same
 /// kernel parameter, at `samples` equally spaced parameters of [first, last] (ends included).

@@ -7,13 +7,13 @@
 #include "QORTopologyKernel.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BSplCLib.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <BSplCLib.hxx>
 #include <Geom2dAPI_PointsToBSpline.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <ShapeBuild_ReShape.hxx>
@@ -34,8 +34,7 @@
 
 using namespace QOROperatorKernel;
 
-QOR_IMPLEMENT_CLASS(QORTopCleanLoopOfFace, QORClassPlain, QOROperator, QORNullLateType,
-                    "Operators")
+QOR_IMPLEMENT_CLASS(QORTopCleanLoopOfFace, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
 namespace {
 
@@ -101,7 +100,8 @@ TopoDS_Edge MergeRun(const std::vector<WalkedEdge>& run, const TopoDS_Face& face
   double length = 0.0;
   for (int i = 0; i < count; ++i) {
     if (i > 0)
-      length += points[static_cast<std::size_t>(i - 1)].Distance(points[static_cast<std::size_t>(i)]);
+      length +=
+          points[static_cast<std::size_t>(i - 1)].Distance(points[static_cast<std::size_t>(i)]);
     poles.SetValue(i + 1, uvs[static_cast<std::size_t>(i)]);
     params.SetValue(i + 1, length);
   }
