@@ -214,8 +214,7 @@ public:
   /// do not leave; other errors are thrown on.
   int Posage(QORListPtrQORSurface* surfaces, QORListPtrQORCurve* curves,
              QORListPtrQORPCurve** pcurveLists, int nbU, int nbV, int* nbPCurves, int* flag,
-             QORPartInterface* engine, double* largestDistance, int* curveIndex,
-             int* surfaceIndex);
+             QORPartInterface* engine, double* largestDistance, int* curveIndex, int* surfaceIndex);
   /// Projects the boundary curves onto the grid (as Posage) with the modeler's normal projection,
   /// parts farther than tolerance (when not negative) left out. The largest distance, with the
   /// curve index (from 0) and the patch's list position (from 1), is written unchanged. Unless the
