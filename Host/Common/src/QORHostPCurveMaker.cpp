@@ -132,8 +132,10 @@ bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double
       return true;
     u += du;
     v += dv;
+    // Converged: the step moved the point by less than the bound, so the distance just measured
+    // stands for the final (u, v) too.
     if (std::fabs(du) * std::sqrt(a) + std::fabs(dv) * std::sqrt(c) < 1e-12 * (1.0 + distance))
-      break;
+      return std::isfinite(u) && std::isfinite(v);
   }
   if (!surface.Evaluate(u, v, 0, d))
     return false;
@@ -150,8 +152,13 @@ bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double
 void NearestTurn(const SurfaceEvaluator& surface, const QORHostPCurveMaker::Seed& guess,
                  double& u, double& v) {
   constexpr double kTurn = QOR2PI;
+  if (!guess.set)
+    return;
+  // Only a parameter a whole turn or more from the seed needs the surface evaluated.
+  if (std::round((guess.u - u) / kTurn) == 0.0 && std::round((guess.v - v) / kTurn) == 0.0)
+    return;
   QORMathPoint at, shifted;
-  if (!guess.set || !surface.PointAt(u, v, at))
+  if (!surface.PointAt(u, v, at))
     return;
   const double scale = 1.0 + (at - QORMathPoint()).Norm();
   for (int k = 0; k < 2; ++k) {
@@ -173,6 +180,14 @@ void NearestTurn(const SurfaceEvaluator& surface, const QORHostPCurveMaker::Seed
 bool InRange(const SurfaceEvaluator& surface, double u, double v) {
   double low[2], high[2];
   surface.GetRange(low, high);
+  bool inside = true;
+  for (int k = 0; k < 2 && inside; ++k) {
+    const double value = k == 0 ? u : v;
+    const double slack = 1e-6 * (high[k] - low[k]);
+    inside = value >= low[k] - slack && value <= high[k] + slack;
+  }
+  if (inside)
+    return true; // the common case needs no evaluation
   QORMathPoint at, shifted;
   if (!surface.PointAt(u, v, at))
     return false;
@@ -250,12 +265,110 @@ bool QORHostPCurveMaker::Invert(const QORExchangeModelSurface& surface, const QO
   return InvertOn(SurfaceEvaluator(surface), point, tolerance, guess, u, v);
 }
 
+namespace {
+// The kernel's cubic interpolation of n points at given parameters is linear in the points, and
+// the same for parameters moved and scaled alike: its knots are some of the parameters and its
+// poles a fixed matrix times the points. The samples of every curve are evenly spaced, so
+// the kernel is asked once, with the parameters 0 .. n - 1, for that matrix (a column per unit
+// point) and its choice of knots; each curve's fit is then a product.
+struct EvenFit {
+  bool ok = false;
+  int degree = 0;
+  int poles = 0;
+  std::vector<int> knotSample; // the sample each written-out knot is taken at
+  std::vector<double> matrix;  // pole j = sum over i of matrix[j n + i] point i
+};
+
+EvenFit MakeEvenFit(int n) {
+  EvenFit fit;
+  try {
+    Handle(TColStd_HArray1OfReal) parameters = new TColStd_HArray1OfReal(1, n);
+    for (int i = 0; i < n; ++i)
+      parameters->SetValue(i + 1, i);
+    for (int column = 0; column < n; ++column) {
+      // The unit point in u, and v increasing so that no two points coincide.
+      Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
+      for (int i = 0; i < n; ++i)
+        points->SetValue(i + 1, gp_Pnt2d(i == column ? 1.0 : 0.0, i));
+      Geom2dAPI_Interpolate interpolate(points, parameters, Standard_False, 1e-12);
+      interpolate.Perform();
+      if (!interpolate.IsDone())
+        return EvenFit();
+      Handle(Geom2d_BSplineCurve) curve = interpolate.Curve();
+      if (column == 0) {
+        fit.poles = curve->NbPoles();
+        fit.matrix.assign(static_cast<std::size_t>(fit.poles) * n, 0.0);
+      }
+      if (curve->NbPoles() != fit.poles)
+        return EvenFit();
+      for (int j = 0; j < fit.poles; ++j)
+        fit.matrix[static_cast<std::size_t>(j) * n + column] = curve->Pole(j + 1).X();
+      if (column > 0)
+        continue;
+      fit.degree = curve->Degree();
+      for (int k = 1; k <= curve->NbKnots(); ++k) {
+        const double knot = curve->Knot(k);
+        const double sample = std::round(knot);
+        if (std::fabs(knot - sample) > 1e-9 || sample < 0.0 || sample > n - 1)
+          return EvenFit(); // a knot between the parameters: no product gives it
+        for (int m = 0; m < curve->Multiplicity(k); ++m)
+          fit.knotSample.push_back(static_cast<int>(sample));
+      }
+    }
+  } catch (const Standard_Failure&) {
+    return EvenFit();
+  }
+  fit.ok = true;
+  return fit;
+}
+
+const EvenFit& EvenFitOfSamples() {
+  static const EvenFit fit = MakeEvenFit(QORHostPCurveMaker::kSamples + 1);
+  return fit;
+}
+
+// The even fit where the parameters are evenly spaced (to rounding) and every two points lie
+// apart by more than the kernel's interpolation asks; false where the kernel is to decide.
+bool FitEvenly(const std::vector<double>& params, const std::vector<QORMathPoint2D>& uv,
+               int& degree, std::vector<QORMathPoint2D>& poles, std::vector<double>& knots) {
+  const EvenFit& fit = EvenFitOfSamples();
+  const std::size_t n = params.size();
+  if (!fit.ok || n != static_cast<std::size_t>(QORHostPCurveMaker::kSamples + 1))
+    return false;
+  const double spacing = (params.back() - params.front()) / static_cast<double>(n - 1);
+  constexpr double kApart = 2e-12; // twice the tolerance the interpolation is given
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const double step = params[i + 1] - params[i];
+    if (!(std::fabs(step - spacing) <= 1e-9 * spacing) ||
+        !(std::hypot(uv[i + 1].GetU() - uv[i].GetU(), uv[i + 1].GetV() - uv[i].GetV()) > kApart))
+      return false;
+  }
+  degree = fit.degree;
+  poles.assign(static_cast<std::size_t>(fit.poles), QORMathPoint2D());
+  for (std::size_t j = 0; j < poles.size(); ++j) {
+    double pu = 0.0, pv = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = fit.matrix[j * n + i];
+      pu += a * uv[i].GetU();
+      pv += a * uv[i].GetV();
+    }
+    poles[j] = QORMathPoint2D(pu, pv);
+  }
+  knots.clear();
+  for (int sample : fit.knotSample)
+    knots.push_back(params[static_cast<std::size_t>(sample)]);
+  return true;
+}
+} // namespace
+
 // The cubic through the samples with their parameters for knots (so parametrised like the
 // curve at every sample); the degree-1 polygon through them where interpolation fails (a curve
 // that stays at one (u, v), as at a pole).
 static bool FitSamples(const std::vector<double>& params, const std::vector<QORMathPoint2D>& uv,
                        int& degree, std::vector<QORMathPoint2D>& poles,
                        std::vector<double>& knots) {
+  if (FitEvenly(params, uv, degree, poles, knots))
+    return true;
   const int n = static_cast<int>(params.size());
   try {
     Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
