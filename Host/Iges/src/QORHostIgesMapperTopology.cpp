@@ -67,6 +67,27 @@ bool EndPoints(const QORExchangeModelCurve& curve, double& start, double& end, Q
   return true;
 }
 
+// A vertex this close to a curve's end point (relative to the point's size) is that end point, as
+// written twice by the file: projecting it would find the end's parameter to rounding.
+constexpr double kSameEndPoint = 1e-12;
+
+// The parameter of point on curve over [low, high]: the end's where point is one end's point and
+// not the other's (a closed curve's seam is left to the projection), else its projection; false
+// where the curve cannot be evaluated or projected onto.
+bool VertexParameter(const QORExchangeModelCurve& curve, const QORMathPoint& point, double low,
+                     double high, double& t) {
+  QORMathPoint first, last;
+  if (curve.PointAt(low, first) && curve.PointAt(high, last)) {
+    const double bound = kSameEndPoint * (1.0 + (point - QORMathPoint()).Norm());
+    const bool atFirst = Near(point, first, bound), atLast = Near(point, last, bound);
+    if (atFirst != atLast) {
+      t = atFirst ? low : high;
+      return true;
+    }
+  }
+  return curve.Project(point, t);
+}
+
 // Samples along the natural boundary of a surface's range, for the 3D polylines of its edges.
 constexpr int kBoundarySamples = 16;
 // Points closer than this share a vertex in a loop built from curves (mm, or the file's
@@ -399,8 +420,9 @@ QOR_var<QORExchangeModelEdge> QORHostIgesMapper::ListEdge(const Handle(IGESData_
   double low = 0.0, high = 0.0, t0 = 0.0, t1 = 0.0;
   if (!curve->GetRange(low, high))
     Fail("an edge curve without a range");
-  if (start.Ptr() != end.Ptr() && curve->Project(start->Point(), t0) &&
-      curve->Project(end->Point(), t1) && std::fabs(t1 - t0) > 1e-12 * (1.0 + high - low)) {
+  if (start.Ptr() != end.Ptr() && VertexParameter(*curve, start->Point(), low, high, t0) &&
+      VertexParameter(*curve, end->Point(), low, high, t1) &&
+      std::fabs(t1 - t0) > 1e-12 * (1.0 + high - low)) {
     edge->SetLimits(std::min(t0, t1), std::max(t0, t1));
     edge->SetParamReversed(t0 > t1 ? 1 : 0);
   } else {
