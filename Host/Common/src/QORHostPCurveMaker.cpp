@@ -25,6 +25,9 @@ namespace {
 constexpr int kGrid = 24;
 constexpr int kFineGrid = 120;
 constexpr int kNewtonSteps = 30;
+// How far (relative to the size of the coordinates) a grid summed at once may place a point from
+// where Evaluate places it: far above the rounding of either.
+constexpr double kGridRounding = 1e-9;
 // A curve of the file may lie off its surface by the file's tolerance and more (files are
 // written at their own resolution); beyond this the projection is taken as failed.
 constexpr double kToleranceFactor = 100.0;
@@ -65,29 +68,40 @@ public:
   };
   // The (grid + 1)^2 points over [low, high]: kept from the last call with the same grid and
   // box, since each loop's first sample (and any sample Newton loses) searches the same grid of
-  // the same surface.
-  const std::vector<GridPoint>& Grid(int grid, const double low[2], const double high[2]) const {
+  // the same surface. exact receives whether the points are Evaluate's own (else they agree with
+  // it to rounding: see QORExchangeModelSurface::EvaluateGrid).
+  const std::vector<GridPoint>& Grid(int grid, const double low[2], const double high[2],
+                                     bool& exact) const {
     GridCache& cache = _grids[grid == kGrid ? 0 : 1];
     if (cache.grid == grid && cache.low[0] == low[0] && cache.low[1] == low[1] &&
-        cache.high[0] == high[0] && cache.high[1] == high[1])
+        cache.high[0] == high[0] && cache.high[1] == high[1]) {
+      exact = cache.exact;
       return cache.points;
+    }
     cache.grid = grid;
     cache.low[0] = low[0];
     cache.low[1] = low[1];
     cache.high[0] = high[0];
     cache.high[1] = high[1];
+    std::vector<double> us, vs;
+    for (int i = 0; i <= grid; ++i) {
+      us.push_back(low[0] + (high[0] - low[0]) * i / grid);
+      vs.push_back(low[1] + (high[1] - low[1]) * i / grid);
+    }
+    std::vector<QORMathVector> points;
+    std::vector<bool> ok;
+    cache.exact = _surface.EvaluateGrid(us, vs, points, ok);
     cache.points.clear();
-    cache.points.reserve(static_cast<std::size_t>(grid + 1) * (grid + 1));
-    QORMathVector d[1];
-    for (int i = 0; i <= grid; ++i)
-      for (int j = 0; j <= grid; ++j) {
-        GridPoint point;
-        point.u = low[0] + (high[0] - low[0]) * i / grid;
-        point.v = low[1] + (high[1] - low[1]) * j / grid;
-        point.ok = Evaluate(point.u, point.v, 0, d);
-        point.p = point.ok ? Of(d[0]) : V3{0.0, 0.0, 0.0};
-        cache.points.push_back(point);
-      }
+    cache.points.reserve(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      GridPoint point;
+      point.u = us[k / vs.size()];
+      point.v = vs[k % vs.size()];
+      point.ok = ok[k];
+      point.p = point.ok ? Of(points[k]) : V3{0.0, 0.0, 0.0};
+      cache.points.push_back(point);
+    }
+    exact = cache.exact;
     return cache.points;
   }
 
@@ -95,6 +109,7 @@ private:
   struct GridCache {
     int grid = 0;
     double low[2] = {0.0, 0.0}, high[2] = {0.0, 0.0};
+    bool exact = true;
     std::vector<GridPoint> points;
   };
   const QORExchangeModelSurface& _surface;
@@ -206,6 +221,34 @@ bool InRange(const SurfaceEvaluator& surface, double u, double v) {
   return true;
 }
 
+// The grid point Newton starts from is the nearest one as Evaluate places it (the first of
+// equals, as at a pole where a row of points meets): from a grid summed to rounding, the points
+// that may be it (within twice the rounding of the nearest) are evaluated again and the nearest
+// of them taken. false where none of them can be evaluated.
+bool NearestOfEvaluated(const SurfaceEvaluator& surface,
+                        const std::vector<SurfaceEvaluator::GridPoint>& points, const V3& target,
+                        double best, double& bestU, double& bestV) {
+  const double reach =
+      std::sqrt(best) + 2.0 * kGridRounding * (1.0 + std::sqrt(Dot(target, target)) + std::sqrt(best));
+  double exactBest = HUGE_VAL;
+  QORMathVector d[1];
+  for (const SurfaceEvaluator::GridPoint& at : points) {
+    if (!at.ok)
+      continue;
+    const V3 r = Sub(target, at.p);
+    if (!(std::sqrt(Dot(r, r)) <= reach) || !surface.Evaluate(at.u, at.v, 0, d))
+      continue;
+    const V3 exactR = Sub(target, Of(d[0]));
+    const double dd = Dot(exactR, exactR);
+    if (dd < exactBest) {
+      exactBest = dd;
+      bestU = at.u;
+      bestV = at.v;
+    }
+  }
+  return exactBest < HUGE_VAL;
+}
+
 bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double tolerance,
               const QORHostPCurveMaker::Seed& guess, double& u, double& v) {
   const V3 target{point.GetX(), point.GetY(), point.GetZ()};
@@ -238,7 +281,9 @@ bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double
   // region such as a lemon torus' tip, the coarse best may lie in the wrong valley).
   for (int grid : {kGrid, kFineGrid}) {
     double best = HUGE_VAL, bestU = 0.0, bestV = 0.0;
-    for (const SurfaceEvaluator::GridPoint& at : surface.Grid(grid, low, high)) {
+    bool exact = true;
+    const std::vector<SurfaceEvaluator::GridPoint>& points = surface.Grid(grid, low, high, exact);
+    for (const SurfaceEvaluator::GridPoint& at : points) {
       if (!at.ok)
         continue;
       const V3 r = Sub(target, at.p);
@@ -250,6 +295,8 @@ bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double
       }
     }
     if (!(best < HUGE_VAL))
+      return false;
+    if (!exact && !NearestOfEvaluated(surface, points, target, best, bestU, bestV))
       return false;
     u = bestU;
     v = bestV;

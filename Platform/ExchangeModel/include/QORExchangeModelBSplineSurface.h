@@ -31,6 +31,10 @@ public:
   bool IsValid() const override { return _kernel != nullptr; }
   const IID& TypedInterface() const override;
   void NaturalRange(double low[2], double high[2]) const override;
+  /// The grid summed from the kernel's basis functions at each parameter once (answers false),
+  /// or point by point as the base does where the kernel cannot (a parameter outside the knots).
+  bool EvaluateGrid(const std::vector<double>& us, const std::vector<double>& vs,
+                    std::vector<QORMathVector>& points, std::vector<bool>& ok) const override;
 
   /// Writes the degrees, pole counts and knot counts (2 each, u then v), the rational flag, the
   /// closed flags (first and last rows or columns of poles equal) and periodic flags (2 each) and

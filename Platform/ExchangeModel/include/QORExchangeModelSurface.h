@@ -5,6 +5,8 @@
 #include "QORMathPoint.h"
 #include "QORMathVector.h"
 
+#include <vector>
+
 /// Half-width of the parameter range given along a direction in which a surface kind is unbounded
 /// (a plane, the axis of a cylinder) while no range is set.
 constexpr double QORExchangeModelUnboundedExtent = 1.0e5;
@@ -39,6 +41,12 @@ public:
   bool PointAt(double u, double v, QORMathPoint& point) const;
   /// The unit normal Su x Sv / |Su x Sv| at (u, v); false where it fails or is degenerate.
   bool NormalAt(double u, double v, QORMathVector& normal) const;
+  /// Writes the point at every (us[i], vs[j]) into points (row i of vs.size() points after row
+  /// i - 1), ok false where one cannot be evaluated. Answers true when the points are Evaluate's
+  /// own: the base evaluates them one by one. A kind that sums a whole grid more cheaply answers
+  /// false: its points agree with Evaluate's to rounding, not to the last bit.
+  virtual bool EvaluateGrid(const std::vector<double>& us, const std::vector<double>& vs,
+                            std::vector<QORMathVector>& points, std::vector<bool>& ok) const;
 
   // --- QORIExchangeSurface ---
 

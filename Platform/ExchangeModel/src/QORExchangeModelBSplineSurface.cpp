@@ -63,6 +63,22 @@ bool QORExchangeModelBSplineSurface::Evaluate(double u, double v, int order,
   return true;
 }
 
+bool QORExchangeModelBSplineSurface::EvaluateGrid(const std::vector<double>& us,
+                                                  const std::vector<double>& vs,
+                                                  std::vector<QORMathVector>& points,
+                                                  std::vector<bool>& ok) const {
+  std::vector<double> out(3 * us.size() * vs.size());
+  if (!_kernel || us.empty() || vs.empty() ||
+      !_kernel->EvaluateSurfaceGrid(us.data(), static_cast<int>(us.size()), vs.data(),
+                                    static_cast<int>(vs.size()), out.data()))
+    return QORExchangeModelSurface::EvaluateGrid(us, vs, points, ok);
+  points.resize(us.size() * vs.size());
+  for (std::size_t k = 0; k < points.size(); ++k)
+    points[k] = QORMathVector(out[3 * k], out[3 * k + 1], out[3 * k + 2]);
+  ok.assign(points.size(), true);
+  return false;
+}
+
 const IID& QORExchangeModelBSplineSurface::TypedInterface() const {
   return IID_QORIExchangeBSplineSurface;
 }

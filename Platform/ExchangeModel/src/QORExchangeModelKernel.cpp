@@ -1,6 +1,7 @@
 // OpenCASCADE evaluation of the B-spline kinds of the exchange model (private to the library).
 #include "QORExchangeModelKernel.h"
 
+#include <BSplCLib.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
@@ -16,6 +17,7 @@
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
 #include <gp_Vec2d.hxx>
+#include <math_Matrix.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +231,96 @@ bool QORExchangeModelBSplineKernel::EvaluateSurface(double u, double v, int orde
   } catch (const Standard_Failure&) {
     return false;
   }
+}
+
+namespace {
+// The non-zero basis functions (order of them) at each parameter, and the index (from 1) of
+// the pole the first one weighs; false where a parameter is outside the knots' range or the
+// kernel fails.
+bool BasisAt(const double* params, int count, int order, int poles,
+             const TColStd_Array1OfReal& flatKnots, std::vector<double>& basis,
+             std::vector<int>& first) {
+  const double low = flatKnots(flatKnots.Lower() + order - 1);
+  const double high = flatKnots(flatKnots.Upper() - order + 1);
+  basis.assign(static_cast<std::size_t>(count) * order, 0.0);
+  first.assign(static_cast<std::size_t>(count), 0);
+  math_Matrix values(1, 1, 1, order);
+  for (int i = 0; i < count; ++i) {
+    if (!(params[i] >= low && params[i] <= high))
+      return false;
+    int index = 0;
+    if (BSplCLib::EvalBsplineBasis(0, order, flatKnots, params[i], index, values) != 0 ||
+        index < 1 || index + order - 1 > poles)
+      return false;
+    first[static_cast<std::size_t>(i)] = index;
+    for (int k = 0; k < order; ++k)
+      basis[static_cast<std::size_t>(i) * order + k] = values(1, k + 1);
+  }
+  return true;
+}
+} // namespace
+
+bool QORExchangeModelBSplineKernel::EvaluateSurfaceGrid(const double* us, int nu, const double* vs,
+                                                        int nv, double* out) const {
+  const Handle(Geom_BSplineSurface)& surface = _data->surface;
+  if (surface.IsNull() || !us || !vs || !out || nu < 1 || nv < 1 || surface->IsUPeriodic() ||
+      surface->IsVPeriodic())
+    return false;
+  const int orderU = surface->UDegree() + 1, orderV = surface->VDegree() + 1;
+  std::vector<double> basisU, basisV;
+  std::vector<int> firstU, firstV;
+  try {
+    if (!BasisAt(us, nu, orderU, surface->NbUPoles(), surface->UKnotSequence(), basisU, firstU) ||
+        !BasisAt(vs, nv, orderV, surface->NbVPoles(), surface->VKnotSequence(), basisV, firstV))
+      return false;
+    // The poles weighted (x w, y w, z w, w), row by row along u, then for each u the sums
+    // along u for every column: each point of the row is then a short sum along v.
+    const TColgp_Array2OfPnt& poles = surface->Poles();
+    const TColStd_Array2OfReal* weights = surface->Weights();
+    const int rows = poles.ColLength(), columns = poles.RowLength();
+    std::vector<double> weighted(static_cast<std::size_t>(rows) * columns * 4);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        const gp_Pnt& pole = poles(poles.LowerRow() + r, poles.LowerCol() + c);
+        const double w = weights ? (*weights)(weights->LowerRow() + r, weights->LowerCol() + c) : 1.0;
+        double* to = &weighted[(static_cast<std::size_t>(r) * columns + c) * 4];
+        to[0] = pole.X() * w;
+        to[1] = pole.Y() * w;
+        to[2] = pole.Z() * w;
+        to[3] = w;
+      }
+    std::vector<double> along(static_cast<std::size_t>(columns) * 4);
+    for (int i = 0; i < nu; ++i) {
+      std::fill(along.begin(), along.end(), 0.0);
+      for (int a = 0; a < orderU; ++a) {
+        const double n = basisU[static_cast<std::size_t>(i) * orderU + a];
+        const double* row =
+            &weighted[static_cast<std::size_t>(firstU[static_cast<std::size_t>(i)] - 1 + a) *
+                      columns * 4];
+        for (int k = 0; k < columns * 4; ++k)
+          along[static_cast<std::size_t>(k)] += n * row[k];
+      }
+      for (int j = 0; j < nv; ++j) {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int b = 0; b < orderV; ++b) {
+          const double m = basisV[static_cast<std::size_t>(j) * orderV + b];
+          const double* q =
+              &along[static_cast<std::size_t>(firstV[static_cast<std::size_t>(j)] - 1 + b) * 4];
+          for (int k = 0; k < 4; ++k)
+            sum[k] += m * q[k];
+        }
+        if (!(std::fabs(sum[3]) > 0.0))
+          return false;
+        double* point = out + 3 * (static_cast<std::size_t>(i) * nv + j);
+        point[0] = sum[0] / sum[3];
+        point[1] = sum[1] / sum[3];
+        point[2] = sum[2] / sum[3];
+      }
+    }
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+  return true;
 }
 
 void QORExchangeModelBSplineKernel::CurveRange(double& start, double& end) const {

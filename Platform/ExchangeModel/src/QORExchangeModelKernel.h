@@ -31,6 +31,11 @@ public:
   /// Writes S, then Su, Sv (order 1), then Suu, Suv, Svv (order 2), 3 values each; false when
   /// the kernel fails.
   bool EvaluateSurface(double u, double v, int order, double* out) const;
+  /// Writes the points of a surface at every (us[i], vs[j]), 3 values each, row i (nv points)
+  /// after row i - 1, summed from the kernel's basis functions at each parameter once: they agree
+  /// with EvaluateSurface's to rounding, not to the last bit. false, nothing promised, where a
+  /// parameter lies outside the knot range, the surface is periodic or the kernel fails.
+  bool EvaluateSurfaceGrid(const double* us, int nu, const double* vs, int nv, double* out) const;
   /// The parameter range of a curve.
   void CurveRange(double& start, double& end) const;
   /// The parameter range of a surface.

@@ -54,6 +54,23 @@ bool QORExchangeModelSurface::PointAt(double u, double v, QORMathPoint& point) c
   return true;
 }
 
+bool QORExchangeModelSurface::EvaluateGrid(const std::vector<double>& us,
+                                           const std::vector<double>& vs,
+                                           std::vector<QORMathVector>& points,
+                                           std::vector<bool>& ok) const {
+  points.assign(us.size() * vs.size(), QORMathVector());
+  ok.assign(points.size(), false);
+  QORMathVector d[1];
+  for (std::size_t i = 0; i < us.size(); ++i)
+    for (std::size_t j = 0; j < vs.size(); ++j) {
+      const std::size_t k = i * vs.size() + j;
+      ok[k] = Evaluate(us[i], vs[j], 0, d);
+      if (ok[k])
+        points[k] = d[0];
+    }
+  return true;
+}
+
 bool QORExchangeModelSurface::NormalAt(double u, double v, QORMathVector& normal) const {
   QORMathVector d[3];
   if (!Evaluate(u, v, 1, d))
