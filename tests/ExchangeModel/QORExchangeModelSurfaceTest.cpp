@@ -467,6 +467,43 @@ TEST_F(QORExchangeModelSurfaceTest, BSplineSurface_InfoThenDataWithCapacities) {
   EXPECT_TRUE(surface->IsValid()) << "a refused definition leaves the former one";
 }
 
+// A grid summed at once must place its points where Evaluate does (to rounding) over several
+// spans, knots and both ends; outside the knots it leaves the points to Evaluate.
+TEST_F(QORExchangeModelSurfaceTest, BSplineSurface_GridAgreesWithEvaluate) {
+  auto surface = _model.Make<QORExchangeModelBSplineSurface>();
+  constexpr int kCountU = 5, kCountV = 4;
+  std::vector<QORMathPoint> poles;
+  std::vector<double> weights;
+  for (int j = 0; j < kCountV; ++j)
+    for (int i = 0; i < kCountU; ++i) {
+      poles.emplace_back(10.0 * i, 7.0 * j + i, std::sin(i + 2.0 * j));
+      weights.push_back(1.0 + 0.25 * ((i + j) % 3));
+    }
+  // Cubic along u with a double interior knot, quadratic along v with one interior knot.
+  ASSERT_TRUE(surface->SetBSpline(3, 2, kCountU, kCountV, poles, {0, 0, 0, 0, 0.5, 1, 1, 1, 1},
+                                  {-1, -1, -1, 2, 4, 4, 4}, weights));
+  const std::vector<double> us{0.0, 0.2, 0.5, 0.75, 1.0}, vs{-1.0, 0.0, 2.0, 3.9, 4.0};
+  std::vector<QORMathVector> points;
+  std::vector<bool> ok;
+  EXPECT_FALSE(surface->EvaluateGrid(us, vs, points, ok)) << "summed, not point by point";
+  ASSERT_EQ(points.size(), us.size() * vs.size());
+  for (std::size_t i = 0; i < us.size(); ++i)
+    for (std::size_t j = 0; j < vs.size(); ++j) {
+      QORMathVector d[1];
+      ASSERT_TRUE(surface->Evaluate(us[i], vs[j], 0, d));
+      const std::size_t k = i * vs.size() + j;
+      EXPECT_TRUE(ok[k]);
+      EXPECT_LT((points[k] - d[0]).Norm(), 1e-12 * (1.0 + d[0].Norm()))
+          << "(" << us[i] << ", " << vs[j] << ")";
+    }
+  // A parameter beyond the knots: every point is Evaluate's own.
+  const std::vector<double> beyond{0.5, 1.5};
+  EXPECT_TRUE(surface->EvaluateGrid(beyond, vs, points, ok));
+  QORMathVector d[1];
+  ASSERT_TRUE(surface->Evaluate(1.5, 2.0, 0, d));
+  EXPECT_EQ((points[vs.size() + 2] - d[0]).Norm(), 0.0);
+}
+
 TEST_F(QORExchangeModelSurfaceTest, DerivedKinds_HandOutTheirParts) {
   auto spine = _model.Make<QORExchangeModelLine>();
   ASSERT_TRUE(spine->SetFromPoints(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)));
