@@ -28,6 +28,14 @@ constexpr int kNewtonSteps = 30;
 // How far (relative to the size of the coordinates) a grid summed at once may place a point from
 // where Evaluate places it: far above the rounding of either.
 constexpr double kGridRounding = 1e-9;
+// At the quick pace: a Newton system whose directions differ in size by more than this (squared,
+// |Su|^2 against |Sv|^2, or |Su x Sv|^2 against both) is near a degenerate point, and the next
+// step predicted below this share of the bound ends the solve.
+constexpr double kDelicate = 1e-8;
+constexpr double kQuickMargin = 0.1;
+// A foot found from the predicted start is the curve's next one when it lies within this many
+// of the last steps from the last foot; else Newton starts again from the last foot.
+constexpr double kQuickReach = 3.0;
 // A curve of the file may lie off its surface by the file's tolerance and more (files are
 // written at their own resolution); beyond this the projection is taken as failed.
 constexpr double kToleranceFactor = 100.0;
@@ -116,13 +124,30 @@ private:
   mutable GridCache _grids[2]; // the coarse and the fine grid
 };
 
+// How a loop's projection runs. The exact pace is the projection as defined: each Newton step
+// starts from the last foot and stops once a step falls below the bound. The quick pace starts
+// from where the feet are heading and stops once quadratic convergence puts the next step below
+// the bound; its feet agree with the exact ones far below what the p-curves show, except where
+// the projection is delicate (a degenerate point such as a pole, where the exact answer itself
+// hangs on the last bit of its start, or any road other than the plain one), which it marks so
+// that the loop is run again at the exact pace.
+struct Pace {
+  bool quick = false;
+  bool delicate = false;
+};
+
 // One Gauss-Newton solve for the (u, v) nearest target from (u, v); false where the surface
-// cannot be evaluated. distance receives the final distance.
+// cannot be evaluated. distance receives the final distance. At a quick pace, anything but a
+// well-conditioned solve that converges marks the pace delicate.
 bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double& v,
-            double& distance) {
+            double& distance, Pace* pace = nullptr) {
+  const bool quick = pace && pace->quick;
   QORMathVector d[6];
+  double lastStep = 0.0;
   for (int step = 0; step < kNewtonSteps; ++step) {
     if (!surface.Evaluate(u, v, 1, d)) {
+      if (quick)
+        pace->delicate = true;
       // No derivatives (a cone's apex): the point itself may still be the one sought.
       if (!surface.Evaluate(u, v, 0, d))
         return false;
@@ -139,6 +164,10 @@ bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double
     // moves.
     const double eps = 1e-14 * (a + c) + 1e-300;
     const double det = (a + eps) * (c + eps) - b * b;
+    if (quick && !(std::min(a, c) > kDelicate * std::max(a, c) && det > kDelicate * a * c)) {
+      pace->delicate = true;
+      return false;
+    }
     if (!(std::fabs(det) > 0.0))
       return true;
     const double du = ((c + eps) * ru - b * rv) / det;
@@ -149,9 +178,18 @@ bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double
     v += dv;
     // Converged: the step moved the point by less than the bound, so the distance just measured
     // stands for the final (u, v) too.
-    if (std::fabs(du) * std::sqrt(a) + std::fabs(dv) * std::sqrt(c) < 1e-12 * (1.0 + distance))
+    const double moved = std::fabs(du) * std::sqrt(a) + std::fabs(dv) * std::sqrt(c);
+    const double bound = 1e-12 * (1.0 + distance);
+    if (moved < bound)
       return std::isfinite(u) && std::isfinite(v);
+    // Quadratic convergence makes the next step about moved^3 / lastStep^2.
+    if (quick && step > 0 && moved < lastStep &&
+        moved * moved * moved < kQuickMargin * bound * lastStep * lastStep)
+      return std::isfinite(u) && std::isfinite(v);
+    lastStep = moved;
   }
+  if (quick)
+    pace->delicate = true;
   if (!surface.Evaluate(u, v, 0, d))
     return false;
   const V3 r = Sub(target, Of(d[0]));
@@ -164,8 +202,8 @@ bool Newton(const SurfaceEvaluator& surface, const V3& target, double& u, double
 // each parameter in which the surface repeats after a full turn is brought to the turn nearest
 // the seed, so that the p-curve does not wind round the period in (u, v) while it stays put in
 // space.
-void NearestTurn(const SurfaceEvaluator& surface, const QORHostPCurveMaker::Seed& guess,
-                 double& u, double& v) {
+void NearestTurn(const SurfaceEvaluator& surface, const QORHostPCurveMaker::Seed& guess, double& u,
+                 double& v) {
   constexpr double kTurn = QOR2PI;
   if (!guess.set)
     return;
@@ -229,14 +267,15 @@ bool NearestOfEvaluated(const SurfaceEvaluator& surface,
                         const std::vector<SurfaceEvaluator::GridPoint>& points, const V3& target,
                         double best, double& bestU, double& bestV) {
   const double reach =
-      std::sqrt(best) + 2.0 * kGridRounding * (1.0 + std::sqrt(Dot(target, target)) + std::sqrt(best));
+      std::sqrt(best) +
+      2.0 * kGridRounding * (1.0 + std::sqrt(Dot(target, target)) + std::sqrt(best));
   double exactBest = HUGE_VAL;
   QORMathVector d[1];
   for (const SurfaceEvaluator::GridPoint& at : points) {
     if (!at.ok)
       continue;
     const V3 r = Sub(target, at.p);
-    if (!(std::sqrt(Dot(r, r)) <= reach) || !surface.Evaluate(at.u, at.v, 0, d))
+    if (!(Dot(r, r) <= reach * reach) || !surface.Evaluate(at.u, at.v, 0, d))
       continue;
     const V3 exactR = Sub(target, Of(d[0]));
     const double dd = Dot(exactR, exactR);
@@ -249,11 +288,35 @@ bool NearestOfEvaluated(const SurfaceEvaluator& surface,
   return exactBest < HUGE_VAL;
 }
 
+// The (u, v) of point on surface: Newton from guess (the last foot) when set, else from the
+// nearest point of a search grid. At a quick pace Newton starts from predicted when set (where
+// the feet are heading), then from guess where that foot lies too far (it may be on another
+// sheet); a start from guess that fails marks the pace delicate, as does the fine grid.
 bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double tolerance,
-              const QORHostPCurveMaker::Seed& guess, double& u, double& v) {
+              const QORHostPCurveMaker::Seed& guess, double& u, double& v, Pace* pace = nullptr,
+              const QORHostPCurveMaker::Seed* predicted = nullptr) {
   const V3 target{point.GetX(), point.GetY(), point.GetZ()};
   const double accepted = std::max(kToleranceFactor * tolerance, kMinimumAccepted);
   double distance = 0.0;
+  const bool quick = pace && pace->quick;
+  if (quick && guess.set) {
+    if (predicted && predicted->set) {
+      const double step = std::hypot(predicted->u - guess.u, predicted->v - guess.v);
+      u = predicted->u;
+      v = predicted->v;
+      if (Newton(surface, target, u, v, distance, pace) && !pace->delicate &&
+          distance <= accepted && std::hypot(u - guess.u, v - guess.v) <= kQuickReach * step)
+        return true;
+      if (pace->delicate)
+        return false;
+    }
+    u = guess.u;
+    v = guess.v;
+    if (Newton(surface, target, u, v, distance, pace) && !pace->delicate && distance <= accepted)
+      return true;
+    pace->delicate = true;
+    return false;
+  }
   if (guess.set) {
     u = guess.u;
     v = guess.v;
@@ -300,8 +363,13 @@ bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double
       return false;
     u = bestU;
     v = bestV;
-    if (Newton(surface, target, u, v, distance) && distance <= accepted)
+    if (Newton(surface, target, u, v, distance, pace) && distance <= accepted &&
+        !(quick && pace->delicate))
       return true;
+    if (quick) {
+      pace->delicate = true; // the fine grid is left to the exact pace
+      return false;
+    }
   }
   return false;
 }
@@ -450,22 +518,32 @@ static bool FitSamples(const std::vector<double>& params, const std::vector<QORM
 }
 
 namespace {
-// QORHostPCurveMaker::Make with the surface's evaluator, which the uses of one loop share.
-QOR_var<QORExchangeModelPCurve> Project(QORHostTranslation& translation,
-                                        const QORHostEntity& entity,
-                                        const QORExchangeModelCurve& curve, double start,
-                                        double end, const SurfaceEvaluator& evaluator,
-                                        double tolerance, QORHostPCurveMaker::Seed* seed,
-                                        bool backwards) {
+// The cubic a p-curve is made of.
+struct PCurveFit {
+  int degree = 1;
+  std::vector<QORMathPoint2D> poles;
+  std::vector<double> knots;
+};
+
+// The samples of curve over [start, end] projected onto the surface (from seed, which receives
+// the last foot) and the cubic through them; false where a sample cannot be projected or, at a
+// quick pace, where the pace turns delicate.
+bool FitCurve(const QORExchangeModelCurve& curve, double start, double end,
+              const SurfaceEvaluator& evaluator, double tolerance, QORHostPCurveMaker::Seed* seed,
+              bool backwards, Pace* pace, PCurveFit& fit) {
   using Seed = QORHostPCurveMaker::Seed;
   constexpr int kSamples = QORHostPCurveMaker::kSamples;
   const QORExchangeModelSurface& surface = evaluator.Surface();
   if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) || !curve.IsValid() ||
       !surface.IsValid())
-    return QOR_var<QORExchangeModelPCurve>();
+    return false;
+  const bool quick = pace && pace->quick;
   std::vector<QORMathPoint2D> uv(kSamples + 1);
   std::vector<double> params(kSamples + 1);
   Seed guess = seed ? *seed : Seed();
+  // The foot before guess on this curve: with guess it predicts the next one at a quick pace
+  // (the samples are evenly spaced along the curve).
+  Seed before;
   QORMathVector d[3];
   // A use against its edge starts at the curve's end: project from there, so the seed of the
   // previous use in the loop is near the first sample.
@@ -473,36 +551,110 @@ QOR_var<QORExchangeModelPCurve> Project(QORHostTranslation& translation,
     const int i = backwards ? kSamples - k : k;
     const double t = i == kSamples ? end : start + (end - start) * i / kSamples;
     if (!curve.Evaluate(t, 0, d))
-      return QOR_var<QORExchangeModelPCurve>();
+      return false;
     double u = 0.0, v = 0.0;
     const QORMathPoint point(d[0].GetX(), d[0].GetY(), d[0].GetZ());
-    if (!InvertOn(evaluator, point, tolerance, guess, u, v))
-      return QOR_var<QORExchangeModelPCurve>();
+    Seed predicted;
+    if (quick && before.set) {
+      predicted.set = true;
+      predicted.u = 2.0 * guess.u - before.u;
+      predicted.v = 2.0 * guess.v - before.v;
+    }
+    if (!InvertOn(evaluator, point, tolerance, guess, u, v, pace, &predicted))
+      return false;
     if (guess.set && !InRange(evaluator, u, v) &&
-        !InvertOn(evaluator, point, tolerance, Seed(), u, v))
-      return QOR_var<QORExchangeModelPCurve>();
+        !InvertOn(evaluator, point, tolerance, Seed(), u, v, pace))
+      return false;
+    if (quick && guess.set &&
+        (std::round((guess.u - u) / QOR2PI) != 0.0 || std::round((guess.v - v) / QOR2PI) != 0.0)) {
+      pace->delicate = true; // a whole turn from the seed
+      return false;
+    }
     NearestTurn(evaluator, guess, u, v);
+    before = k > 0 ? guess : Seed();
     guess.set = true;
     guess.u = u;
     guess.v = v;
     uv[i] = QORMathPoint2D(u, v);
     params[i] = t;
   }
-  int degree = 1;
-  std::vector<QORMathPoint2D> poles;
-  std::vector<double> knots;
-  FitSamples(params, uv, degree, poles, knots);
-  // The p-curve is a further element of the edge's entity: it takes no entity number of its own.
+  if (quick) {
+    if (!FitEvenly(params, uv, fit.degree, fit.poles, fit.knots)) {
+      pace->delicate = true; // samples that meet, as at a pole
+      return false;
+    }
+  } else {
+    FitSamples(params, uv, fit.degree, fit.poles, fit.knots);
+  }
+  if (seed)
+    *seed = guess;
+  return true;
+}
+
+// The p-curve of fit on surface, a further element of the edge's entity: it takes no entity
+// number of its own. Null where the kernel refuses the fit.
+QOR_var<QORExchangeModelPCurve> MakePCurve(QORHostTranslation& translation,
+                                           const QORHostEntity& entity, const PCurveFit& fit,
+                                           const QORExchangeModelSurface& surface) {
   QORHostEntity part = entity;
   part.number = 0;
   QOR_var<QORExchangeModelBSplinePCurve> pcurve =
       translation.Make<QORExchangeModelBSplinePCurve>(part);
-  if (!pcurve || !pcurve->SetBSpline(degree, poles, knots))
+  if (!pcurve || !pcurve->SetBSpline(fit.degree, fit.poles, fit.knots))
     return QOR_var<QORExchangeModelPCurve>();
   pcurve->SetSupport(const_cast<QORExchangeModelSurface*>(&surface));
-  if (seed)
-    *seed = guess;
   return QOR_var<QORExchangeModelPCurve>(pcurve.Ptr());
+}
+
+// QORHostPCurveMaker::Make with the surface's evaluator, which the uses of one loop share.
+QOR_var<QORExchangeModelPCurve> Project(QORHostTranslation& translation,
+                                        const QORHostEntity& entity,
+                                        const QORExchangeModelCurve& curve, double start,
+                                        double end, const SurfaceEvaluator& evaluator,
+                                        double tolerance, QORHostPCurveMaker::Seed* seed,
+                                        bool backwards) {
+  QORHostPCurveMaker::Seed last = seed ? *seed : QORHostPCurveMaker::Seed();
+  PCurveFit fit;
+  if (!FitCurve(curve, start, end, evaluator, tolerance, &last, backwards, nullptr, fit))
+    return QOR_var<QORExchangeModelPCurve>();
+  QOR_var<QORExchangeModelPCurve> pcurve =
+      MakePCurve(translation, entity, fit, evaluator.Surface());
+  if (pcurve && seed)
+    *seed = last;
+  return pcurve;
+}
+
+enum class QuickOutcome { Done, Refused, Delicate };
+
+// The uses of loop projected at a quick pace, each from where the last ended. Delicate, loop
+// untouched and no element made, when a use cannot be projected or the pace turned delicate (the
+// exact pace then decides); otherwise the p-curves are made and set in loop order as the exact
+// pace makes them, Refused where the kernel refuses one (the uses before it keep theirs).
+QuickOutcome ProjectLoopQuickly(QORHostTranslation& translation, QORExchangeModelLoop& loop,
+                                const SurfaceEvaluator& evaluator, const QORHostEntity& owner) {
+  QORHostPCurveMaker::Seed seed;
+  Pace pace;
+  pace.quick = true;
+  std::vector<PCurveFit> fits(static_cast<std::size_t>(loop.Count()));
+  for (int i = 1; i <= loop.Count(); ++i) {
+    QORExchangeModelEdgeUse* use = loop.Use(i);
+    QORExchangeModelEdge* edge = use ? use->Edge() : nullptr;
+    double low = 0.0, high = 0.0;
+    if (!edge || !edge->Curve() || !edge->Limits(low, high) ||
+        !FitCurve(*edge->Curve(), low, high, evaluator, translation.Units().Tolerance(), &seed,
+                  use->IsReversed() != (edge->IsParamReversed() == 1), &pace,
+                  fits[static_cast<std::size_t>(i - 1)]) ||
+        pace.delicate)
+      return QuickOutcome::Delicate;
+  }
+  for (int i = 1; i <= loop.Count(); ++i) {
+    QOR_var<QORExchangeModelPCurve> pcurve =
+        MakePCurve(translation, owner, fits[static_cast<std::size_t>(i - 1)], evaluator.Surface());
+    if (!pcurve)
+      return QuickOutcome::Refused;
+    loop.Use(i)->SetPCurve(pcurve.Ptr());
+  }
+  return QuickOutcome::Done;
 }
 } // namespace
 
@@ -511,24 +663,26 @@ QORHostPCurveMaker::Make(QORHostTranslation& translation, const QORHostEntity& e
                          const QORExchangeModelCurve& curve, double start, double end,
                          const QORExchangeModelSurface& surface, double tolerance, Seed* seed,
                          bool backwards) {
-  return Project(translation, entity, curve, start, end, SurfaceEvaluator(surface), tolerance,
-                 seed, backwards);
+  return Project(translation, entity, curve, start, end, SurfaceEvaluator(surface), tolerance, seed,
+                 backwards);
 }
 
 bool QORHostPCurveMaker::ProjectLoop(QORHostTranslation& translation, QORExchangeModelLoop& loop,
                                      QORExchangeModelSurface& surface, const QORHostEntity& owner) {
-  Seed seed;
   const SurfaceEvaluator evaluator(surface);
+  const QuickOutcome quickly = ProjectLoopQuickly(translation, loop, evaluator, owner);
+  if (quickly != QuickOutcome::Delicate)
+    return quickly == QuickOutcome::Done;
+  Seed seed;
   for (int i = 1; i <= loop.Count(); ++i) {
     QORExchangeModelEdgeUse* use = loop.Use(i);
     QORExchangeModelEdge* edge = use->Edge();
     double low = 0.0, high = 0.0;
     if (!edge || !edge->Curve() || !edge->Limits(low, high))
       return false;
-    QOR_var<QORExchangeModelPCurve> pcurve =
-        Project(translation, owner, *edge->Curve(), low, high, evaluator,
-                translation.Units().Tolerance(), &seed,
-                use->IsReversed() != (edge->IsParamReversed() == 1));
+    QOR_var<QORExchangeModelPCurve> pcurve = Project(
+        translation, owner, *edge->Curve(), low, high, evaluator, translation.Units().Tolerance(),
+        &seed, use->IsReversed() != (edge->IsParamReversed() == 1));
     if (!pcurve)
       return false;
     use->SetPCurve(pcurve.Ptr());

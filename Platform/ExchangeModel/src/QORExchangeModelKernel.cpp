@@ -282,7 +282,8 @@ bool QORExchangeModelBSplineKernel::EvaluateSurfaceGrid(const double* us, int nu
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
         const gp_Pnt& pole = poles(poles.LowerRow() + r, poles.LowerCol() + c);
-        const double w = weights ? (*weights)(weights->LowerRow() + r, weights->LowerCol() + c) : 1.0;
+        const double w =
+            weights ? (*weights)(weights->LowerRow() + r, weights->LowerCol() + c) : 1.0;
         double* to = &weighted[(static_cast<std::size_t>(r) * columns + c) * 4];
         to[0] = pole.X() * w;
         to[1] = pole.Y() * w;
