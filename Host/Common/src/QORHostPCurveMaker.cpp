@@ -109,9 +109,20 @@ public:
       point.p = point.ok ? Of(points[k]) : V3{0.0, 0.0, 0.0};
       cache.points.push_back(point);
     }
+    MakeBlocks(grid + 1, cache);
     exact = cache.exact;
     return cache.points;
   }
+
+  // A block of the grid's points (rows i0 .. i1 - 1, columns j0 .. j1 - 1) and the box of those
+  // that could be evaluated: no point of the block lies nearer a target than the box.
+  struct Block {
+    int i0, i1, j0, j1;
+    bool any;
+    double low[3], high[3];
+  };
+  // The blocks of the grid last built with this grid size.
+  const std::vector<Block>& Blocks(int grid) const { return _grids[grid == kGrid ? 0 : 1].blocks; }
 
 private:
   struct GridCache {
@@ -119,7 +130,31 @@ private:
     double low[2] = {0.0, 0.0}, high[2] = {0.0, 0.0};
     bool exact = true;
     std::vector<GridPoint> points;
+    std::vector<Block> blocks;
   };
+  // About the square root of the side's points per block side, so that a search looks at a few
+  // boxes and the points of the nearest ones.
+  static void MakeBlocks(int side, GridCache& cache) {
+    const int span = std::max(1, static_cast<int>(std::lround(std::sqrt(side))));
+    cache.blocks.clear();
+    for (int i0 = 0; i0 < side; i0 += span)
+      for (int j0 = 0; j0 < side; j0 += span) {
+        Block block{i0, std::min(side, i0 + span), j0, std::min(side, j0 + span), false, {}, {}};
+        for (int i = block.i0; i < block.i1; ++i)
+          for (int j = block.j0; j < block.j1; ++j) {
+            const GridPoint& at = cache.points[static_cast<std::size_t>(i) * side + j];
+            if (!at.ok)
+              continue;
+            const double c[3] = {at.p.x, at.p.y, at.p.z};
+            for (int n = 0; n < 3; ++n) {
+              block.low[n] = block.any ? std::min(block.low[n], c[n]) : c[n];
+              block.high[n] = block.any ? std::max(block.high[n], c[n]) : c[n];
+            }
+            block.any = true;
+          }
+        cache.blocks.push_back(block);
+      }
+  }
   const QORExchangeModelSurface& _surface;
   mutable GridCache _grids[2]; // the coarse and the fine grid
 };
@@ -259,23 +294,88 @@ bool InRange(const SurfaceEvaluator& surface, double u, double v) {
   return true;
 }
 
+// The square distance from target to block's box, a shade less (rounding) so that no point of
+// the block is ever found nearer.
+double BoxSquareDistance(const SurfaceEvaluator::Block& block, const V3& target) {
+  const double t[3] = {target.x, target.y, target.z};
+  double sum = 0.0;
+  for (int n = 0; n < 3; ++n) {
+    const double gap = std::max({block.low[n] - t[n], t[n] - block.high[n], 0.0});
+    sum += gap * gap;
+  }
+  return sum * (1.0 - 1e-12);
+}
+
+// Calls visit(index, squareDistance) for the grid's points in blocks whose box lies within
+// reach(), nearest boxes first; reach() may shrink as points are visited.
+template <class Reach, class Visit>
+void VisitNear(const std::vector<SurfaceEvaluator::GridPoint>& points,
+               const std::vector<SurfaceEvaluator::Block>& blocks, int side, const V3& target,
+               const Reach& reach, const Visit& visit) {
+  std::vector<std::pair<double, std::size_t>> order;
+  order.reserve(blocks.size());
+  for (std::size_t b = 0; b < blocks.size(); ++b)
+    if (blocks[b].any)
+      order.emplace_back(BoxSquareDistance(blocks[b], target), b);
+  std::sort(order.begin(), order.end());
+  for (const auto& entry : order) {
+    if (entry.first > reach())
+      break;
+    const SurfaceEvaluator::Block& block = blocks[entry.second];
+    for (int i = block.i0; i < block.i1; ++i)
+      for (int j = block.j0; j < block.j1; ++j) {
+        const std::size_t k = static_cast<std::size_t>(i) * side + j;
+        if (!points[k].ok)
+          continue;
+        const V3 r = Sub(target, points[k].p);
+        visit(k, Dot(r, r));
+      }
+  }
+}
+
+// The grid point nearest target (the first in grid order of equals, as a scan of every point
+// finds it), looking only into blocks that may hold it; false where no point was evaluated.
+bool NearestGridPoint(const std::vector<SurfaceEvaluator::GridPoint>& points,
+                      const std::vector<SurfaceEvaluator::Block>& blocks, int side,
+                      const V3& target, double& best, std::size_t& index) {
+  best = HUGE_VAL;
+  index = points.size();
+  VisitNear(
+      points, blocks, side, target, [&]() { return best; },
+      [&](std::size_t k, double dd) {
+        if (dd < best || (dd == best && k < index)) {
+          best = dd;
+          index = k;
+        }
+      });
+  return index < points.size();
+}
+
 // The grid point Newton starts from is the nearest one as Evaluate places it (the first of
 // equals, as at a pole where a row of points meets): from a grid summed to rounding, the points
 // that may be it (within twice the rounding of the nearest) are evaluated again and the nearest
 // of them taken. false where none of them can be evaluated.
 bool NearestOfEvaluated(const SurfaceEvaluator& surface,
-                        const std::vector<SurfaceEvaluator::GridPoint>& points, const V3& target,
-                        double best, double& bestU, double& bestV) {
+                        const std::vector<SurfaceEvaluator::GridPoint>& points,
+                        const std::vector<SurfaceEvaluator::Block>& blocks, int side,
+                        const V3& target, double best, double& bestU, double& bestV) {
   const double reach =
       std::sqrt(best) +
       2.0 * kGridRounding * (1.0 + std::sqrt(Dot(target, target)) + std::sqrt(best));
+  // The candidates in grid order, so that the first of equals wins as in a scan.
+  std::vector<std::size_t> candidates;
+  VisitNear(
+      points, blocks, side, target, [&]() { return reach * reach; },
+      [&](std::size_t k, double dd) {
+        if (dd <= reach * reach)
+          candidates.push_back(k);
+      });
+  std::sort(candidates.begin(), candidates.end());
   double exactBest = HUGE_VAL;
   QORMathVector d[1];
-  for (const SurfaceEvaluator::GridPoint& at : points) {
-    if (!at.ok)
-      continue;
-    const V3 r = Sub(target, at.p);
-    if (!(Dot(r, r) <= reach * reach) || !surface.Evaluate(at.u, at.v, 0, d))
+  for (std::size_t k : candidates) {
+    const SurfaceEvaluator::GridPoint& at = points[k];
+    if (!surface.Evaluate(at.u, at.v, 0, d))
       continue;
     const V3 exactR = Sub(target, Of(d[0]));
     const double dd = Dot(exactR, exactR);
@@ -343,23 +443,16 @@ bool InvertOn(const SurfaceEvaluator& surface, const QORMathPoint& point, double
   // A coarse grid, then a fine one where Newton from the coarse best stalls (near a degenerate
   // region such as a lemon torus' tip, the coarse best may lie in the wrong valley).
   for (int grid : {kGrid, kFineGrid}) {
-    double best = HUGE_VAL, bestU = 0.0, bestV = 0.0;
     bool exact = true;
     const std::vector<SurfaceEvaluator::GridPoint>& points = surface.Grid(grid, low, high, exact);
-    for (const SurfaceEvaluator::GridPoint& at : points) {
-      if (!at.ok)
-        continue;
-      const V3 r = Sub(target, at.p);
-      const double dd = Dot(r, r);
-      if (dd < best) {
-        best = dd;
-        bestU = at.u;
-        bestV = at.v;
-      }
-    }
-    if (!(best < HUGE_VAL))
+    const std::vector<SurfaceEvaluator::Block>& blocks = surface.Blocks(grid);
+    double best = HUGE_VAL;
+    std::size_t nearest = 0;
+    if (!NearestGridPoint(points, blocks, grid + 1, target, best, nearest) || !(best < HUGE_VAL))
       return false;
-    if (!exact && !NearestOfEvaluated(surface, points, target, best, bestU, bestV))
+    double bestU = points[nearest].u, bestV = points[nearest].v;
+    if (!exact &&
+        !NearestOfEvaluated(surface, points, blocks, grid + 1, target, best, bestU, bestV))
       return false;
     u = bestU;
     v = bestV;
