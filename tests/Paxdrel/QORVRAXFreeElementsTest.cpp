@@ -24,8 +24,8 @@ using namespace paxdrel_import_test;
 namespace {
 
 // The VRAX document, recording the identifier each element is dispatched on; the rows of the
-// circle and the point answer test importers of the container road (the module's own are not
-// built yet).
+// circle and the point answer test importers of the container road, so that what is checked is
+// the dispatch alone.
 class QORDispatchRecordingDocument : public QORVRAXInterface {
 public:
   using QORVRAXInterface::CreateOutputElement;

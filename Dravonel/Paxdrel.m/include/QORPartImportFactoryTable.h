@@ -45,3 +45,9 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCylinderInstance();
 /// QORIExchangeElement, the handle holding the only reference; null when the importer cannot be
 /// allocated or does not answer QORIExchangeElement.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCoordinateSystemInstance();
+
+/// Factories of the curve rows: a new importer of their class seen as QORIExchangeElement, the
+/// handle holding the only reference; null when the importer cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCircleInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedLineInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();

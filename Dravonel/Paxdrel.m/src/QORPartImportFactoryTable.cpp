@@ -4,9 +4,12 @@
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeMapping.h"
 #include "QORIExchangeElement.h"
+#include "QORPartImportedCircle.h"
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCylinder.h"
+#include "QORPartImportedLine.h"
 #include "QORPartImportedPlane.h"
+#include "QORPartImportedPolyLine.h"
 
 #include <new>
 
@@ -39,12 +42,13 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      nullptr},
     {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface",
      "QORPartImportedBSplineSurface", nullptr},
-    {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle", nullptr},
+    {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle",
+     &CreateImportedCircleInstance},
     {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve",
      "QORPartImportedCompositeCurve", nullptr},
     {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
     {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
-    {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", nullptr},
+    {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", &CreateImportedLineInstance},
     {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", nullptr},
     {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola", nullptr},
     {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane",
@@ -55,7 +59,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeSphere, "QORIExchangeSphere", "QORPartImportedSphere", nullptr},
     {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus", nullptr},
     {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint", nullptr},
-    {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine", nullptr},
+    {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine",
+     &CreateImportedPolyLineInstance},
     {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine", nullptr},
     {&IID_QORIExchangeRuledSurface, "QORIExchangeRuledSurface", "QORPartImportedRuledSurface",
      nullptr},
@@ -87,6 +92,16 @@ QORIExchangeElement_var CreateImportedCylinderInstance() {
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
   return MakeImporter<QORPartImportedCoordinateSystem>();
+}
+
+QORIExchangeElement_var CreateImportedCircleInstance() {
+  return MakeImporter<QORPartImportedCircle>();
+}
+
+QORIExchangeElement_var CreateImportedLineInstance() { return MakeImporter<QORPartImportedLine>(); }
+
+QORIExchangeElement_var CreateImportedPolyLineInstance() {
+  return MakeImporter<QORPartImportedPolyLine>();
 }
 
 const QORPartImportFactoryRow* QORPartImportFactoryTable::Rows() { return kRows; }
