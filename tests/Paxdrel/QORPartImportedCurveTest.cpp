@@ -4,11 +4,13 @@
 
 #include "QORBody.h"
 #include "QORCurve.h"
+#include "QORDXExchangeOptions.h"
 #include "QORDXM2Curve.h"
 #include "QORDXM2Engine.h"
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelLine.h"
 #include "QORExchangeResultTable.h"
+#include "QORIExchangeOptions.h"
 #include "QORLine.h"
 #include "QORMassProperties1D.h"
 #include "QORMathConstants.h"
@@ -183,6 +185,28 @@ TEST_F(QORPartImportedCurveTest, RetrieveGeometry_TagsEachCurveOrAnswersOne) {
   const int calls = importer->calls;
   EXPECT_EQ(importer->RetrieveGeometry(nullptr, input, geometry, tags), 1);
   EXPECT_EQ(importer->calls, calls) << "no document engine, no creation";
+}
+
+// With a clean-curve mode in the options the curves go through the curve tools' cleaner first,
+// and what it hands back is what the failure road tags.
+TEST_F(QORPartImportedCurveTest, RetrieveGeometry_CleansWhenTheOptionsAsk) {
+  auto* options = new QORDXExchangeOptions;
+  options->SetCleanCurveMode(0.01, 1.0);
+  QORDXSetOptions(options);
+  options->Release();
+  QORTestCurveImporter* importer = nullptr;
+  QORIExchangeElement_var handle = ElementHandle(importer);
+  importer->chain = {QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0), QORMathPoint(1, 1, 0)};
+  QORBaseUnknown_var input = LineInput();
+  QORListPtrQORBaseUnknown geometry;
+  QORRawCollint tags;
+  EXPECT_EQ(importer->RetrieveGeometry(Engine(), input, geometry, tags), 0);
+  QORDXSetOptions(nullptr);
+  ASSERT_GE(geometry.Size(), 1);
+  EXPECT_EQ(tags.Size(), geometry.Size());
+  EXPECT_TRUE(
+      HasTextStarting("[7911] Number of output Curve(s) for the input Curve, after Clean: " +
+                      std::to_string(geometry.Size())));
 }
 
 TEST_F(QORPartImportedCurveTest, RetrieveGeometry_BelowLevelTwo_SendsNoText) {

@@ -69,7 +69,8 @@ public:
   QORBaseUnknown* GetImporterObject() override { return this; }
 
   // --- Services -------------------------------------------------------------------------------
-  /// The result of CreateInBrastin, cleaned as the failure road cleans it, as a new list the
+  /// The result of CreateInBrastin, cleaned as the failure road cleans it (by the curve tools'
+  /// cleaner when the options give a clean-curve mode), as a new list the
   /// caller owns; null for a null document engine or when nothing was made.
   QORListValQORBaseUnknown_var* CreateListOfCurves(QORPartInterface* documentEngine,
                                                    QORBaseUnknown_var& input);

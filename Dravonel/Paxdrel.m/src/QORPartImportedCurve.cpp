@@ -29,6 +29,10 @@ constexpr int kTimerXGMCreate = 30;
 /// Statistics timer of every fill of an XGM element.
 constexpr int kTimerXGMFill = 31;
 
+/// Closure modes of the curve cleaner: a closed result split in two, or left whole.
+constexpr int kCleanSplitClosed = 1;
+constexpr int kCleanKeepClosed = 2;
+
 /// Fixed line of the error the failure road raises again.
 constexpr int kLineRetrieveGeometry = 310;
 
@@ -116,16 +120,22 @@ QORListValQORBaseUnknown_var* QORPartImportedCurve::CreateAndClean(QORPartInterf
   QORListValQORBaseUnknown_var* list = CreateInBrastin(input, documentEngine);
   if (!list)
     return nullptr;
-  const int count = list->Size();
-  if (count < 1 || !QORPartCurveTools::GetInstance())
+  int count = list->Size();
+  QORPartCurveTools* tools = QORPartCurveTools::GetInstance();
+  if (count < 1 || !tools)
     return list;
   double maxDeformation = 0.0;
   double modeFactor = 0.0;
   QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
   if (!options || options->GetCleanCurveMode(maxDeformation, modeFactor) != S_OK)
     return list;
-  // The curve cleaner (QORPartCurveTools::CleanCurves, split mode 1 when _SplitIfClosed is 1,
-  // else 2) runs here once it is part of the module; until then the curves go on uncleaned.
+  // A caller that asked for a closed result in two gets the cleaner's split of closed chains.
+  const int splitMode = _SplitIfClosed == 1 ? kCleanSplitClosed : kCleanKeepClosed;
+  tools->CleanCurves(documentEngine->GetGeometricContainer(), maxDeformation, modeFactor,
+                     &splitMode, *list, count, 0);
+  if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
+    SendText(_ExchangeErr, "[7911] Number of output Curve(s) for the input Curve, after Clean: " +
+                               std::to_string(count));
   return list;
 }
 
