@@ -11,6 +11,7 @@ list(APPEND QOR_GM_CLASSES
   QOREllipse
   QORFrFNurbsMultiForm
   QORFrFNurbsServices
+  QORFrFNurbsKernel
   QORFrFNurbsTools
   QORKnotVector
   QORLine

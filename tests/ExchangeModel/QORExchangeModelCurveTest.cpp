@@ -746,3 +746,62 @@ TEST_F(QORExchangeModelCurveTest, PCurveTypedViews_HandOutTheirDefinitions) {
   ASSERT_EQ(polylineView->GetPolyLineData(3, data), S_OK);
   EXPECT_EQ(data[5], 1.0);
 }
+
+TEST_F(QORExchangeModelCurveTest, ReportedLimits_AsATranslatorGivesThem) {
+  // A circle of radius 2 about z on [0, 2 pi], and a p-line on a plane.
+  auto circle = _model.Make<QORExchangeModelCircle>();
+  ASSERT_TRUE(circle->SetCircle(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 2.0));
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0)));
+  auto pline = _model.Make<QORExchangeModelPLine>();
+  ASSERT_TRUE(pline->SetLine({0.1, 0.2}, {1, 0}));
+  ASSERT_TRUE(pline->SetRange(0.0, 1.0));
+  pline->SetSupport(plane);
+  QORIExchangeCurve_var curve(circle.Ptr());
+  QORIExchangePCurve_var pcurve(pline.Ptr());
+  double s = 0, e = 0, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+
+  // Extents as read: decreasing and equal values kept, the end points at them.
+  for (const auto& extents : {std::pair<double, double>{5.0, 1.0}, {1.0, 1.0}}) {
+    ASSERT_TRUE(circle->SetReportedExtents(extents.first, extents.second));
+    ASSERT_EQ(curve->GetParamExtents(&s, &e), S_OK);
+    EXPECT_EQ(s, extents.first);
+    EXPECT_EQ(e, extents.second);
+    ASSERT_EQ(curve->GetEndPoints(a, b), S_OK);
+    QORExpectNear(QORMathPoint(2 * std::cos(extents.first), 2 * std::sin(extents.first), 0), a);
+    QORExpectNear(QORMathPoint(2 * std::cos(extents.second), 2 * std::sin(extents.second), 0), b);
+  }
+  EXPECT_FALSE(circle->SetReportedExtents(kNaN, 1.0));
+  // End points only.
+  ASSERT_TRUE(circle->SetReportedEndPoints(QORMathPoint(2, 0, 0), QORMathPoint(0, 2, 0)));
+  EXPECT_EQ(curve->GetParamExtents(&s, &e), E_NOINTERFACE);
+  ASSERT_EQ(curve->GetEndPoints(a, b), S_OK);
+  QORExpectNear(QORMathPoint(0, 2, 0), b);
+  // No limits.
+  circle->SetNoReportedLimits();
+  EXPECT_EQ(curve->GetParamExtents(&s, &e), E_FAIL);
+  EXPECT_EQ(curve->GetEndPoints(a, b), E_FAIL);
+  // The range the curve evaluates on is untouched; clearing gives it back.
+  double t0 = 0, t1 = 0;
+  ASSERT_TRUE(circle->GetRange(t0, t1));
+  EXPECT_NEAR(t1, QOR2PI, 1e-15);
+  circle->ClearReportedLimits();
+  ASSERT_EQ(curve->GetParamExtents(&s, &e), S_OK);
+  EXPECT_NEAR(e, QOR2PI, 1e-15);
+
+  // The same three roads on a p-curve, in (u, v).
+  ASSERT_TRUE(pline->SetReportedExtents(0.75, 0.25));
+  ASSERT_EQ(pcurve->GetPParamExtents(&s, &e), S_OK);
+  EXPECT_EQ(s, 0.75);
+  ASSERT_EQ(pcurve->GetEndPoints(a, b), S_OK);
+  EXPECT_NEAR(a[0], 0.85, 1e-15);
+  EXPECT_NEAR(b[0], 0.35, 1e-15);
+  ASSERT_TRUE(pline->SetReportedEndPoints({0.3, 0.2}, {0.6, 0.2}));
+  EXPECT_EQ(pcurve->GetPParamExtents(&s, &e), E_NOINTERFACE);
+  ASSERT_EQ(pcurve->GetEndPoints(a, b), S_OK);
+  EXPECT_EQ(b[0], 0.6);
+  EXPECT_EQ(b[1], 0.2);
+  pline->SetNoReportedLimits();
+  EXPECT_EQ(pcurve->GetPParamExtents(&s, &e), E_FAIL);
+  EXPECT_EQ(pcurve->GetEndPoints(a, b), E_FAIL);
+}

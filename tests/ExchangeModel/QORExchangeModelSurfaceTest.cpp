@@ -597,3 +597,30 @@ TEST_F(QORExchangeModelSurfaceTest, DerivedKinds_HandOutTheirParts) {
   EXPECT_EQ(tabulatedView->GetReferenceDirection(direction), E_NOTIMPL);
   EXPECT_FALSE(tabulated->SetTabulatedCylinder(spine, Vec(0, 0, 0), 0.0, 1.0));
 }
+
+TEST_F(QORExchangeModelSurfaceTest, WithheldQueries_FailAndTheRestStillAnswers) {
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  ASSERT_TRUE(plane->SetPlane(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1),
+                              QORMathVector(1, 0, 0)));
+  ASSERT_TRUE(plane->SetRange(0, 0, 4, 5));
+  QORIExchangeSurface_var surface(plane.Ptr());
+  const double uv[2] = {1.0, 1.0};
+  double n[3], tu[3], tv[3], low[2], high[2], p[3];
+  struct Case {
+    int withheld;
+    HRESULT normal, tangents, range;
+  };
+  for (const Case& c : {Case{QORExchangeModelWithholdNormal, E_FAIL, S_OK, S_OK},
+                        Case{QORExchangeModelWithholdTangents, S_OK, E_FAIL, S_OK},
+                        Case{QORExchangeModelWithholdParamRange, S_OK, S_OK, E_FAIL},
+                        Case{QORExchangeModelWithholdParamRange | QORExchangeModelWithholdTangents |
+                                 QORExchangeModelWithholdNormal,
+                             E_FAIL, E_FAIL, E_FAIL},
+                        Case{0, S_OK, S_OK, S_OK}}) {
+    plane->Withhold(c.withheld);
+    EXPECT_EQ(surface->GetNormal(1, uv, n), c.normal) << c.withheld;
+    EXPECT_EQ(surface->GetTangents(1, uv, tu, tv), c.tangents) << c.withheld;
+    EXPECT_EQ(surface->GetParamRangeRect(low, high, QORBaseUnknown_var()), c.range) << c.withheld;
+    EXPECT_EQ(surface->GetPointAtParam(1, uv, p), S_OK) << "evaluation is never withheld";
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "QORExchangeInterfaces.h"
 #include "QORExchangeModel.h"
+#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCloudPolygon.h"
 #include "QORExchangeModelCoordinateSystem.h"
@@ -726,4 +727,141 @@ TEST_F(QORExchangeModelTopologyTest, HandingOutLists_KeepsTheModelAliveUntilTheL
   double length = 0;
   EXPECT_EQ(kept->GetGeometricProperties(length), S_OK);
   EXPECT_NEAR(length, 1.0, 1e-12);
+}
+
+TEST_F(QORExchangeModelTopologyTest, DiscFace_OneCircleEdgeWithAnExactRationalPCurve) {
+  const double r = 2.0;
+  auto disc = QORExchangeModelBuilder::MakeDiscFace(_model, QORMathPoint(1, 2, 3), Vec(0, 0, 1),
+                                                    Vec(1, 0, 0), r);
+  ASSERT_TRUE(disc);
+  QORIExchangeFace_var face(disc.Ptr());
+  double area = 0;
+  ASSERT_EQ(face->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, 2 * QOR2PI, 1e-9) << "4 pi by the model's own integrator";
+  std::unique_ptr<QORListValQORIExchangeLoop_var> loops(face->EnumLoops());
+  ASSERT_EQ(loops->Size(), 1);
+  std::unique_ptr<QORListValQORIExchangeEdgeUse_var> uses((*loops)[1]->EnumEdgesUses());
+  ASSERT_EQ(uses->Size(), 1);
+  QORIExchangeEdgeUse_var use = (*uses)[1];
+  double s = 0, e = 0;
+  ASSERT_EQ(use->GetParamExtents(&s, &e), S_OK);
+  EXPECT_EQ(s, 0.0);
+  EXPECT_EQ(e, 4.0);
+  QORIExchangeEdge_var edge = use->GetEdge();
+  EXPECT_EQ(edge->GetStartVertex().GetImpl(), edge->GetEndVertex().GetImpl());
+  IID type = QORNullGuid;
+  edge->GetCurve()->GetCurveType(&type);
+  EXPECT_EQ(type, IID_QORIExchangeCircle);
+  // The p-curve: 9 poles of degree 2 on 12 knots, exactly the circle of radius r in (u, v).
+  QORIExchangePCurve_var pcurve = use->GetPCurve();
+  ASSERT_FALSE(pcurve.IsNull());
+  QORIExchangeBSplinePCurve_var bspline(pcurve);
+  ASSERT_FALSE(bspline.IsNull());
+  int degree = 0, nbPoles = 0, nbKnots = 0;
+  short rational = 0, closed = 0, periodic = 0;
+  ASSERT_EQ(bspline->GetBSplineInfo(&degree, &nbPoles, &nbKnots, &rational, &closed, &periodic),
+            S_OK);
+  EXPECT_EQ(degree, 2);
+  EXPECT_EQ(nbPoles, 9);
+  EXPECT_EQ(nbKnots, 12);
+  EXPECT_EQ(rational, 1);
+  auto* model = dynamic_cast<QORExchangeModelPCurve*>(pcurve.GetImpl());
+  ASSERT_NE(model, nullptr);
+  for (int i = 0; i <= 40; ++i) {
+    QORMathPoint2D uv;
+    ASSERT_TRUE(model->UVAt(4.0 * i / 40, uv));
+    EXPECT_NEAR(std::hypot(uv.GetX(), uv.GetY()), r, 1e-12) << i;
+  }
+  QORMathPoint2D quarter;
+  ASSERT_TRUE(model->UVAt(1.0, quarter));
+  EXPECT_NEAR(quarter.GetX(), 0.0, 1e-12);
+  EXPECT_NEAR(quarter.GetY(), r, 1e-12);
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeDiscFace(_model, QORMathPoint(0, 0, 0), Vec(0, 0, 1),
+                                                     Vec(1, 0, 0), 0.0));
+}
+
+TEST_F(QORExchangeModelTopologyTest, IsoRectangleFace_IsoCurveEdgesAndPLinesOnAnySurface) {
+  // A bicubic B-spline surface on [0, 2] x [0, 1] (U knot 1), a plane and a cylinder.
+  auto bspline = _model.Make<QORExchangeModelBSplineSurface>();
+  std::vector<QORMathPoint> poles;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 5; ++i)
+      poles.emplace_back(i / 2.0, j / 3.0, 0.1 * (i - 2) * (i - 2) + 0.05 * j * j);
+  ASSERT_TRUE(bspline->SetBSpline(3, 3, 5, 4, poles, {0, 0, 0, 0, 1, 2, 2, 2, 2},
+                                  {0, 0, 0, 0, 1, 1, 1, 1}));
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0)));
+  auto cylinder = _model.Make<QORExchangeModelCylinder>();
+  ASSERT_TRUE(cylinder->SetCylinder(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 2.0));
+  ASSERT_TRUE(cylinder->SetRange(0, 0, QOR2PI, 3));
+  struct Case {
+    const char* name;
+    QORExchangeModelSurface* surface;
+    double u0, u1, v0, v1, area, exactness;
+  };
+  const Case cases[] = {
+      {"B-spline", bspline, 0.5, 1.5, 0.25, 0.75, -1.0, 1e-12},
+      {"plane", plane, 1.0, 3.0, -1.0, 2.0, 6.0, 1e-9},
+      {"cylinder", cylinder, 0.0, QORPIBY2, 0.0, 3.0, 3 * QORPI, 1e-6},
+  };
+  for (const Case& c : cases) {
+    auto made = QORExchangeModelBuilder::MakeIsoRectangleFace(_model, c.surface, c.u0, c.u1, c.v0,
+                                                              c.v1);
+    ASSERT_TRUE(made) << c.name;
+    QORIExchangeFace_var face(made.Ptr());
+    double area = 0;
+    ASSERT_EQ(face->GetGeometricProperties(area), S_OK) << c.name;
+    double expected = c.area;
+    if (expected < 0) {
+      // The B-spline's area by 3-point Gauss rules on 40 x 40 cells of its tangents.
+      expected = 0;
+      const int n = 40;
+      const double node[3] = {-std::sqrt(0.6), 0.0, std::sqrt(0.6)};
+      const double weight[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+      const double hu = (c.u1 - c.u0) / n, hv = (c.v1 - c.v0) / n;
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+          for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) {
+              const double u = c.u0 + hu * (i + 0.5 + 0.5 * node[a]);
+              const double v = c.v0 + hv * (j + 0.5 + 0.5 * node[b]);
+              QORMathVector d[3];
+              ASSERT_TRUE(c.surface->Evaluate(u, v, 1, d));
+              expected += (d[1] ^ d[2]).Norm() * weight[a] * weight[b] * hu * hv / 4;
+            }
+    }
+    EXPECT_NEAR(area, expected, 1e-6 * expected) << c.name;
+    std::unique_ptr<QORListValQORIExchangeLoop_var> loops(face->EnumLoops());
+    std::unique_ptr<QORListValQORIExchangeEdgeUse_var> uses((*loops)[1]->EnumEdgesUses());
+    ASSERT_EQ(uses->Size(), 4) << c.name;
+    for (int k = 1; k <= 4; ++k) {
+      QORIExchangeEdgeUse_var use = (*uses)[k];
+      IID type = QORNullGuid;
+      use->GetEdge()->GetCurve()->GetCurveType(&type);
+      EXPECT_EQ(type, IID_QORIExchangeBSplineCurve) << c.name;
+      // The edge's curve and the use's p-line meet the same points of the surface.
+      auto* curve = dynamic_cast<QORExchangeModelCurve*>(use->GetEdge()->GetCurve().GetImpl());
+      auto* pline = dynamic_cast<QORExchangeModelPCurve*>(use->GetPCurve().GetImpl());
+      ASSERT_TRUE(curve && pline) << c.name;
+      double t0 = 0, t1 = 0;
+      ASSERT_TRUE(pline->GetRange(t0, t1));
+      for (int s = 0; s <= 10; ++s) {
+        const double t = t0 + (t1 - t0) * s / 10;
+        QORMathPoint onCurve, onSurface;
+        ASSERT_TRUE(curve->PointAt(t, onCurve));
+        ASSERT_TRUE(pline->PointAt(t, onSurface));
+        EXPECT_LE(onCurve.DistanceTo(onSurface), c.exactness) << c.name << " side " << k;
+      }
+      // The uses chain.
+      double a[2], b[2], next[2], nextEnd[2];
+      ASSERT_EQ(use->GetEndPoints(a, b), S_OK);
+      ASSERT_EQ((*uses)[k % 4 + 1]->GetEndPoints(next, nextEnd), S_OK);
+      EXPECT_NEAR(b[0], next[0], 1e-12) << c.name;
+      EXPECT_NEAR(b[1], next[1], 1e-12) << c.name;
+    }
+  }
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeIsoRectangleFace(_model, bspline, 1.0, 0.5, 0, 1));
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeIsoRectangleFace(_model, bspline, 0.5, 2.5, 0, 1))
+      << "beyond the surface";
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeIsoRectangleFace(_model, nullptr, 0, 1, 0, 1));
 }

@@ -19,6 +19,7 @@ paxdrel_test(GeoPCurveTests
 paxdrel_test(GeoFreeFormTests
   SOURCES
     QORFrFNurbsBiparTest.cpp
+    QORFrFNurbsContinuityTest.cpp
     QORFrFNurbsMultiFormTest.cpp
     QORFrFNurbsServicesTest.cpp
   LINKS ${QOR_GM_TEST_LINKS})

@@ -318,3 +318,22 @@ TEST(QORCurveWithoutGeometryTest, NonFiniteParameters_GiveNaN) {
   EXPECT_TRUE(std::isnan(circle->EvalPoint(QORCrvParam()).GetY()));
   EXPECT_TRUE(circle->InterpolateParam(std::nan("")).IsEmpty());
 }
+
+class QORLineCreationTest : public QORGeoContainerFixture<> {};
+
+TEST_F(QORLineCreationTest, TwoPoints_ALengthOfTheResolutionIsALineBelowItAPoint) {
+  // The container's resolution is 0.001.
+  struct Case {
+    double length;
+    bool made;
+  };
+  for (const Case& c : {Case{0.001, true}, Case{0.0015, true}, Case{0.0005, false},
+                        Case{0.000999, false}, Case{0.0, false}}) {
+    QORLine* line = _container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(c.length, 0, 0));
+    EXPECT_EQ(line != nullptr, c.made) << c.length;
+    if (line) {
+      EXPECT_NEAR(line->GetLength(), c.length, 1e-15) << c.length;
+    }
+  }
+  EXPECT_EQ(_container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(NAN, 0, 0)), nullptr);
+}

@@ -429,7 +429,7 @@ TEST_F(QORFrFNurbsBiparTest, Closure_OfAFullCylinderIsAlongU) {
 TEST_F(QORFrFNurbsBiparTest, NormalReparametrisation_KeepsTheSurface) {
   const KnownNurbs known;
   const QORFrFNurbsBipar before(nullptr, known.Make(*_container), nullptr, Tolerance());
-  for (const auto& flags : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 1}}) {
+  for (const auto& flags : std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {0, 0}}) {
     QORFrFNurbsBipar after(before);
     ASSERT_TRUE(after.NormalReparametrisationForC1(flags.first, flags.second));
     EXPECT_TRUE(SameBox(after.GetLimits(), before.GetLimits()));
@@ -437,7 +437,8 @@ TEST_F(QORFrFNurbsBiparTest, NormalReparametrisation_KeepsTheSurface) {
     const QORKnotVector oldU = before.GetKnotVectorU(), newU = after.GetKnotVectorU();
     ASSERT_EQ(newU.GetNumberOfKnots(), 3);
     const double k = oldU.GetKnotValue(2), k2 = newU.GetKnotValue(2);
-    if (flags.first == 0) {
+    // A direction flagged already C1 keeps its knots.
+    if (flags.first == 1) {
       EXPECT_DOUBLE_EQ(k2, k);
     }
     for (const QORSurParam& uv : Grid(before.GetLimits())) {
@@ -449,9 +450,11 @@ TEST_F(QORFrFNurbsBiparTest, NormalReparametrisation_KeepsTheSurface) {
     }
   }
   QORFrFNurbsBipar same(before);
-  EXPECT_TRUE(same.NormalReparametrisationForC1(0, 0));
-  EXPECT_FALSE(same.NormalReparametrisationForC1(2, 0));
-  EXPECT_FALSE(same.NormalReparametrisationForC1(0, -1));
+  EXPECT_TRUE(same.NormalReparametrisationForC1(1, 1));
+  EXPECT_TRUE(SameBox(same.GetLimits(), before.GetLimits()));
+  EXPECT_DOUBLE_EQ(same.GetKnotVectorU().GetKnotValue(2), before.GetKnotVectorU().GetKnotValue(2));
+  EXPECT_FALSE(same.NormalReparametrisationForC1(2, 1));
+  EXPECT_FALSE(same.NormalReparametrisationForC1(1, -1));
 }
 
 TEST_F(QORFrFNurbsBiparTest, InvalidBipar_EditsRaiseAndQueriesAreNeutral) {

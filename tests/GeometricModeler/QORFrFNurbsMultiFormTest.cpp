@@ -547,7 +547,7 @@ TEST_F(QORFrFNurbsMultiFormTest, NormalReparametrisation_SpreadsKnotsByArcLength
   QORNurbsCurve* wave = Wave();
   const QORFrFNurbsMultiForm before(_configuration.Ptr(), wave, nullptr, Tolerance());
   QORFrFNurbsMultiForm form(before);
-  ASSERT_TRUE(form.NormalReparametrisationForC1(1));
+  ASSERT_TRUE(form.NormalReparametrisationForC1(0));
   const QORKnotVector oldKnots = before.GetKnotVector(), newKnots = form.GetKnotVector();
   // The wave's speeds differ at its knots: they stay, the range too.
   ASSERT_EQ(newKnots.GetNumberOfKnots(), oldKnots.GetNumberOfKnots());
@@ -565,7 +565,7 @@ TEST_F(QORFrFNurbsMultiFormTest, NormalReparametrisation_SpreadsKnotsByArcLength
           << t;
   }
   QORFrFNurbsMultiForm same(before);
-  EXPECT_TRUE(same.NormalReparametrisationForC1(0));
+  EXPECT_TRUE(same.NormalReparametrisationForC1(1));
   EXPECT_DOUBLE_EQ(same.GetKnotVector().GetKnotValue(2), 1.0);
   EXPECT_FALSE(same.NormalReparametrisationForC1(2));
   EXPECT_FALSE(same.NormalReparametrisationForC1(-1));
@@ -584,7 +584,7 @@ TEST_F(QORFrFNurbsMultiFormTest, NormalReparametrisation_MakesAJoinOfUnequalSpee
   ASSERT_TRUE(joined.IsValid());
   EXPECT_EQ(joined.GetKnotVector().GetNumberOfKnots(), 3);
   EXPECT_TRUE(Near(joined.Evaluate(1.5), QORMathPoint(2.5, 0, 0), kTol));
-  ASSERT_TRUE(joined.NormalReparametrisationForC1(1));
+  ASSERT_TRUE(joined.NormalReparametrisationForC1(0));
   EXPECT_EQ(joined.GetKnotVector().GetNumberOfKnots(), 2);
   EXPECT_EQ(joined.GetNumberOfPoles(), 2);
   EXPECT_TRUE(Near(joined.Evaluate(0.5), QORMathPoint(1, 0, 0), kTol));

@@ -191,6 +191,75 @@ TEST_F(QORFrFNurbsServicesTest, Curve_PeriodicAndUnclampedInputsAreClampedKeepin
   ExpectSameCurve(open, 2.0, 3.0);
 }
 
+TEST_F(QORFrFNurbsServicesTest, Curve_PeriodicWrittenOutIsReadAsTheSameNonPeriodicBSpline) {
+  // The octagon's cubic as exchange data write a periodic B-spline out: its 8 poles followed by
+  // the first three again (11 poles) on the 15 knots 0 .. 14, each given once.
+  RawCurve octagon;
+  octagon.knots.clear();
+  for (int k = 0; k <= 14; ++k)
+    octagon.knots.push_back(k);
+  octagon.mults.assign(15, 1);
+  octagon.rational = false;
+  octagon.nbPoles = 11;
+  octagon.poles.clear();
+  for (int k = 0; k < 11; ++k)
+    octagon.poles.insert(octagon.poles.end(),
+                         {2 * std::cos(k * M_PI / 4), 2 * std::sin(k * M_PI / 4), 0.0});
+  RawCurve periodic = octagon;
+  periodic.periodic = true;
+  std::unique_ptr<QORFrFNurbsMultiForm> asPeriodic = periodic.Make(Tolerance());
+  std::unique_ptr<QORFrFNurbsMultiForm> asOpen = octagon.Make(Tolerance());
+  ASSERT_TRUE(asPeriodic);
+  ASSERT_TRUE(asOpen);
+  EXPECT_TRUE(Clamped(asPeriodic->GetKnotVector()));
+  EXPECT_DOUBLE_EQ(asPeriodic->GetLimits().GetStart(), 3.0);
+  EXPECT_DOUBLE_EQ(asPeriodic->GetLimits().GetEnd(), 11.0);
+  for (double t : Spread(3.0, 11.0, 32))
+    EXPECT_TRUE(Near(asPeriodic->Evaluate(t), asOpen->Evaluate(t), kTol)) << t;
+  // The ends meet although the first and last poles differ.
+  EXPECT_TRUE(asPeriodic->IsClosed(kTol));
+  // Neither reading fits: null.
+  periodic.nbPoles = 9;
+  periodic.poles.resize(27);
+  EXPECT_FALSE(periodic.Make(Tolerance()));
+}
+
+TEST_F(QORFrFNurbsServicesTest, Surface_EachDirectionHasItsOwnPeriodicReading) {
+  // Along v a written-out periodic quadratic (4 poles, the first 2 repeated: 6 columns on the 9
+  // knots 0 .. 8), along u the default clamped quadratic; only V is flagged periodic.
+  RawSurface raw;
+  raw.rational = false;
+  raw.orderV = 3;
+  raw.knotsV = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  raw.multsV.assign(9, 1);
+  raw.nbPolesV = 6;
+  raw.poles.clear();
+  for (int i = 1; i <= raw.nbPolesU; ++i)
+    for (int j = 0; j < raw.nbPolesV; ++j)
+      raw.poles.insert(raw.poles.end(),
+                       {double(i), std::cos(j * M_PI / 2), std::sin(j * M_PI / 2)});
+  RawSurface flagged = raw;
+  flagged.periodicV = true;
+  std::unique_ptr<QORFrFNurbsBipar> open = raw.Make(), periodic = flagged.Make();
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(periodic);
+  EXPECT_TRUE(Clamped(periodic->GetKnotVectorV()));
+  EXPECT_DOUBLE_EQ(periodic->GetLimits().GetLowV(), 2.0);
+  EXPECT_DOUBLE_EQ(periodic->GetLimits().GetHighV(), 6.0);
+  for (double u : Spread(0.0, 1.0, 4))
+    for (double v : Spread(2.0, 6.0, 8))
+      EXPECT_TRUE(Near(periodic->Evaluate(u, v), open->Evaluate(u, v), kTol)) << u << " " << v;
+  EXPECT_TRUE(periodic->IsClosedV(kTol));
+  EXPECT_FALSE(periodic->IsClosedU(kTol));
+  // The U flag does not change the reading of V: U flagged alone reads U's clamped knots as the
+  // non-periodic vector they fit.
+  RawSurface uFlagged = raw;
+  uFlagged.periodicU = true;
+  std::unique_ptr<QORFrFNurbsBipar> same = uFlagged.Make();
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(Near(same->Evaluate(0.4, 3.3), open->Evaluate(0.4, 3.3), kTol));
+}
+
 TEST_F(QORFrFNurbsServicesTest, Curve_KnotsCloserThanTheToleranceAreMerged) {
   // Each case gives the cubic's knots {0, 1, 2.5, 4} with multiplicities {4, 1, 2, 4} once merged.
   struct Case {

@@ -3,6 +3,7 @@
 #include "QORSurFittingToNurbsSur.h"
 #include "QORCartesianPoint.h"
 #include "QORCylinder.h"
+#include "QORFrFNurbsBipar.h"
 #include "QORDistanceMinPtSur.h"
 #include "QORMathAxis.h"
 #include "QORMathPlane.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -65,6 +67,17 @@ TEST_P(QORSurFittingTest, EachKind_WithinToleranceOverTheBox) {
     EXPECT_NEAR(out.GetHighV(), box.GetHighV(), 1e-12);
     for (const QORSurParam& corner : {box.GetLow(), box.GetHigh()})
       EXPECT_LE(result->EvalPoint(corner).DistanceTo(surface->EvalPoint(corner)), tolerance);
+    // The result as a bipar is the same surface on the same box.
+    std::unique_ptr<QORFrFNurbsBipar> bipar(fit->GetResultBipar());
+    ASSERT_TRUE(bipar);
+    EXPECT_NEAR(bipar->GetLimits().GetLowU(), box.GetLowU(), 1e-12);
+    EXPECT_NEAR(bipar->GetLimits().GetHighV(), box.GetHighV(), 1e-12);
+    for (int i = 0; i <= 3; ++i) {
+      const QORSurParam uv(box.GetLowU() + (box.GetHighU() - box.GetLowU()) * i / 3,
+                           box.GetLowV() + (box.GetHighV() - box.GetLowV()) * (3 - i) / 3);
+      EXPECT_LE(bipar->Evaluate(uv.GetParamU(), uv.GetParamV()).DistanceTo(result->EvalPoint(uv)),
+                1e-9);
+    }
     // Independently of the operator's own measure: points of the result lie on the input.
     QORCartesianPoint* probe = Container()->CreateCartesianPoint(0, 0, 0);
     QORDistanceMinPtSur* distance =
@@ -127,6 +140,7 @@ TEST_F(QORSurFittingTest, ArcLimitsAndSettings_ToleranceNotReached) {
   fit->SetRetry(0);
   EXPECT_EQ(fit->Run(), QORRunToleranceNotReached);
   EXPECT_EQ(fit->GetResultSurface(), nullptr);
+  EXPECT_EQ(fit->GetResultBipar(), nullptr);
   EXPECT_EQ(Container()->GetRootCount(), roots);
 
   // With room for arcs the same settings reach a looser tolerance.

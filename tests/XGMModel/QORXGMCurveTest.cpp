@@ -3,6 +3,7 @@
 #include "QORCircle.h"
 #include "QORCurve.h"
 #include "QORLine.h"
+#include "QORMathAxis.h"
 #include "QORMathConstants.h"
 #include "QORMathPlane.h"
 #include "QORNurbsCurve.h"
@@ -18,6 +19,7 @@
 #include "QORXGMPNurbsCurve.h"
 #include "QORXGMPlane.h"
 #include "QORXGMSPCurve.h"
+#include "QORXGMSphere.h"
 #include "QORXGMTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -205,8 +207,8 @@ TEST_F(QORXGMCurveTest, PLine_OnObliquePlaneGivesTheExchangePoints) {
   const int roots = _container->GetRootCount();
   curve = Curve(pline);
   ASSERT_NE(curve, nullptr);
-  EXPECT_TRUE(curve->IsPCurve());
-  EXPECT_EQ(_container->GetRootCount(), roots + 2) << "the support plane and the p-line";
+  EXPECT_FALSE(curve->IsPCurve()) << "a 3D curve, the trace in space";
+  EXPECT_EQ(_container->GetRootCount(), roots + 1) << "the support and the p-line are removed";
   // (u, v) = (1, 1) and (3, 1): origin + u (2, 0, 0) + v (1, 1, 0).
   EXPECT_TRUE(Near(curve->GetStartPoint(), {3, 1, 5}, kTolerance));
   EXPECT_TRUE(Near(curve->GetEndPoint(), {7, 1, 5}, kTolerance));
@@ -236,23 +238,61 @@ TEST_F(QORXGMCurveTest, PNurbs_OnNurbsSurfaceInExchangePoleOrder) {
   ASSERT_EQ(pnurbs->SetSupportSurface(patch), S_OK);
   QORCurve* edge = Curve(pnurbs);
   ASSERT_NE(edge, nullptr);
-  EXPECT_TRUE(Near(edge->GetStartPoint(), {1, 0, 0}, kTolerance));
-  EXPECT_TRUE(Near(edge->GetEndPoint(), {1, 1, 1}, kTolerance));
-  EXPECT_TRUE(Near(edge->EvalPoint(0.5), {1, 0.5, 0.5}, kTolerance));
+  EXPECT_FALSE(edge->IsPCurve());
+  // Off a plane the trace is fitted within the resolution.
+  const double resolution = _container->GetResolution();
+  EXPECT_TRUE(Near(edge->GetStartPoint(), {1, 0, 0}, resolution));
+  EXPECT_TRUE(Near(edge->GetEndPoint(), {1, 1, 1}, resolution));
+  EXPECT_TRUE(Near(edge->EvalPoint(edge->InterpolateParam(0.5)), {1, 0.5, 0.5}, resolution));
 
   // Extents limit the curve on the B-spline's own parameter.
   ASSERT_EQ(pnurbs->SetParamExtents(0.25, 1.0), S_OK);
   QORCurve* limited = Curve(pnurbs);
   ASSERT_NE(limited, nullptr);
-  EXPECT_TRUE(Near(limited->GetStartPoint(), {1, 0.25, 0.25}, kTolerance));
+  EXPECT_TRUE(Near(limited->GetStartPoint(), {1, 0.25, 0.25}, resolution));
+}
+
+TEST_F(QORXGMCurveTest, PLine_OnCylinderIsItsTraceInSpace) {
+  // Radius 2 about z over angles [0, 2 pi] and the exchange axial range [2, 5]: the rim at
+  // v = 3 from angle 0 to pi, and a rule at angle pi/2 from v = 2 to 5.
+  QORXGMCylinder* cylinder = Make<QORXGMCylinder>(QORXGMKindCylinder, 1);
+  ASSERT_EQ(cylinder->SetData(QORMathPlane(), 3.0, 0.0, QOR2PI, 2.0), S_OK);
+  const double uRange[2] = {0.0, QOR2PI}, vRange[2] = {2.0, 5.0};
+  ASSERT_EQ(cylinder->SetParamExtents(uRange, vRange), S_OK);
+  struct Case {
+    QORMathPoint2D start;
+    QORMathDirection2D direction;
+    double length;
+  };
+  const int roots = _container->GetRootCount();
+  QORULONG32 id = 2;
+  for (const Case& c : {Case{{0, 3}, QORMathDirection2D(1, 0), QORPI},
+                        Case{{QORPIBY2, 2}, QORMathDirection2D(0, 1), 3.0}}) {
+    QORXGMPLineCurve* pline = Make<QORXGMPLineCurve>(QORXGMKindPLineCurve, id++);
+    ASSERT_EQ(pline->SetLineData(c.start, c.direction, 0.0, c.length), S_OK);
+    ASSERT_EQ(pline->SetSupportSurface(cylinder), S_OK);
+    QORCurve* curve = Curve(pline);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(curve->IsPCurve());
+    for (int s = 0; s <= 8; ++s) {
+      const double u = c.start.GetX() + c.direction.GetX() * c.length * s / 8;
+      const double v = c.start.GetY() + c.direction.GetY() * c.length * s / 8;
+      const QORMathPoint exchange(2 * std::cos(u), 2 * std::sin(u), v);
+      EXPECT_LE(curve->EvalPoint(curve->InterpolateParam(s / 8.0)).DistanceTo(exchange),
+                _container->GetResolution())
+          << u << " " << v;
+    }
+    _container->Remove(curve);
+  }
+  EXPECT_EQ(_container->GetRootCount(), roots);
 }
 
 TEST_F(QORXGMCurveTest, PCurve_SupportWithoutSurfaceOrRefusedCurveLeavesNothing) {
-  QORXGMCylinder* cylinder = Make<QORXGMCylinder>(QORXGMKindCylinder, 1);
-  ASSERT_EQ(cylinder->SetData(QORMathPlane(), 2.0, 0.0, QOR2PI, 1.0), S_OK);
+  QORXGMSphere* sphere = Make<QORXGMSphere>(QORXGMKindSphere, 1);
+  ASSERT_EQ(sphere->SetData(QORMathAxis(), 0, QOR2PI, -QORPIBY2, QORPIBY2, 1), S_OK);
   QORXGMPLineCurve* pline = Make<QORXGMPLineCurve>(QORXGMKindPLineCurve, 2);
   ASSERT_EQ(pline->SetLineData({0, 0}, QORMathDirection2D(0, 1), 0.0, 1.0), S_OK);
-  ASSERT_EQ(pline->SetSupportSurface(cylinder), S_OK);
+  ASSERT_EQ(pline->SetSupportSurface(sphere), S_OK);
   const int roots = _container->GetRootCount();
   QORCurve* curve = nullptr;
   EXPECT_EQ(pline->CreateCurve(_container, curve), E_NOTIMPL);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -163,6 +164,40 @@ TEST_F(QORXGMSurfaceTest, NurbsSurface_ReorderedPolesAndExtentsAsLimits) {
   EXPECT_EQ(surface, nullptr);
 }
 
+TEST_F(QORXGMSurfaceTest, Cylinder_SurfaceCarriesTheExchangeParametersOverItsBox) {
+  // Radius 2 about an oblique axis through (1, 2, 3), angle origin along x; exchange box
+  // [0, 2 pi] x [2, 5]: the axial range does not start at the origin.
+  const QORMathPlane plane(QORMathPoint(1, 2, 3), QORMathVector(1, 0, 0), QORMathVector(0, 1, 1));
+  const QORMathVector n(0, -std::sqrt(0.5), std::sqrt(0.5));
+  const QORMathVector x(1, 0, 0), y(0, std::sqrt(0.5), std::sqrt(0.5));
+  auto exchange = [&](double u, double v) {
+    return plane.GetOrigin() + (x * std::cos(u) + y * std::sin(u)) * 2.0 + n * v;
+  };
+  QORXGMCylinder* cylinder = Make<QORXGMCylinder>(QORXGMKindCylinder, 1);
+  QORSurface* surface = nullptr;
+  QORMathTransformation2D toModeler;
+  EXPECT_EQ(cylinder->CreateSurface(_container, surface, toModeler), E_FAIL) << "not filled";
+  ASSERT_EQ(cylinder->SetData(plane, 3.0, 0.0, QOR2PI, 2.0), S_OK);
+  // Without a box: the angles and [0, height].
+  ASSERT_EQ(cylinder->CreateSurface(_container, surface, toModeler), S_OK);
+  EXPECT_DOUBLE_EQ(surface->GetLowParam().GetParamV(), 0.0);
+  EXPECT_DOUBLE_EQ(surface->GetHighParam().GetParamV(), 3.0);
+  const double uRange[2] = {0.0, QOR2PI}, vRange[2] = {2.0, 5.0};
+  ASSERT_EQ(cylinder->SetParamExtents(uRange, vRange), S_OK);
+  ASSERT_EQ(cylinder->CreateSurface(_container, surface, toModeler), S_OK);
+  EXPECT_DOUBLE_EQ(surface->GetLowParam().GetParamV(), 2.0);
+  EXPECT_DOUBLE_EQ(surface->GetHighParam().GetParamV(), 5.0);
+  EXPECT_NEAR(surface->GetHighParam().GetParamU(), 2.0 * QOR2PI, 1e-12);
+  for (double u : {0.0, 1.0, 3.5, QOR2PI})
+    for (double v : {2.0, 3.3, 5.0}) {
+      const QORMathPoint2D m = toModeler * QORMathPoint2D(u, v);
+      EXPECT_LE(surface->EvalPoint(QORSurParam(m.GetX(), m.GetY())).DistanceTo(exchange(u, v)),
+                1e-9)
+          << u << " " << v;
+    }
+  EXPECT_EQ(cylinder->CreateSurface(nullptr, surface, toModeler), E_INVALIDARG);
+}
+
 TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) {
   const int roots = _container->GetRootCount();
   QORXGMCylinder* cylinder = Make<QORXGMCylinder>(QORXGMKindCylinder, 1);
@@ -174,7 +209,7 @@ TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) 
   ASSERT_EQ(blend->SetRadius(0.5), S_OK);
 
   for (QORXGMSurface* xgm : std::initializer_list<QORXGMSurface*>{
-           cylinder, sphere, blend, Make<QORXGMCone>(QORXGMKindCone, 5),
+           sphere, blend, Make<QORXGMCone>(QORXGMKindCone, 5),
            Make<QORXGMTorus>(QORXGMKindTorus, 6),
            Make<QORXGMOffsetSurface>(QORXGMKindOffsetSurface, 7),
            Make<QORXGMRevolutionSurface>(QORXGMKindRevolutionSurface, 8),

@@ -49,6 +49,13 @@ public:
                          double* poles, double* knotsU, double* knotsV, double* weights,
                          QORBaseUnknown_var face);
 
+  /// The iso curve at u = value (uIso) or v = value as written-out B-spline data, exact (the
+  /// kernel's iso curve of the surface): degree, poles, knots with their repeats, weights (empty
+  /// when not rational); its parameter is the surface's other one. false without definition or
+  /// when the kernel fails.
+  bool IsoCurve(bool uIso, double value, int& degree, std::vector<QORMathPoint>& poles,
+                std::vector<double>& knots, std::vector<double>& weights) const;
+
 private:
   bool ClosedAlong(int direction) const;
 

@@ -85,6 +85,29 @@ public:
   static QOR_var<QORExchangeModelShell>
   MakeSphereShell(QORExchangeModel& model, const QORMathPoint& centre, const QORMathVector& axis,
                   const QORMathVector& reference, double radius);
+  /// The disc of radius about centre in the plane through centre with the given normal and x
+  /// direction (reference, made normal to it): the plane's (u, v) are the in-plane coordinates
+  /// from centre, one closed circle edge (parameter the angle [0, 2 pi] from reference, its one
+  /// vertex at centre + radius x), one outer loop. The edge use's p-curve is the same circle as an
+  /// exact rational quadratic B-spline p-curve: 9 poles (radius (1, 0), (1, 1), (0, 1), ...,
+  /// (1, 0)), weights 1 and sqrt(2) / 2 in turn, knots 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4; the
+  /// use's extents are [0, 4], the p-curve's own parameter.
+  static QOR_var<QORExchangeModelFace> MakeDiscFace(QORExchangeModel& model,
+                                                    const QORMathPoint& centre,
+                                                    const QORMathVector& normal,
+                                                    const QORMathVector& reference,
+                                                    double radius);
+  /// The face of surface over [u0, u1] x [v0, v1] (u0 < u1, v0 < v1, within the surface's
+  /// range): four vertices at the corners, four edges whose curves are the iso curves v = v0,
+  /// u = u1, v = v1 and u = u0 as exchange B-spline curves parametrised by the surface's other
+  /// parameter (exact on a B-spline surface, the kernel's iso curves; on another kind a C2 fit of
+  /// 65 points of the iso curve at their parameters within 1e-7 of its size, at least 1e-7), and
+  /// one outer loop of four p-lines running bottom, u1 side, top, u0 side (counter-clockwise in
+  /// (u, v)), each parametrised like its edge's curve.
+  static QOR_var<QORExchangeModelFace> MakeIsoRectangleFace(QORExchangeModel& model,
+                                                            QORExchangeModelSurface* surface,
+                                                            double u0, double u1, double v0,
+                                                            double v1);
   /// A body holding shell as a shell, or, with asVolume, a volume bounded by it.
   static QOR_var<QORExchangeModelBody>
   MakeBody(QORExchangeModel& model, QORExchangeModelShell* shell, bool asVolume = false);

@@ -3,6 +3,7 @@
 
 #include "QORExchangeModelElement.h"
 #include "QORExchangeModelParamRange.h"
+#include "QORExchangeModelReportedLimits.h"
 #include "QORMathPoint.h"
 #include "QORMathVector.h"
 
@@ -40,12 +41,29 @@ public:
   /// The point at t; false when Evaluate fails.
   bool PointAt(double t, QORMathPoint& point) const;
 
+  /// Limits as a translator reports them (GetParamExtents and GetEndPoints answer them; the range
+  /// the element evaluates on is not changed). Extents as read, in any order, equal values
+  /// included: GetEndPoints then gives the points at them. false, unchanged, for a NaN or
+  /// infinite value.
+  bool SetReportedExtents(double start, double end);
+  /// End points only: GetParamExtents answers E_NOINTERFACE, GetEndPoints these points. false,
+  /// unchanged, for a NaN or infinite coordinate.
+  bool SetReportedEndPoints(const QORMathPoint& start, const QORMathPoint& end);
+  /// No limits: GetParamExtents and GetEndPoints answer E_FAIL.
+  void SetNoReportedLimits() { _reported.SetNone(); }
+  /// Back to the range's answers.
+  void ClearReportedLimits() { _reported.Clear(); }
+  /// How the limits are reported now.
+  QORExchangeModelLimitsReport GetLimitsReport() const { return _reported.GetReport(); }
+
   // --- QORIExchangeCurve ---
 
   /// Writes the points at the ends of the range: S_OK; E_INVALIDARG for null outputs, E_FAIL
-  /// (nothing written) without a range or when the curve cannot be evaluated.
+  /// (nothing written) without a range or when the curve cannot be evaluated. With reported
+  /// limits: the points at the reported extents, the reported end points, or E_FAIL for none.
   HRESULT GetEndPoints(double* start, double* end);
-  /// Writes the range: S_OK; E_INVALIDARG for null outputs, E_FAIL without a range.
+  /// Writes the range: S_OK; E_INVALIDARG for null outputs, E_FAIL without a range. With reported
+  /// limits: the extents as reported, E_NOINTERFACE for end points only, E_FAIL for none.
   HRESULT GetParamExtents(double* start, double* end);
   /// Writes the parameter of the nearest curve point for each of count points: S_OK;
   /// E_INVALIDARG for a negative count or null arrays, E_FAIL when one point cannot be projected
@@ -60,4 +78,5 @@ protected:
 
 private:
   QORExchangeModelParamRange _range;
+  QORExchangeModelReportedLimits _reported;
 };

@@ -3,6 +3,7 @@
 
 #include "QORExchangeModelElement.h"
 #include "QORExchangeModelParamRange.h"
+#include "QORExchangeModelReportedLimits.h"
 #include "QORMathPoint.h"
 #include "QORMathPoint2D.h"
 #include "QORMathVector2D.h"
@@ -48,12 +49,24 @@ public:
   /// The 3D point of the support at t; false without a support or when either fails.
   bool PointAt(double t, QORMathPoint& point) const;
 
+  /// Limits as a translator reports them, as for QORExchangeModelCurve (GetPParamExtents and
+  /// GetEndPoints answer them; the range is not changed): extents as read (any order, equal
+  /// values included; GetEndPoints gives the (u, v) at them), (u, v) end points only
+  /// (GetPParamExtents answers E_NOINTERFACE), or none (both E_FAIL). false, unchanged, for a NaN
+  /// or infinite value.
+  bool SetReportedExtents(double start, double end);
+  bool SetReportedEndPoints(const QORMathPoint2D& start, const QORMathPoint2D& end);
+  void SetNoReportedLimits() { _reported.SetNone(); }
+  void ClearReportedLimits() { _reported.Clear(); }
+  QORExchangeModelLimitsReport GetLimitsReport() const { return _reported.GetReport(); }
+
   // --- QORIExchangePCurve ---
 
   /// Writes (u, v) at the ends of the range: S_OK; E_INVALIDARG for null outputs, E_FAIL without
-  /// a range or when it cannot be evaluated.
+  /// a range or when it cannot be evaluated. Reported limits are answered as they are reported.
   HRESULT GetEndPoints(double* start, double* end);
-  /// Writes the range: S_OK; E_INVALIDARG for null outputs, E_FAIL without a range.
+  /// Writes the range: S_OK; E_INVALIDARG for null outputs, E_FAIL without a range. Reported
+  /// limits: the extents as reported, E_NOINTERFACE for end points only, E_FAIL for none.
   HRESULT GetPParamExtents(double* start, double* end);
   /// Writes the parameter of the nearest p-curve point for each of count (u, v) points: S_OK;
   /// E_INVALIDARG for a negative count or null arrays, E_FAIL when one cannot be projected.
@@ -69,4 +82,5 @@ protected:
 private:
   QORExchangeModelSurface* _support = nullptr; // one reference held
   QORExchangeModelParamRange _range;
+  QORExchangeModelReportedLimits _reported;
 };

@@ -11,6 +11,13 @@
 /// (a plane, the axis of a cylinder) while no range is set.
 constexpr double QORExchangeModelUnboundedExtent = 1.0e5;
 
+/// Queries a surface may withhold, as a translator without those data does (flags to combine).
+enum QORExchangeModelWithheldQuery : int {
+  QORExchangeModelWithholdParamRange = 1, ///< GetParamRangeRect answers E_FAIL
+  QORExchangeModelWithholdTangents = 2,   ///< GetTangents answers E_FAIL
+  QORExchangeModelWithholdNormal = 4,     ///< GetNormal answers E_FAIL
+};
+
 /// A surface of the model. Every surface kind answers QORIExchangeSurface (through this class) and
 /// its typed interface, which GetSurfaceType names. The kind gives its parametrisation S(u, v)
 /// (written in its header) through Evaluate; normals are Su x Sv normalised, so the kind's
@@ -47,6 +54,11 @@ public:
   /// false: its points agree with Evaluate's to rounding, not to the last bit.
   virtual bool EvaluateGrid(const std::vector<double>& us, const std::vector<double>& vs,
                             std::vector<QORMathVector>& points, std::vector<bool>& ok) const;
+  /// The exchange queries answered E_FAIL from now on (QORExchangeModelWithheldQuery flags, in
+  /// place of those withheld before; 0 answers all again). Evaluation and the model's own use of
+  /// the surface are not affected.
+  void Withhold(int queries) { _withheld = queries; }
+  int GetWithheld() const { return _withheld; }
 
   // --- QORIExchangeSurface ---
 
@@ -66,6 +78,7 @@ public:
   HRESULT GetPointAtParam(int count, const double* uv, double* points);
 
 private:
+  int _withheld = 0;
   bool _hasRange = false;
   double _low[2] = {0.0, 0.0};
   double _high[2] = {0.0, 0.0};

@@ -150,3 +150,19 @@ HRESULT QORExchangeModelBSplineSurface::GetBSplineData(int poleTotal, int knotCo
       weights[i] = _weights.empty() ? 1.0 : _weights[static_cast<std::size_t>(i)];
   return S_OK;
 }
+
+bool QORExchangeModelBSplineSurface::IsoCurve(bool uIso, double value, int& degree,
+                                              std::vector<QORMathPoint>& poles,
+                                              std::vector<double>& knots,
+                                              std::vector<double>& weights) const {
+  QORExchangeModelWrittenCurve iso;
+  if (!_kernel || !_kernel->IsoCurve(uIso, value, iso))
+    return false;
+  degree = iso.degree;
+  poles.clear();
+  for (std::size_t i = 0; i + 2 < iso.poles.size(); i += 3)
+    poles.emplace_back(iso.poles[i], iso.poles[i + 1], iso.poles[i + 2]);
+  knots = iso.knots;
+  weights = iso.weights;
+  return true;
+}

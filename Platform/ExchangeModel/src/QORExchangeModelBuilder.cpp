@@ -2,8 +2,12 @@
 // and sphere shells, bodies and input documents, each in one call.
 #include "QORExchangeModelBuilder.h"
 
+#include "QORExchangeModelBSplineCurve.h"
+#include "QORExchangeModelBSplinePCurve.h"
+#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelCylinder.h"
+#include "QORExchangeModelKernel.h"
 #include "QORExchangeModelLine.h"
 #include "QORExchangeModelLoop.h"
 #include "QORExchangeModelPCircle.h"
@@ -15,6 +19,11 @@
 #include <map>
 
 namespace {
+
+// Points of an iso curve fitted on a surface that is not a B-spline, and the fit's tolerance
+// relative to the size of the iso curve's box.
+constexpr int kIsoSamples = 64;
+constexpr double kIsoFit = 1.0e-7;
 
 // A line lies in a plane when its direction and origin are off the plane by at most this,
 // relative to the line's extent.
@@ -440,4 +449,152 @@ QORExchangeModelBuilder::MakeInputDocument(const std::vector<QORExchangeModelBod
   for (QORExchangeModelBody* body : bodies)
     document->AddBody(body);
   return handle;
+}
+
+QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakeDiscFace(QORExchangeModel& model,
+                                                                    const QORMathPoint& centre,
+                                                                    const QORMathVector& normal,
+                                                                    const QORMathVector& reference,
+                                                                    double radius) {
+  if (!IsPositive(radius))
+    return nullptr;
+  auto plane = model.Make<QORExchangeModelPlane>();
+  if (!plane || !plane->SetPlane(centre, normal, reference))
+    return nullptr;
+  const QORExchangeModelFrame& f = plane->Frame();
+  auto circle = model.Make<QORExchangeModelCircle>();
+  if (!circle || !circle->SetCircle(centre, f.z, f.x, radius) || !circle->SetRange(0.0, QOR2PI))
+    return nullptr;
+  auto vertex = MakeVertex(model, Add(centre, f.x * radius));
+  auto edge = vertex ? MakeEdge(model, circle, vertex, vertex, 0.0, QOR2PI) : nullptr;
+  if (!edge)
+    return nullptr;
+  // The circle in (u, v) as four rational quadratic quarters.
+  const double h = std::sqrt(0.5);
+  const double corners[9][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1}, {-1, 0},
+                                {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  std::vector<QORMathPoint2D> poles;
+  std::vector<double> weights;
+  for (int i = 0; i < 9; ++i) {
+    poles.emplace_back(radius * corners[i][0], radius * corners[i][1]);
+    weights.push_back(i % 2 == 0 ? 1.0 : h);
+  }
+  auto pcurve = model.Make<QORExchangeModelBSplinePCurve>();
+  if (!pcurve || !pcurve->SetBSpline(2, poles, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, weights))
+    return nullptr;
+  pcurve->SetSupport(plane);
+  auto use = MakeUse(model, edge, false, pcurve);
+  auto loop = model.Make<QORExchangeModelLoop>();
+  auto face = model.Make<QORExchangeModelFace>();
+  if (!use || !use->SetParamExtents(0.0, 4.0) || !loop || !face)
+    return nullptr;
+  loop->SetOuter(true);
+  loop->AddEdgeUse(use);
+  face->SetSurface(plane);
+  face->AddLoop(loop);
+  return face;
+}
+
+namespace {
+
+// The iso curve of surface at u = value (uIso) or v = value over [low, high] of the other
+// parameter, as an exchange B-spline curve parametrised by that parameter.
+QOR_var<QORExchangeModelBSplineCurve> IsoCurve(QORExchangeModel& model,
+                                               QORExchangeModelSurface& surface, bool uIso,
+                                               double value, double low, double high) {
+  int degree = 0;
+  std::vector<QORMathPoint> poles;
+  std::vector<double> knots, weights;
+  if (auto* bspline = dynamic_cast<QORExchangeModelBSplineSurface*>(&surface)) {
+    if (!bspline->IsoCurve(uIso, value, degree, poles, knots, weights))
+      return nullptr;
+  } else {
+    std::vector<double> points, parameters;
+    QORMathPoint lowest, highest;
+    for (int i = 0; i <= kIsoSamples; ++i) {
+      const double t = i == kIsoSamples ? high : low + (high - low) * i / kIsoSamples;
+      QORMathPoint p;
+      if (!(uIso ? surface.PointAt(value, t, p) : surface.PointAt(t, value, p)))
+        return nullptr;
+      points.insert(points.end(), {p.GetX(), p.GetY(), p.GetZ()});
+      parameters.push_back(t);
+      lowest = i == 0 ? p : QORMathPoint(std::min(lowest.GetX(), p.GetX()),
+                                         std::min(lowest.GetY(), p.GetY()),
+                                         std::min(lowest.GetZ(), p.GetZ()));
+      highest = i == 0 ? p : QORMathPoint(std::max(highest.GetX(), p.GetX()),
+                                          std::max(highest.GetY(), p.GetY()),
+                                          std::max(highest.GetZ(), p.GetZ()));
+    }
+    const double size = std::max(lowest.DistanceTo(highest), 1.0);
+    QORExchangeModelWrittenCurve fit;
+    if (!QORExchangeModelBSplineKernel::FitCurve(points, parameters, kIsoFit * size, fit))
+      return nullptr;
+    degree = fit.degree;
+    for (std::size_t i = 0; i + 2 < fit.poles.size(); i += 3)
+      poles.emplace_back(fit.poles[i], fit.poles[i + 1], fit.poles[i + 2]);
+    knots = fit.knots;
+    weights = fit.weights;
+  }
+  auto curve = model.Make<QORExchangeModelBSplineCurve>();
+  if (!curve || !curve->SetBSpline(degree, poles, knots, weights))
+    return nullptr;
+  // The kernel's iso curve runs over the whole surface: the curve is limited to the side.
+  double start = 0.0, end = 0.0;
+  if (!curve->GetRange(start, end) || ((low != start || high != end) && !curve->SetRange(low, high)))
+    return nullptr;
+  return curve;
+}
+
+} // namespace
+
+QOR_var<QORExchangeModelFace>
+QORExchangeModelBuilder::MakeIsoRectangleFace(QORExchangeModel& model,
+                                              QORExchangeModelSurface* surface, double u0,
+                                              double u1, double v0, double v1) {
+  if (!surface || !std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) ||
+      !std::isfinite(v1) || !(u0 < u1) || !(v0 < v1))
+    return nullptr;
+  double low[2], high[2];
+  surface->GetRange(low, high);
+  if (u0 < low[0] || u1 > high[0] || v0 < low[1] || v1 > high[1])
+    return nullptr;
+  QOR_var<QORExchangeModelVertex> corner[2][2]; // [u: u0, u1][v: v0, v1]
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      QORMathPoint p;
+      if (!surface->PointAt(a == 0 ? u0 : u1, b == 0 ? v0 : v1, p) ||
+          !(corner[a][b] = MakeVertex(model, p)))
+        return nullptr;
+    }
+  struct Side {
+    bool uIso;
+    double value, low, high;
+    QORExchangeModelVertex *start, *end;
+    bool reversed;
+    QORMathPoint2D uv;
+    QORMathVector2D duv;
+  };
+  const Side sides[4] = {
+      {false, v0, u0, u1, corner[0][0], corner[1][0], false, {0.0, v0}, {1.0, 0.0}},
+      {true, u1, v0, v1, corner[1][0], corner[1][1], false, {u1, 0.0}, {0.0, 1.0}},
+      {false, v1, u0, u1, corner[0][1], corner[1][1], true, {0.0, v1}, {1.0, 0.0}},
+      {true, u0, v0, v1, corner[0][0], corner[0][1], true, {u0, 0.0}, {0.0, 1.0}},
+  };
+  auto loop = model.Make<QORExchangeModelLoop>();
+  auto face = model.Make<QORExchangeModelFace>();
+  if (!loop || !face)
+    return nullptr;
+  loop->SetOuter(true);
+  for (const Side& side : sides) {
+    auto curve = IsoCurve(model, *surface, side.uIso, side.value, side.low, side.high);
+    auto edge = curve ? MakeEdge(model, curve, side.start, side.end, side.low, side.high) : nullptr;
+    auto pline = edge ? MakePLine(model, surface, side.uv, side.duv, side.low, side.high) : nullptr;
+    auto use = pline ? MakeUse(model, edge, side.reversed, pline) : nullptr;
+    if (!use)
+      return nullptr;
+    loop->AddEdgeUse(use);
+  }
+  face->SetSurface(surface);
+  face->AddLoop(loop);
+  return face;
 }

@@ -72,12 +72,35 @@ bool QORExchangeModelCurve::Project(const QORMathPoint& point, double& t) const 
   return true;
 }
 
+bool QORExchangeModelCurve::SetReportedExtents(double start, double end) {
+  return _reported.SetExtents(start, end);
+}
+
+bool QORExchangeModelCurve::SetReportedEndPoints(const QORMathPoint& start,
+                                                 const QORMathPoint& end) {
+  const double a[3] = {start.GetX(), start.GetY(), start.GetZ()};
+  const double b[3] = {end.GetX(), end.GetY(), end.GetZ()};
+  return _reported.SetEndPoints(a, b, 3);
+}
+
 HRESULT QORExchangeModelCurve::GetEndPoints(double* start, double* end) {
   if (!start || !end)
     return E_INVALIDARG;
   double t0 = 0.0, t1 = 0.0;
-  if (!GetRange(t0, t1))
+  switch (_reported.GetReport()) {
+  case QORExchangeModelLimitsReport::None:
     return E_FAIL;
+  case QORExchangeModelLimitsReport::EndPoints:
+    _reported.GetEndPoints(start, end);
+    return S_OK;
+  case QORExchangeModelLimitsReport::Extents:
+    _reported.GetExtents(t0, t1);
+    break;
+  case QORExchangeModelLimitsReport::Range:
+    if (!GetRange(t0, t1))
+      return E_FAIL;
+    break;
+  }
   QORMathVector a[1], b[1];
   if (!Evaluate(t0, 0, a) || !Evaluate(t1, 0, b))
     return E_FAIL;
@@ -90,6 +113,17 @@ HRESULT QORExchangeModelCurve::GetParamExtents(double* start, double* end) {
   if (!start || !end)
     return E_INVALIDARG;
   double t0 = 0.0, t1 = 0.0;
+  switch (_reported.GetReport()) {
+  case QORExchangeModelLimitsReport::None:
+    return E_FAIL;
+  case QORExchangeModelLimitsReport::EndPoints:
+    return E_NOINTERFACE;
+  case QORExchangeModelLimitsReport::Extents:
+    _reported.GetExtents(*start, *end);
+    return S_OK;
+  case QORExchangeModelLimitsReport::Range:
+    break;
+  }
   if (!GetRange(t0, t1))
     return E_FAIL;
   *start = t0;

@@ -2,6 +2,7 @@
 #include "QORExchangeModelKernel.h"
 
 #include <BSplCLib.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
@@ -383,4 +384,64 @@ HRESULT QORExchangeModelBSplineCurveData::Write(int poleCount, int knotCount, in
     for (int i = 0; i < n; ++i)
       weights[i] = IsRational() ? _weights[static_cast<std::size_t>(i)] : 1.0;
   return S_OK;
+}
+
+namespace {
+
+// The written-out form of a kernel curve.
+void WriteOut(const Handle(Geom_BSplineCurve) & curve, QORExchangeModelWrittenCurve& out) {
+  out.degree = curve->Degree();
+  out.poles.clear();
+  out.knots.clear();
+  out.weights.clear();
+  for (int i = 1; i <= curve->NbPoles(); ++i) {
+    const gp_Pnt pole = curve->Pole(i);
+    out.poles.insert(out.poles.end(), {pole.X(), pole.Y(), pole.Z()});
+    if (curve->IsRational())
+      out.weights.push_back(curve->Weight(i));
+  }
+  for (int k = 1; k <= curve->NbKnots(); ++k)
+    out.knots.insert(out.knots.end(), static_cast<std::size_t>(curve->Multiplicity(k)),
+                     curve->Knot(k));
+}
+
+} // namespace
+
+bool QORExchangeModelBSplineKernel::IsoCurve(bool uIso, double value,
+                                             QORExchangeModelWrittenCurve& iso) const {
+  if (_data->surface.IsNull() || !std::isfinite(value))
+    return false;
+  try {
+    Handle(Geom_BSplineCurve) curve = Handle(Geom_BSplineCurve)::DownCast(
+        uIso ? _data->surface->UIso(value) : _data->surface->VIso(value));
+    if (curve.IsNull())
+      return false;
+    WriteOut(curve, iso);
+    return true;
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+bool QORExchangeModelBSplineKernel::FitCurve(const std::vector<double>& points,
+                                             const std::vector<double>& parameters,
+                                             double tolerance, QORExchangeModelWrittenCurve& fit) {
+  const int n = static_cast<int>(parameters.size());
+  if (n < 2 || points.size() != 3 * parameters.size() || !(tolerance > 0))
+    return false;
+  try {
+    TColgp_Array1OfPnt kernelPoints(1, n);
+    TColStd_Array1OfReal kernelParameters(1, n);
+    for (int i = 0; i < n; ++i) {
+      kernelPoints(i + 1) = gp_Pnt(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+      kernelParameters(i + 1) = parameters[static_cast<std::size_t>(i)];
+    }
+    GeomAPI_PointsToBSpline approx(kernelPoints, kernelParameters, 3, 5, GeomAbs_C2, tolerance);
+    if (!approx.IsDone())
+      return false;
+    WriteOut(approx.Curve(), fit);
+    return true;
+  } catch (const Standard_Failure&) {
+    return false;
+  }
 }

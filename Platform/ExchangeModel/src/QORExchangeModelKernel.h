@@ -6,6 +6,15 @@
 #include <memory>
 #include <vector>
 
+/// A 3D B-spline curve as the exchange interfaces hand it out: poles (x, y, z each), knots written
+/// out with their multiplicities, weights (empty when not rational).
+struct QORExchangeModelWrittenCurve {
+  int degree = 0;
+  std::vector<double> poles;
+  std::vector<double> knots;
+  std::vector<double> weights;
+};
+
 /// A B-spline curve (in 2 or 3 dimensions) or surface held by the kernel. Knots come written out
 /// with their multiplicities, as the exchange interfaces hand them; the kernel validates the
 /// definition when it is made (knot order, multiplicities, counts, positive weights).
@@ -40,6 +49,14 @@ public:
   void CurveRange(double& start, double& end) const;
   /// The parameter range of a surface.
   void SurfaceRange(double low[2], double high[2]) const;
+  /// The iso curve of a surface at u = value (uIso) or v = value, exactly
+  /// (Geom_BSplineSurface::UIso / VIso): its parameter is the surface's other one. false when the
+  /// kernel fails.
+  bool IsoCurve(bool uIso, double value, QORExchangeModelWrittenCurve& iso) const;
+  /// A C2 cubic-to-quintic B-spline through points (3 values each) at their parameters within
+  /// tolerance (GeomAPI_PointsToBSpline); false when the kernel fails.
+  static bool FitCurve(const std::vector<double>& points, const std::vector<double>& parameters,
+                       double tolerance, QORExchangeModelWrittenCurve& fit);
 
 private:
   struct Data;

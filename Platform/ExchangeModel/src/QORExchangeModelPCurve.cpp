@@ -80,12 +80,36 @@ bool QORExchangeModelPCurve::ParamBox(double start, double end, double low[2],
   return true;
 }
 
+bool QORExchangeModelPCurve::SetReportedExtents(double start, double end) {
+  return _reported.SetExtents(start, end);
+}
+
+bool QORExchangeModelPCurve::SetReportedEndPoints(const QORMathPoint2D& start,
+                                                  const QORMathPoint2D& end) {
+  const double a[2] = {start.GetX(), start.GetY()}, b[2] = {end.GetX(), end.GetY()};
+  return _reported.SetEndPoints(a, b, 2);
+}
+
 HRESULT QORExchangeModelPCurve::GetEndPoints(double* start, double* end) {
   if (!start || !end)
     return E_INVALIDARG;
   double t0 = 0.0, t1 = 0.0;
+  switch (_reported.GetReport()) {
+  case QORExchangeModelLimitsReport::None:
+    return E_FAIL;
+  case QORExchangeModelLimitsReport::EndPoints:
+    _reported.GetEndPoints(start, end);
+    return S_OK;
+  case QORExchangeModelLimitsReport::Extents:
+    _reported.GetExtents(t0, t1);
+    break;
+  case QORExchangeModelLimitsReport::Range:
+    if (!GetRange(t0, t1))
+      return E_FAIL;
+    break;
+  }
   QORMathPoint2D a, b;
-  if (!GetRange(t0, t1) || !UVAt(t0, a) || !UVAt(t1, b))
+  if (!UVAt(t0, a) || !UVAt(t1, b))
     return E_FAIL;
   a.GetCoord(start);
   b.GetCoord(end);
@@ -96,6 +120,17 @@ HRESULT QORExchangeModelPCurve::GetPParamExtents(double* start, double* end) {
   if (!start || !end)
     return E_INVALIDARG;
   double t0 = 0.0, t1 = 0.0;
+  switch (_reported.GetReport()) {
+  case QORExchangeModelLimitsReport::None:
+    return E_FAIL;
+  case QORExchangeModelLimitsReport::EndPoints:
+    return E_NOINTERFACE;
+  case QORExchangeModelLimitsReport::Extents:
+    _reported.GetExtents(*start, *end);
+    return S_OK;
+  case QORExchangeModelLimitsReport::Range:
+    break;
+  }
   if (!GetRange(t0, t1))
     return E_FAIL;
   *start = t0;

@@ -86,6 +86,8 @@ bool QORExchangeModelSurface::NormalAt(double u, double v, QORMathVector& normal
 HRESULT QORExchangeModelSurface::GetNormal(int count, const double* uv, double* normal) {
   if (count < 1 || !uv || !normal)
     return E_INVALIDARG;
+  if (_withheld & QORExchangeModelWithholdNormal)
+    return E_FAIL;
   QORMathVector n;
   if (!NormalAt(uv[0], uv[1], n))
     return E_FAIL;
@@ -97,6 +99,8 @@ HRESULT QORExchangeModelSurface::GetTangents(int count, const double* uv, double
                                              double* tangentV) {
   if (count < 1 || !uv || !tangentU || !tangentV)
     return E_INVALIDARG;
+  if (_withheld & QORExchangeModelWithholdTangents)
+    return E_FAIL;
   QORMathVector d[3];
   if (!Evaluate(uv[0], uv[1], 1, d))
     return E_FAIL;
@@ -116,6 +120,8 @@ HRESULT QORExchangeModelSurface::GetParamRangeRect(double* low, double* high,
                                                    QORBaseUnknown_var face) {
   if (!low || !high)
     return E_INVALIDARG;
+  if (_withheld & QORExchangeModelWithholdParamRange)
+    return E_FAIL;
   QORBaseUnknown* impl = face.GetImpl();
   if (auto* modelFace = dynamic_cast<QORExchangeModelFace*>(impl))
     if (modelFace->Surface() == this && modelFace->ParamBox(low, high))

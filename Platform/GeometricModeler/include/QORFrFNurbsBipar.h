@@ -110,12 +110,53 @@ public:
   /// end beyond the box by at most the knot tolerance is brought onto it. False for a NaN value,
   /// an interval of zero width or an end further outside the box.
   bool Restrict(double u0, double u1, double v0, double v1);
-  /// For each direction whose flag is 1, reparametrises as QORFrFNurbsMultiForm does along a
-  /// curve: knot spans proportional to the arc lengths of the arcs (the mean over iso-parametric
-  /// curves across the surface), geometry kept, knots lowered back where the surface stays within
-  /// the resolution. Flag 0 leaves a direction as it is. False (no change) for a flag other than
-  /// 0 and 1 or a direction of zero length.
+  /// The flags are the already-C1 flags of the two directions. For each direction whose flag is
+  /// 0, reparametrises as QORFrFNurbsMultiForm does along a curve: knot spans proportional to the
+  /// arc lengths of the arcs (the mean over iso-parametric curves across the surface), geometry
+  /// kept, knots lowered back where the surface stays within the resolution. Flag 1 (already C1)
+  /// leaves a direction as it is. False (no change) for a flag other than 0 and 1 or a direction
+  /// of zero length.
   bool NormalReparametrisationForC1(int flagU, int flagV);
+
+  /// Exchanges the parameters in place (Geom_BSplineSurface::ExchangeUV): the new (u, v) is the
+  /// former (v, u), pole (i, j) becomes pole (j, i); the geometry is kept and the normal reversed.
+  /// Raises on an invalid bipar.
+  void ExchangeUV();
+
+  /// The old optimiser of continuity, in place, the surface counterpart of
+  /// QORFrFNurbsMultiForm::OptimiseContinuities in both directions: every inner knot is lowered by
+  /// knot removal (RemoveUKnot / RemoveVKnot at tolerance) as far as the surface stays within
+  /// tolerance; then, with stages 1, where a knot is still not C2 the surface is approximated again
+  /// at C2 both ways (GeomConvert_ApproxSurface) and takes the approximation when it lies within
+  /// tolerance. stages 0 stops after the knot removal. Answers the deviation from the surface as
+  /// it was divided by tolerance (points of a grid of samples projected with
+  /// GeomAPI_ProjectPointOnSurf). The other arguments are accepted (zeros and nulls) and not used.
+  /// Answers -2.0 and changes nothing for a NaN or non-positive tolerance or stages other than 0
+  /// and 1. Raises on an invalid bipar.
+  double OptimiseContinuities(double tolerance, int stages, int reserved1, void* reserved2,
+                              int reserved3, int reserved4, void* reserved5, int reserved6);
+
+  /// Cuts the bipar into a grid of patches of continuity at least continuityU along u and
+  /// continuityV along v: cuts at every inner knot where degree - multiplicity is below the
+  /// direction's continuity (GeomConvert_BSplineSurfaceKnotSplitting), each patch the bipar on
+  /// one cell of the cuts (Geom_BSplineSurface::Segment) with its own parameters. The bipar is not
+  /// changed. With isNearlyC2 1 each such knot is first lowered on a copy by knot removal at the
+  /// resolution to multiplicity degree - continuity (a knot where the surface is of that
+  /// continuity within the resolution is kept, lowered, inside its patch).
+  /// Writes the patch counts into nbU and nbV and a new table into pieces: pieces[i][j] is the
+  /// patch of the i-th U interval and the j-th V interval (both from 0), each a new bipar; the
+  /// caller deletes each patch, each row (delete[]) and the table (delete[]). indexU and indexV,
+  /// when not null, are the caller's tables of at least nbU - 1 and nbV - 1 entries (it gives one
+  /// entry per distinct knot): entry k receives the index, counted from 0 among the distinct knots
+  /// of the bipar (after the lowering), of the knot between patch intervals k and k + 1; the other
+  /// entries are left as they are. closedU and closedV say whether the caller's surface is closed
+  /// that way; the cut is the same (a closed direction is cut at its knots like any other). The
+  /// trailing arguments are accepted (null, null, 1) and not used. Answers 0 on success; 1 for an
+  /// invalid bipar, 2 for a negative continuity, 3 for a kernel refusal (counts 0, table null).
+  int ConvertToContinuousNurbsBipares(int continuityU, int continuityV, int& nbU, int& nbV,
+                                      QORFrFNurbsBipar***& pieces, int* indexU, int* indexV,
+                                      int isNearlyC2, int closedU, int closedV, void* reserved1,
+                                      void* reserved2, int reserved3) const;
 
   /// A new NURBS surface of container on this bipar (the container holds it, as for any Create);
   /// limits the box. Null for a null container, an invalid bipar or the container's refusal.
@@ -129,3 +170,8 @@ private:
 
   std::unique_ptr<Data> _data;
 };
+
+/// The name under which the bipar's surface operations (ExchangeUV, GetKnotVectorU, and
+/// CreateNurbsSurface for a conversion into a modeler surface) are known where it is used as a
+/// mathematical NURBS rather than a free-form definition: one class.
+using QORMathNurbsBipar = QORFrFNurbsBipar;

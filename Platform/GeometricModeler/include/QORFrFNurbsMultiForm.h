@@ -170,15 +170,51 @@ public:
   /// object's join tolerance as the gap). False and no change when next is invalid, of another
   /// dimension or curve count, or starts too far from this form's end.
   bool AddForms(const QORFrFNurbsMultiForm& next);
-  /// flag 1: reparametrises the form on its own range so that each arc's knot span is
-  /// proportional to its arc length (the mean over the curves), keeping the geometry: every inner
-  /// knot is first raised to multiplicity degree (each arc then stands alone), the knots are moved,
-  /// and each inner knot is lowered again, to its former multiplicity or, for a knot that was C0,
-  /// to C1, where the curves stay within the resolution. Where the former speeds at a knot are
-  /// unequal the knot stays at multiplicity degree: the form is then only C0 there in its new
-  /// parameter, tangent where it was. flag 0 leaves the form as it is. False for another flag or
-  /// a form of zero length.
+  /// flag is the already-C1 flag. flag 0: reparametrises the form on its own range so that each
+  /// arc's knot span is proportional to its arc length (the mean over the curves), keeping the
+  /// geometry: every inner knot is first raised to multiplicity degree (each arc then stands
+  /// alone), the knots are moved, and each inner knot is lowered again, to its former multiplicity
+  /// or, for a knot that was C0, to C1, where the curves stay within the resolution. Where the
+  /// former speeds at a knot are unequal the knot stays at multiplicity degree: the form is then
+  /// only C0 there in its new parameter, tangent where it was. flag 1 (already C1) leaves the form
+  /// as it is. False for another flag or a form of zero length.
   bool NormalReparametrisationForC1(int flag);
+
+  /// The old optimiser of continuity, in place: raises every inner knot to C2 where the curves
+  /// stay within tolerance (a length in the form's own space: (u, v) for dimension 2), then
+  /// answers the deviation from the form as it was divided by tolerance (the largest distance of
+  /// points sampled on the former curves to the new ones, GeomAPI_ProjectPointOnCurve), or -1.0
+  /// when measure is 0 (nothing is measured then).
+  /// segmentationMode: 1 keeps the form's knots: each knot is only lowered by knot removal
+  /// (Geom_BSplineCurve::RemoveKnot at tolerance) to multiplicity degree - 2, never removed, and
+  /// nothing else is done. 0 and 2 (the free and the refitted segmentation; this level makes one
+  /// choice for both) remove each knot as far as tolerance allows, and when a knot is still not
+  /// C2 (knot removal cannot lift a knot whose two sides run at different speeds, as the arc-length
+  /// reparametrisation leaves it) a single-curve form is approximated again at C2
+  /// (a C2 least-squares fit, GeomAPI_PointsToBSpline) and takes the approximation when it lies within
+  /// tolerance; a form of several curves, whose curves must keep one knot vector, stays with the
+  /// removal. The two reserved arguments are accepted (0 and null) and not used.
+  /// Answers -2.0 and changes nothing for a NaN or non-positive tolerance or a segmentation mode
+  /// other than 0, 1 and 2. Raises on an invalid form.
+  double OptimiseContinuities(double tolerance, int segmentationMode, int reserved,
+                              void* reservedData, int measure);
+
+  /// Cuts the form into pieces of continuity at least continuity (0, 1 or 2 and up): a cut at
+  /// every inner knot where degree - multiplicity < continuity (the kernel's
+  /// GeomConvert_BSplineCurveKnotSplitting), each piece the form between two cuts
+  /// (GeomConvert::SplitBSplineCurve) with its own parameters. The form is not changed.
+  /// mode: 0 cuts at every such knot; 1 ("nearly" continuous) first lowers each such knot on a
+  /// copy by knot removal at the resolution to multiplicity degree - continuity, so that a knot
+  /// where the curves are of that continuity within the resolution is kept, lowered, in its piece;
+  /// adding 10 (10 or 11) splits a result of a single piece in two at its middle parameter (the
+  /// caller asks so for a closed curve it wants in two).
+  /// Writes the number of pieces into count and a new array of count new forms into pieces: the
+  /// caller deletes each form and then the array (delete[]). The reserved argument is accepted
+  /// (null) and not used. Answers 0 on success; 1 for an invalid form, 2 for a continuity below 0
+  /// or another mode, 3 for a kernel refusal; count is then 0 and pieces null.
+  int ConvertToContinuousNurbsMultiFormes(int continuity, int& count,
+                                          QORFrFNurbsMultiForm**& pieces, void* reserved,
+                                          int mode) const;
 
   /// A new NURBS curve of container on curve c of this form of dimension 3 (the container holds
   /// it, as for any Create); limits the form's range. Null for a null container, dimension 2, a

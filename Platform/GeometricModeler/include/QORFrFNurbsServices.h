@@ -9,16 +9,22 @@ class QORTolerance;
 /// Raw data conventions of both makers: knots are the distinct knot values k1 <= k2 <= ... of a
 /// direction with one multiplicity each (arrays of nbKnots entries); two successive values closer
 /// than the knot-equality tolerance are one knot whose multiplicity is their sum (the first and
-/// last values are kept for the first and last knots). The order is the degree + 1. The number
-/// of poles is what the knot vector expects (see QORKnotVector): the sum of the multiplicities
-/// minus the order, or for a periodic direction the sum minus the last multiplicity. Poles and
-/// weights are numbered from 1 in the text below and stored from 0 in the arrays.
+/// last values are kept for the first and last knots). Knots written out with their repeats (as
+/// exchange data give them) can be handed with a multiplicity of 1 each: the merging makes the
+/// multiplicities. The order is the degree + 1. The number of poles is what the knot vector
+/// expects (see QORKnotVector): the sum of the multiplicities minus the order. A direction flagged
+/// periodic is read in one of two ways, chosen by the pole count: as one period of a periodic
+/// vector when the pole count is the sum minus the last multiplicity; otherwise as the
+/// non-periodic B-spline of the same knots (the sum minus the order), which is how a periodic
+/// B-spline is written out with its first degree poles repeated at the end (its range is then
+/// [knot degree + 1, knot nbPoles + 1] of the written-out list). Poles and weights are numbered
+/// from 1 in the text below and stored from 0 in the arrays.
 ///
 /// Each maker returns a new object the caller owns (delete it), or null, never raising, for
 /// inconsistent data: a null array, a count too small or not what the knots expect, a knot or
 /// coordinate NaN or infinite, knots decreasing by more than the tolerance, a multiplicity below
 /// 1 or above the degree (degree + 1 at the ends of a non-periodic direction) after merging,
-/// unequal end multiplicities in a periodic direction, rational with null weights or a weight
+/// a periodic direction that neither reading fits, rational with null weights or a weight
 /// NaN, infinite or not positive, or a NaN or negative tolerance. A periodic input gives the
 /// clamped, non-periodic form of the same geometry on the knot range.
 class QORFrFNurbsServices {

@@ -129,7 +129,8 @@ public:
   /// geometry, or a NaN or infinite parameter.
   class QORPointOnSurface* CreatePointOnSurface(QORSurface* surface, const QORSurParam& param);
   /// The line from start to end: origin start, limits [0, distance]; null for a NaN or infinite
-  /// coordinate or points within the resolution of each other.
+  /// coordinate or points closer than the resolution (a line of exactly the resolution's length
+  /// is made: below it a length is a point).
   QORLine* CreateLine(const QORMathPoint& start, const QORMathPoint& end);
   /// The unbounded line through origin along direction (normalised): limits [-M, M], M the model
   /// size; null for a NaN or infinite value or a zero direction.

@@ -18,6 +18,7 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_ApproxSurface.hxx>
+#include <GeomConvert_BSplineSurfaceKnotSplitting.hxx>
 #include <Geom_BezierSurface.hxx>
 #include <Geom_ElementarySurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -479,9 +480,10 @@ bool QORFrFNurbsBipar::NormalReparametrisationForC1(int flagU, int flagV) {
   const double resolution = _data->tolerance.GetResolution();
   Surface result = Guard(Surface(), [&] {
     Surface surface = _data->surface;
-    if (flagU == 1)
+    // A direction flagged already C1 is left alone.
+    if (flagU == 0)
       surface = ReparametrisedAlongU(surface, resolution);
-    if (!surface.IsNull() && flagV == 1)
+    if (!surface.IsNull() && flagV == 0)
       surface = ReparametrisedAlongV(surface, resolution);
     return surface;
   });
@@ -507,6 +509,110 @@ QORNurbsSurface* QORFrFNurbsBipar::CreateNurbsSurface(QORGeoFactory* container) 
     }
   return container->CreateNurbsSurface(GetKnotVectorU(), GetKnotVectorV(), poles.data(),
                                        IsRational() ? weights.data() : nullptr, nbU, nbV);
+}
+
+void QORFrFNurbsBipar::ExchangeUV() {
+  if (!IsValid())
+    RaiseInvalid("ExchangeUV");
+  _data->surface->ExchangeUV();
+}
+
+double QORFrFNurbsBipar::OptimiseContinuities(double tolerance, int stages, int, void*, int, int,
+                                              void*, int) {
+  if (!IsValid())
+    RaiseInvalid("OptimiseContinuities");
+  if (!(tolerance > 0) || !std::isfinite(tolerance) || (stages != 0 && stages != 1))
+    return -2.0;
+  const Surface before = _data->surface;
+  Surface surface = CopyOf(before);
+  QORFrFNurbsKernel::RaiseContinuity(surface, tolerance, false, stages == 1);
+  _data->surface = surface;
+  return QORFrFNurbsKernel::Deviation(before, surface) / tolerance;
+}
+
+int QORFrFNurbsBipar::ConvertToContinuousNurbsBipares(int continuityU, int continuityV, int& nbU,
+                                                      int& nbV, QORFrFNurbsBipar***& pieces,
+                                                      int* indexU, int* indexV, int isNearlyC2,
+                                                      int, int, void*, void*, int) const {
+  nbU = nbV = 0;
+  pieces = nullptr;
+  if (!IsValid())
+    return 1;
+  if (continuityU < 0 || continuityV < 0)
+    return 2;
+  const double resolution = _data->tolerance.GetResolution();
+  struct Cut {
+    Surface surface;
+    std::vector<int> splitsU, splitsV;
+  };
+  Cut cut = Guard(Cut(), [&] {
+    Cut made;
+    made.surface = CopyOf(_data->surface);
+    Surface& surface = made.surface;
+    if (isNearlyC2 == 1) {
+      // From the last knot down; the lowering never removes a knot (the target is at least 1),
+      // so the indices handed back are those of this surface.
+      const int targetU = surface->UDegree() - continuityU;
+      for (int i = surface->NbUKnots() - 1; i >= 2 && targetU >= 1; --i)
+        for (int m = targetU; m < surface->UMultiplicity(i); ++m) {
+          Surface trial = CopyOf(surface);
+          if (trial->RemoveUKnot(i, m, resolution)) {
+            surface = trial;
+            break;
+          }
+        }
+      const int targetV = surface->VDegree() - continuityV;
+      for (int j = surface->NbVKnots() - 1; j >= 2 && targetV >= 1; --j)
+        for (int m = targetV; m < surface->VMultiplicity(j); ++m) {
+          Surface trial = CopyOf(surface);
+          if (trial->RemoveVKnot(j, m, resolution)) {
+            surface = trial;
+            break;
+          }
+        }
+    }
+    GeomConvert_BSplineSurfaceKnotSplitting splitting(surface, continuityU, continuityV);
+    for (int i = 1; i <= splitting.NbUSplits(); ++i)
+      made.splitsU.push_back(splitting.USplitValue(i));
+    for (int j = 1; j <= splitting.NbVSplits(); ++j)
+      made.splitsV.push_back(splitting.VSplitValue(j));
+    return made;
+  });
+  if (cut.surface.IsNull() || cut.splitsU.size() < 2 || cut.splitsV.size() < 2)
+    return 3;
+  const int countU = static_cast<int>(cut.splitsU.size()) - 1;
+  const int countV = static_cast<int>(cut.splitsV.size()) - 1;
+  std::vector<Surface> patches = Guard(std::vector<Surface>(), [&] {
+    std::vector<Surface> made;
+    for (int i = 0; i < countU; ++i)
+      for (int j = 0; j < countV; ++j) {
+        Surface patch = CopyOf(cut.surface);
+        patch->Segment(cut.surface->UKnot(cut.splitsU[i]), cut.surface->UKnot(cut.splitsU[i + 1]),
+                       cut.surface->VKnot(cut.splitsV[j]), cut.surface->VKnot(cut.splitsV[j + 1]));
+        made.push_back(patch);
+      }
+    return made;
+  });
+  if (patches.size() != static_cast<std::size_t>(countU) * countV)
+    return 3;
+  pieces = new QORFrFNurbsBipar**[countU];
+  for (int i = 0; i < countU; ++i) {
+    pieces[i] = new QORFrFNurbsBipar*[countV];
+    for (int j = 0; j < countV; ++j) {
+      auto* piece = new QORFrFNurbsBipar();
+      piece->_data->surface = patches[static_cast<std::size_t>(i) * countV + j];
+      piece->_data->tolerance = _data->tolerance;
+      pieces[i][j] = piece;
+    }
+  }
+  // The kernel counts knots from 1, the tables from 0.
+  for (int k = 0; indexU && k + 1 < countU; ++k)
+    indexU[k] = cut.splitsU[k + 1] - 1;
+  for (int k = 0; indexV && k + 1 < countV; ++k)
+    indexV[k] = cut.splitsV[k + 1] - 1;
+  nbU = countU;
+  nbV = countV;
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "QORUnicodeString.h"
 
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GeomConvert.hxx>
+#include <GeomConvert_BSplineCurveKnotSplitting.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomFill_Profiler.hxx>
 #include <Precision.hxx>
@@ -464,9 +466,10 @@ bool QORFrFNurbsMultiForm::AddForms(const QORFrFNurbsMultiForm& next) {
 bool QORFrFNurbsMultiForm::NormalReparametrisationForC1(int flag) {
   if (!IsValid())
     RaiseInvalid("NormalReparametrisationForC1");
-  if (flag == 0)
+  // The flag says whether the form is already C1 as it should be: then it is left alone.
+  if (flag == 1)
     return true;
-  if (flag != 1)
+  if (flag != 0)
     return false;
   Curves result = Guard(Curves(), [&] {
     Curves curves = CopyOf(_data->curves);
@@ -534,6 +537,76 @@ QORPNurbs* QORFrFNurbsMultiForm::CreatePNurbs(QORGeoFactory* container, QORSurfa
   }
   return container->CreatePNurbs(KnotVectorOf(source), poles.data(),
                                  source->IsRational() ? weights.data() : nullptr, nbPoles, support);
+}
+
+double QORFrFNurbsMultiForm::OptimiseContinuities(double tolerance, int segmentationMode, int,
+                                                  void*, int measure) {
+  if (!IsValid())
+    RaiseInvalid("OptimiseContinuities");
+  if (!(tolerance > 0) || !std::isfinite(tolerance) || segmentationMode < 0 ||
+      segmentationMode > 2)
+    return -2.0;
+  const Curves before = _data->curves;
+  Curves curves = CopyOf(before);
+  const bool keepKnots = segmentationMode == 1;
+  Guard(false, [&] {
+    return QORFrFNurbsKernel::RaiseContinuity(curves, tolerance, keepKnots, !keepKnots);
+  });
+  _data->curves = curves;
+  if (measure == 0)
+    return -1.0;
+  return QORFrFNurbsKernel::Deviation(before, curves) / tolerance;
+}
+
+int QORFrFNurbsMultiForm::ConvertToContinuousNurbsMultiFormes(int continuity, int& count,
+                                                              QORFrFNurbsMultiForm**& pieces,
+                                                              void*, int mode) const {
+  count = 0;
+  pieces = nullptr;
+  if (!IsValid())
+    return 1;
+  const bool halve = mode >= 10;
+  const int nearly = mode % 10;
+  if (continuity < 0 || mode < 0 || mode > 11 || nearly > 1)
+    return 2;
+  const double resolution = _data->tolerance.GetResolution();
+  std::vector<Curves> made = Guard(std::vector<Curves>(), [&] {
+    Curves curves = CopyOf(_data->curves);
+    const int degree = curves.front()->Degree();
+    if (nearly == 1 && degree - continuity >= 1)
+      for (int i = curves.front()->NbKnots() - 1; i >= 2; --i)
+        if (degree - curves.front()->Multiplicity(i) < continuity)
+          LowerKnot(curves, i, degree - continuity, resolution);
+    GeomConvert_BSplineCurveKnotSplitting splitting(curves.front(), continuity);
+    std::vector<Curves> result;
+    for (int s = 1; s < splitting.NbSplits(); ++s) {
+      Curves piece;
+      for (const Handle(Geom_BSplineCurve) & curve : curves)
+        piece.push_back(GeomConvert::SplitBSplineCurve(curve, splitting.SplitValue(s),
+                                                       splitting.SplitValue(s + 1), true));
+      result.push_back(piece);
+    }
+    if (halve && result.size() == 1) {
+      const Curves whole = result.front();
+      const double first = whole.front()->FirstParameter(), last = whole.front()->LastParameter();
+      const double middle = 0.5 * (first + last);
+      Curves low = CopyOf(whole), high = CopyOf(whole);
+      for (const Handle(Geom_BSplineCurve) & curve : low)
+        curve->Segment(first, middle);
+      for (const Handle(Geom_BSplineCurve) & curve : high)
+        curve->Segment(middle, last);
+      result = {low, high};
+    }
+    return result;
+  });
+  if (made.empty())
+    return 3;
+  pieces = new QORFrFNurbsMultiForm*[made.size()];
+  for (std::size_t k = 0; k < made.size(); ++k)
+    pieces[k] = new QORFrFNurbsMultiForm(
+        std::make_unique<Data>(_data->dimension, std::move(made[k]), _data->tolerance));
+  count = static_cast<int>(made.size());
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

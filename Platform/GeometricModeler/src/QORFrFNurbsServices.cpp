@@ -19,10 +19,14 @@ namespace {
 // merged multiplicities far from overflow.
 constexpr int kHighestMultiplicity = 26;
 
-// The knot vector of raw data (see the header): merged knots, then QORKnotVector's own checks.
-// Invalid for any inconsistency.
+// The knot vector of raw data (see the header) for nbPoles poles: merged knots, then
+// QORKnotVector's own checks. A periodic direction is read as one period when its knots count that
+// way; otherwise as the non-periodic B-spline of the same knots, which is how exchange data write
+// a periodic B-spline out (n + p + 1 knots, the first p poles repeated at the end). Invalid for any
+// inconsistency.
 QORKnotVector MergedKnotVector(int order, int nbKnots, const double* knots,
-                               const int* multiplicities, bool periodic, double tolerance) {
+                               const int* multiplicities, bool periodic, int nbPoles,
+                               double tolerance) {
   if (!knots || !multiplicities || nbKnots < 2 || !(tolerance >= 0) || std::isinf(tolerance))
     return QORKnotVector();
   std::vector<double> values;
@@ -50,8 +54,16 @@ QORKnotVector MergedKnotVector(int order, int nbKnots, const double* knots,
     values.push_back(knot);
     merged.push_back(multiplicity);
   }
-  return QORKnotVector(order - 1, periodic, static_cast<int>(values.size()), values.data(),
-                       merged.data());
+  const int count = static_cast<int>(values.size());
+  if (periodic) {
+    QORKnotVector onePeriod(order - 1, true, count, values.data(), merged.data());
+    if (onePeriod.IsValid() && onePeriod.GetNumberOfControlPoints() == nbPoles)
+      return onePeriod;
+  }
+  QORKnotVector vector(order - 1, false, count, values.data(), merged.data());
+  if (!vector.IsValid() || vector.GetNumberOfControlPoints() != nbPoles)
+    return QORKnotVector();
+  return vector;
 }
 
 // Whether count x size fits an int (the arrays the makers read are that long).
@@ -69,8 +81,8 @@ QORFrFNurbsMultiForm* QORFrFNurbsServices::MakeNurbsCurveClamped(
       nbPoles < 2 || !FitsInt(static_cast<long long>(nbCurves) * nbPoles, dimension))
     return nullptr;
   const QORKnotVector vector = MergedKnotVector(order, nbKnots, knots, multiplicities, periodic,
-                                                tolerance.GetKnotTolerance());
-  if (!vector.IsValid() || vector.GetNumberOfControlPoints() != nbPoles)
+                                                nbPoles, tolerance.GetKnotTolerance());
+  if (!vector.IsValid())
     return nullptr;
   QORMathSetOfPoints points;
   const int count = nbCurves * nbPoles;
@@ -95,12 +107,11 @@ QORFrFNurbsBipar* QORFrFNurbsServices::MakeNurbsSurfaceClamped(
   if (!poles || (rational && !weights) || nbPolesU < 2 || nbPolesV < 2 ||
       !FitsInt(static_cast<long long>(nbPolesU) * nbPolesV, 3))
     return nullptr;
-  const QORKnotVector vectorU =
-      MergedKnotVector(orderU, nbKnotsU, knotsU, multiplicitiesU, periodicU, knotEqualityTolerance);
-  const QORKnotVector vectorV =
-      MergedKnotVector(orderV, nbKnotsV, knotsV, multiplicitiesV, periodicV, knotEqualityTolerance);
-  if (!vectorU.IsValid() || !vectorV.IsValid() || vectorU.GetNumberOfControlPoints() != nbPolesU ||
-      vectorV.GetNumberOfControlPoints() != nbPolesV)
+  const QORKnotVector vectorU = MergedKnotVector(orderU, nbKnotsU, knotsU, multiplicitiesU,
+                                                 periodicU, nbPolesU, knotEqualityTolerance);
+  const QORKnotVector vectorV = MergedKnotVector(orderV, nbKnotsV, knotsV, multiplicitiesV,
+                                                 periodicV, nbPolesV, knotEqualityTolerance);
+  if (!vectorU.IsValid() || !vectorV.IsValid())
     return nullptr;
   const int count = nbPolesU * nbPolesV;
   std::vector<QORMathPoint> points(count);

@@ -66,7 +66,7 @@ QORLineHRX::~QORLineHRX() = default;
 int QORLineHRX::GetKindCode() const { return QORKindLine; }
 
 QORLine* QORGeoFactory::CreateLine(const QORMathPoint& start, const QORMathPoint& end) {
-  if (!IsFinite(start) || !IsFinite(end) || !(start.DistanceTo(end) > GetResolution()))
+  if (!IsFinite(start) || !IsFinite(end) || !(start.DistanceTo(end) >= GetResolution()))
     return nullptr;
   QORLineHRX* line = new (std::nothrow) QORLineHRX;
   if (!line)

@@ -5,6 +5,7 @@
 #include "QOROperator.h"
 #include "QORSurLimits.h"
 
+class QORFrFNurbsBipar;
 class QORNurbsSurface;
 class QORSurface;
 
@@ -70,6 +71,10 @@ public:
   QORSurface* GetResultSurface() const { return _result.Ptr(); }
   /// The same as a NURBS surface.
   QORNurbsSurface* GetNurbsSurface() const;
+  /// The result as a new bipar (the caller deletes it): the free-form definition of the result
+  /// surface on its limits, exact as the result is a NURBS, keeping the container's tolerance
+  /// object; null when there is no result.
+  QORFrFNurbsBipar* GetResultBipar() const;
   /// The deviation (see the class comment); NaN before Run and after the failures that say so.
   double GetDeviation() const { return _deviation; }
   /// Whether the result is an exact conversion of the input.

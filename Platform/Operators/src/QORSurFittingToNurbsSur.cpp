@@ -1,6 +1,8 @@
 // NURBS fitting of a surface over a box of its (u, v) at a tolerance.
 #include "QORSurFittingToNurbsSur.h"
 
+#include "QORFrFNurbsBipar.h"
+
 #include "QORGeoFactory.h"
 #include "QORNurbsSurface.h"
 #include "QOROperatorKernel.h"
@@ -216,4 +218,16 @@ QORSurFittingToNurbsSur* QORCreateSurFittingToNurbsSur(QORGeoFactory* container,
     return nullptr;
   return new QORSurFittingToNurbsSur(container, configuration, surface, limits, tolerance, rational,
                                      skill);
+}
+
+QORFrFNurbsBipar* QORSurFittingToNurbsSur::GetResultBipar() const {
+  if (_result.IsNull())
+    return nullptr;
+  auto* bipar = new QORFrFNurbsBipar(GetSoftwareConfiguration(), _result.Ptr(), nullptr,
+                                     *GetContainer()->GetTolerance());
+  if (!bipar->IsValid()) {
+    delete bipar;
+    return nullptr;
+  }
+  return bipar;
 }

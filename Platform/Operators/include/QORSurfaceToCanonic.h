@@ -1,0 +1,73 @@
+// Recognition of a canonical surface in a surface given as NURBS (today: the plane).
+#pragma once
+
+#include "QORMathTransformation2D.h"
+#include "QOROperator.h"
+#include "QORSurLimits.h"
+#include "QORVar.h"
+
+class QORSurface;
+
+/// Looks for the canonical surface a surface piece is (the plane: GeomLib_IsPlanarSurface within
+/// the tolerance) and makes it in the container, with, when asked by SetBilinearMapping, the map
+/// from the piece's (u, v) to the canonical surface's. The searches for cylinders and spheres are
+/// not part of this operator.
+///
+/// Plane: origin the piece's point at its low corner (u0, v0), first direction towards its point
+/// at (u1, v0), normal the plane's; the plane's limits are the box of the images of the piece's
+/// corners. Mapping: the affine map A(u, v) = c + M (u - u0, v - v0) fitted on three corners
+/// (the plane coordinates of the points at (u0, v0), (u1, v0), (u0, v1)) and accepted only when
+/// the plane's point at A(u, v) lies within the tolerance of the piece's point at (u, v) on a
+/// grid of 9 x 9 samples (an affine parametrisation, as a bilinear patch whose corners form a
+/// parallelogram has); otherwise the recognition is refused.
+///
+/// Tolerance (factory): a length; 0 or less takes the container's resolution.
+///
+/// Run answers QORRunOk (GetSurface, and GetBilinearMappingToCanonic when the mapping was asked);
+/// QORRunNoSolution for a surface that is not a plane within the tolerance, or whose mapping
+/// asked is not affine (nothing made); QORRunInvalidInput for a surface without geometry or an
+/// empty, NaN or flat box.
+class QORSurfaceToCanonic : public QOROperator {
+  QOR_DECLARE_CLASS(QORSurfaceToCanonic)
+public:
+  ~QORSurfaceToCanonic() override;
+
+  /// The piece of the surface to recognise; empty limits (the default state) mean its current
+  /// limits when Run starts.
+  void SetLimits(const QORSurLimits& limits) { _limits = limits; }
+  /// Asks for the map from the piece's (u, v) to the canonical surface's.
+  void SetBilinearMapping() { _mapping = true; }
+
+  /// The canonical surface of the last successful run (a root of the container, held by the
+  /// operator too), its limits written into limits; null (limits untouched) otherwise.
+  QORSurface* GetSurface(QORSurLimits& limits) const;
+  /// The map of the last successful run when it was asked: S_OK; E_FAIL otherwise.
+  HRESULT GetBilinearMappingToCanonic(QORMathTransformation2D& map) const;
+
+protected:
+  int RunOperator() override;
+  void ClearResults() override;
+
+private:
+  friend QORSurfaceToCanonic* QORCreateSurfaceToCanonic(QORGeoFactory*, QORSoftwareConfiguration*,
+                                                        QORSurface*, double, int);
+  QORSurfaceToCanonic(QORGeoFactory* container, QORSoftwareConfiguration* configuration,
+                      QORSurface* surface, double tolerance, int skill);
+
+  QOR_var<QORSurface> _surface;
+  double _tolerance;
+  QORSurLimits _limits;
+  bool _mapping = false;
+
+  QOR_var<QORSurface> _result;
+  QORSurLimits _resultLimits;
+  QORMathTransformation2D _map;
+  bool _hasMap = false;
+};
+
+/// A new recognition of surface (a surface of container) at tolerance. Null for a null container
+/// or surface, a surface of another container or a NaN tolerance.
+QORSurfaceToCanonic* QORCreateSurfaceToCanonic(QORGeoFactory* container,
+                                               QORSoftwareConfiguration* configuration,
+                                               QORSurface* surface, double tolerance,
+                                               int skill = QORSkillBasic);
