@@ -129,8 +129,42 @@ TEST_F(CylinderImporterTest, UnreadableCylinder_SendsRecupDataAndMakesNothing) {
   EXPECT_EQ(Count(kRecupData), 1);
 }
 
-TEST_F(CylinderImporterTest, WithheldNormalOrBox_WaitForTheExchangeModel) {
-  GTEST_SKIP() << "the exchange model cannot withhold a surface's normal or box yet";
+TEST_F(CylinderImporterTest, WithheldNormalOrBox_LeaveTheCylinderWithoutItsMapOrBounds) {
+  {
+    // No normal: the halves are made in the modeler's own frame, with no class map and no knot,
+    // so no p-curve can be laid on them.
+    QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, 0, 3);
+    cylinder->Withhold(QORExchangeModelWithholdNormal);
+    QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
+    ASSERT_NE(_made, nullptr);
+    EXPECT_EQ(GridU(*importer), 2);
+    EXPECT_EQ(importer->CanUse2D(), 0);
+    int count = -1;
+    double* knots = nullptr;
+    importer->GetBreakingKnots(1, count, knots);
+    EXPECT_EQ(count, 0);
+    double point[2] = {M_PI, 1.0};
+    importer->GetNewParams(1, point, point);
+    EXPECT_NEAR(point[0], M_PI, 1e-12) << "no class map: the exchange u is not scaled by r";
+  }
+  {
+    // No box: a full turn over the whole axial range of the model.
+    QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0.5, 2, 0, 3);
+    cylinder->Withhold(QORExchangeModelWithholdParamRange);
+    QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
+    ASSERT_NE(_made, nullptr);
+    QORListPtrQORSurface grid;
+    int nbU = 0;
+    int nbV = 0;
+    ASSERT_EQ(importer->GetC2Surfaces(grid, nbU, nbV), S_OK);
+    ASSERT_EQ(nbU, 2) << "a full turn from 0, split in two";
+    ASSERT_EQ(grid.Size(), 2);
+    const double modelSize = _document->engine->Container()->GetModelSize();
+    EXPECT_NEAR(grid[1]->GetLowParam().GetParamU(), 0.0, 1e-9);
+    EXPECT_NEAR(grid[2]->GetHighParam().GetParamU(), 2.0 * 2 * M_PI, 1e-9);
+    EXPECT_LE(grid[1]->GetLowParam().GetParamV(), -modelSize * (1 - 1e-12));
+    EXPECT_GE(grid[1]->GetHighParam().GetParamV(), modelSize * (1 - 1e-12));
+  }
 }
 
 TEST_F(CylinderImporterTest, ResultsCachedOnTheXGMElement_AreConvertedOnce) {

@@ -132,8 +132,51 @@ TEST_F(PlaneImporterTest, UnreadablePlane_SendsRecupDataAndMakesNothing) {
   EXPECT_EQ(importer->GetNbOfWorkingSurfaces(), 0);
 }
 
-TEST_F(PlaneImporterTest, WithheldBoxOrTangents_WaitForTheExchangeModel) {
-  GTEST_SKIP() << "the exchange model cannot withhold a surface's box or tangents yet";
+// Reads the plane importer's validation-properties switch, which the M2 road consults.
+class ProbedPlane : public QORPartImportedPlane {
+public:
+  unsigned char ReportsProperties() const { return _ReportProperties; }
+};
+
+TEST_F(PlaneImporterTest, WithheldBoxOrTangents_UnboundedOrOnTheLibrarysDirections) {
+  const double modelSize = _document->engine->Container()->GetModelSize();
+  {
+    // No box: the plane spans the whole model, and its area would mean nothing.
+    QOR_var<QORExchangeModelPlane> plane =
+        Plane(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0));
+    ASSERT_TRUE(plane->SetRange(0, 0, 4, 5));
+    plane->Withhold(QORExchangeModelWithholdParamRange);
+    QOR_var<ProbedPlane> importer = QOR_var<ProbedPlane>::Adopt(new ProbedPlane);
+    QORBaseUnknown_var input(plane.Ptr());
+    ASSERT_NE(importer->CreateM2Y7(input, _document->engine), nullptr);
+    QORPlane* patch = Patch(*importer);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(importer->ReportsProperties(), 0);
+    EXPECT_EQ(importer->CanUse2D(), 1);
+    for (double bound : {patch->GetLowParam().GetParamU(), patch->GetLowParam().GetParamV()})
+      EXPECT_NEAR(bound, -modelSize, modelSize * 1e-9);
+    for (double bound : {patch->GetHighParam().GetParamU(), patch->GetHighParam().GetParamV()})
+      EXPECT_NEAR(bound, modelSize, modelSize * 1e-9);
+  }
+  {
+    // No tangents: the modeler picks the plane's directions, so no p-curve can be laid on it.
+    QOR_var<QORExchangeModelPlane> plane =
+        Plane(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0));
+    ASSERT_TRUE(plane->SetRange(0, 0, 4, 5));
+    plane->Withhold(QORExchangeModelWithholdTangents);
+    QOR_var<ProbedPlane> importer = QOR_var<ProbedPlane>::Adopt(new ProbedPlane);
+    QORBaseUnknown_var input(plane.Ptr());
+    ASSERT_NE(importer->CreateM2Y7(input, _document->engine), nullptr);
+    QORPlane* patch = Patch(*importer);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(importer->CanUse2D(), 0);
+    EXPECT_EQ(importer->ReportsProperties(), 1);
+    QORMathPoint origin;
+    QORMathDirection normal;
+    patch->GetOriginAndNormal(origin, normal);
+    EXPECT_NEAR(normal.GetZ(), 1.0, 1e-12);
+    EXPECT_LE(origin.DistanceTo(QORMathPoint(1, 2, 3)), 1e-9);
+  }
 }
 
 TEST_F(PlaneImporterTest, XGMElement_IsFilledOnceAndCarriesTheExchangeParameters) {

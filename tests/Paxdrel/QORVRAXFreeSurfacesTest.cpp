@@ -44,7 +44,7 @@ double AreaOf(QORBody* body) {
 // A free cylinder of radius 2 and height 3 and a free 2 x 3 plane become two valid skin bodies of
 // areas 12 pi and 6. The plane is one face; the cylinder's face closes on itself, so the engine's
 // split-surface mode (on unless the import options turn it off) hands it over as two faces.
-TEST_F(QORVRAXFreeSurfacesTest, FreeCylinderAndPlane_BecomeOneValidFaceEach) {
+TEST_F(QORVRAXFreeSurfacesTest, FreeCylinderAndPlane_BecomeValidSkinsOfTheirAreas) {
   const std::string base = _folder.File("surfaces");
   {
     QORExchangeModel model;
