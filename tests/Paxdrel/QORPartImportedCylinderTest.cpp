@@ -71,6 +71,8 @@ int GridU(QORPartImportedSurface& importer) {
 
 TEST_F(CylinderImporterTest, FullTurn_IsSplitInTwoHalvesMeetingAtTheKnot) {
   QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(0, 2 * M_PI, 0, 3);
+  // A translator's info text is a new copy per call: the trace frees it (the leak check sees it).
+  cylinder->SetInfo("#12 CYLINDRICAL_SURFACE");
   QOR_var<QORPartImportedCylinder> importer = Convert(cylinder.Ptr());
   ASSERT_NE(_made, nullptr);
   EXPECT_EQ(GridU(*importer), 2);

@@ -70,6 +70,8 @@ TEST_F(PlaneImporterTest, BoundedPlane_IsOnePatchOverTheExchangeBox) {
   QOR_var<QORExchangeModelPlane> plane =
       Plane(QORMathPoint(1, 2, 3), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0));
   ASSERT_TRUE(plane->SetRange(0, 0, 4, 5));
+  // A translator's info text is a new copy per call: the trace frees it (the leak check sees it).
+  plane->SetInfo("D7 108");
   QOR_var<QORPartImportedPlane> importer = Convert(plane.Ptr());
   ASSERT_NE(_made, nullptr);
   QORPlane* patch = Patch(*importer);

@@ -44,16 +44,8 @@ using QORPartImportedSurfaceSupport::UnitDirection;
 
 // The foreign text that names the input, for the trace.
 void TraceInputName(QORBaseUnknown* input) {
-  QORIExchangeProperty_var property(input);
-  if (!property)
-    return;
-  if (const char* info = property->GetInfo()) {
-    PartTracePrint(4, "Plane to create in Part:%s\n", info);
-    return;
-  }
-  QORUnicodeString name;
-  if (SUCCEEDED(property->GetName(name)))
-    PartTracePrint(4, "Plane to create in Part : %s \n", name.ConvertToChar());
+  QORPartImportedSurfaceSupport::TraceInputName(input, "Plane to create in Part:%s\n",
+                                                "Plane to create in Part : %s \n");
 }
 
 } // namespace
