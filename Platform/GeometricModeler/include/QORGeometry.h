@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QORIHRXObject.h"
+#include "QORListPtr.h"
 
 class QORGeometry : public QORIHRXObject {
   QOR_DECLARE_CLASS(QORGeometry)
@@ -11,3 +12,5 @@ public:
 };
 
 using QORGeometry_var = QOR_var<QORGeometry>;
+/// A non-owning list of geometric objects, numbered from 1.
+using QORListPtrQORGeometry = QORListPtr<QORGeometry>;
