@@ -22,6 +22,8 @@ public:
   /// false, unchanged, outside 0..2.
   bool SetPreferredRepresentation(int representation);
   void SetLoopFlag(unsigned char flag) { _flag = flag; }
+  /// The loop flag is not given, as in a file without it: GetLoopFlag answers E_FAIL.
+  void WithholdLoopFlag() { _flagGiven = false; }
 
   int Count() const { return static_cast<int>(_uses.size()); }
   /// The i-th edge use (1-based), null outside 1..Count().
@@ -43,7 +45,7 @@ public:
   QORListValQORIExchangeEdge_var* EnumEdges();
   /// Writes the preferred representation: S_OK; E_FAIL for a null output.
   HRESULT GetPreferredLoopRepresentation(int* representation);
-  /// Writes the loop flag: S_OK; E_FAIL for a null output.
+  /// Writes the loop flag: S_OK; E_FAIL for a null output or a withheld flag.
   HRESULT GetLoopFlag(unsigned char* flag);
 
 private:
@@ -51,4 +53,5 @@ private:
   bool _outer = false;
   int _representation = 0;
   unsigned char _flag = 1;
+  bool _flagGiven = true;
 };

@@ -71,7 +71,7 @@ HRESULT QORExchangeModelLoop::GetPreferredLoopRepresentation(int* representation
 }
 
 HRESULT QORExchangeModelLoop::GetLoopFlag(unsigned char* flag) {
-  if (!flag)
+  if (!flag || !_flagGiven)
     return E_FAIL;
   *flag = _flag;
   return S_OK;
