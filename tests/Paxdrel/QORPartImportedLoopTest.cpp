@@ -118,6 +118,24 @@ TEST_F(LoopImportTest, NoRepresentation_GivesNoLoop) {
   EXPECT_EQ(Counter(7) + Counter(8), 0);
 }
 
+TEST_F(LoopImportTest, Preferring3DBySettings_Tries3DFirstAnd2DOnceThe3DIsDone) {
+  _geomOptions->SetModeImportPCurves(1);
+  InstallOptions(S_OK);
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QORPartImportedSurface* support = Support(face.Ptr());
+  QOR_var<QORPartImportedLoop> first = Loop(support);
+  EXPECT_NE(Create(*first, face->Loop(1)), nullptr);
+  EXPECT_EQ(Counter(8), 1);
+  EXPECT_EQ(Counter(7), 0);
+  // An owner that failed with the 3D loop asks a fresh importer for the other representation.
+  QOR_var<QORPartImportedLoop> second = Loop(support);
+  second->Set3DDone();
+  Create(*second, face->Loop(1));
+  EXPECT_EQ(Counter(7), 1);
+  EXPECT_EQ(Counter(8), 1);
+  EXPECT_TRUE(second->Is2DDone());
+}
+
 TEST_F(LoopImportTest, MixedBySettings_RunsOnceAndHandsTheLoopOn) {
   _geomOptions->SetModeImportPCurves(2);
   QOR_var<QORExchangeModelFace> face = Rectangle();

@@ -39,6 +39,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,10 +158,14 @@ int QORPartImportedLoop::Create3DLoopFromDXEdges(QORIExchangeLoop_var& loop,
     const int n = _Edges ? _Edges->Size() : 0;
     if (n == 0)
       return 0;
+    // The cleaner reads the edges' properties by position: an edge without one keeps its place.
+    // The handles keep the properties alive while the list lends them.
+    std::vector<QORIExchangeProperty_var> edgeHandles;
     QORListPtrQORIExchangeProperty edgeProperties;
-    for (int i = 1; i <= n; ++i)
-      if (QORIExchangeProperty_var property = QORIExchangeProperty_var((*_Edges)[i].Ptr()))
-        edgeProperties.Append(property.Ptr());
+    for (int i = 1; i <= n; ++i) {
+      edgeHandles.emplace_back((*_Edges)[i].Ptr());
+      edgeProperties.Append(edgeHandles.back().Ptr());
+    }
     QORPartFaceSpy::SetNbEdges(n);
     PartTracePrint(4, "Nombre d' aretes de la frontiere = %d \n", n);
     FreeCurveLists();
