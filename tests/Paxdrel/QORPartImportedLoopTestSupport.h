@@ -11,6 +11,7 @@
 #include "QORDXStats.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelLoop.h"
+#include "QORIExchangeLoop.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartImportedLoop.h"
 #include "QORPartImportedSurface.h"
