@@ -19,14 +19,12 @@ TEST_F(LoopImportTest, OnlyTwoDimensionalLoops_NeverTry3D) {
   EXPECT_EQ(usable2D, 1);
   EXPECT_EQ(usable3D, 0);
   EXPECT_TRUE(importer->Is3DDone());
-  // A support that keeps no working surface fails the 2D road; no 3D attempt follows.
-  QORIExchangeElement_var element = CreateImportedPlaneInstance();
-  QOR_var<QORPartImportedSurface> bare(dynamic_cast<QORPartImportedSurface*>(element.GetImpl()));
-  bare->DoNotCreateWorkingSurfaces();
-  QORBaseUnknown_var surface(face->Surface());
-  bare->CreateM2Y7(surface, _doc.Ptr());
-  QOR_var<QORPartImportedLoop> failing = Loop(bare.Ptr());
-  EXPECT_EQ(Create(*failing, face->Loop(1)), nullptr);
+  // A loop whose only edge use has neither p-curve nor edge fails its 2D road; no 3D attempt
+  // follows.
+  QOR_var<QORExchangeModelLoop> bare = _model.Make<QORExchangeModelLoop>();
+  bare->AddEdgeUse(_model.Make<QORExchangeModelEdgeUse>().Ptr());
+  QOR_var<QORPartImportedLoop> failing = Loop(Support(face.Ptr()));
+  EXPECT_EQ(Create(*failing, bare.Ptr()), nullptr);
   EXPECT_EQ(Counter(7), 1);
   EXPECT_EQ(Counter(8), 0);
 }

@@ -6,6 +6,7 @@
 #include "PaxdrelExport.h"
 #include "QORCurve.h"
 #include "QORExchangeForward.h"
+#include "QORGeometry.h"
 #include "QORPCurve.h"
 #include "QORPartImportedElement.h"
 #include "QORSurLimits.h"
@@ -14,14 +15,11 @@
 class QORCloneManager;
 class QORDXM2Loop;
 class QORDXM2TrimmedSurface;
-class QORGeometry;
 class QORIExchangeProperty;
 class QORListPtrQORPartImportedInvalidElement;
 class QORMMMEngine;
 class QORPartImportedSurface;
 
-/// Geometry of any kind, not referenced: the made-geometry list an owner lends its loops.
-using QORListPtrQORGeometry = QORListPtr<QORGeometry>;
 /// Exchange properties, not referenced.
 using QORListPtrQORIExchangeProperty = QORListPtr<QORIExchangeProperty>;
 
