@@ -329,6 +329,69 @@ TEST_F(Loop3DRoadTest, CurveOffTheSupport_LeavesThatEdgeOut) {
   EXPECT_GE(Count(Key("Error.CrvNotOnSurf").c_str()) + Count(Key("Error.Project3D").c_str()), 1);
 }
 
+TEST_F(Loop3DRoadTest, EdgeOffTheSupportInTheMiddle_TheNextEdgeStillLaysItsOwnCurve) {
+  // Regression: an edge left out used to keep its curves in the chain, and the next edge took
+  // them for its own.
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORExchangeModelLoop> loop = _model.Make<QORExchangeModelLoop>();
+  auto* plane = dynamic_cast<QORExchangeModelPlane*>(face->Surface());
+  auto planar = [&](const QORMathPoint& a, const QORMathPoint& b) {
+    QOR_var<QORExchangeModelEdge> edge = QORExchangeModelBuilder::MakeLineEdge(_model, a, b);
+    loop->AddEdgeUse(
+        QORExchangeModelBuilder::MakePlanarEdgeUse(_model, edge.Ptr(), false, plane).Ptr());
+  };
+  planar(QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0));
+  QOR_var<QORExchangeModelEdgeUse> climbing = _model.Make<QORExchangeModelEdgeUse>();
+  climbing->SetEdge(
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(4, 0, 0), QORMathPoint(4, 3, 500))
+          .Ptr());
+  loop->AddEdgeUse(climbing.Ptr());
+  planar(QORMathPoint(4, 3, 0), QORMathPoint(0, 3, 0));
+  QOR_var<QORPartImportedLoop> importer = Loop(Support(face.Ptr()));
+  QORDXM2Loop* m2Loop = Create(*importer, loop.Ptr());
+  ASSERT_NE(m2Loop, nullptr);
+  ASSERT_EQ(m2Loop->GetNumberOfEdges(), 2);
+  QORPCurve* last = m2Loop->GetEdge(2)->GetPCurve(1)->GetPiece(1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_LE(last->GetStartPoint().DistanceTo(QORMathPoint(4, 3, 0)), 1e-6);
+}
+
+TEST_F(Loop3DRoadTest, CurveOffTheSupportWithProjectionTesting_TriesTheProjection) {
+  ScopedEnvironment projection({{"XVN_ACTIVATE_PROJECTION_TESTING", "1"}});
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORExchangeModelLoop> loop = _model.Make<QORExchangeModelLoop>();
+  auto* plane = dynamic_cast<QORExchangeModelPlane*>(face->Surface());
+  QOR_var<QORExchangeModelEdge> base =
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0));
+  loop->AddEdgeUse(
+      QORExchangeModelBuilder::MakePlanarEdgeUse(_model, base.Ptr(), false, plane).Ptr());
+  QOR_var<QORExchangeModelEdgeUse> climbing = _model.Make<QORExchangeModelEdgeUse>();
+  climbing->SetEdge(
+      QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(4, 0, 0), QORMathPoint(2, 1, 500))
+          .Ptr());
+  loop->AddEdgeUse(climbing.Ptr());
+  QOR_var<QORPartImportedLoop> importer = Loop(Support(face.Ptr()));
+  ASSERT_NE(Create(*importer, loop.Ptr()), nullptr);
+  EXPECT_EQ(Count(Key("Info.LayDownKOtryProj").c_str()), 1);
+}
+
+TEST_F(Loop3DRoadTest, CleanCurveOption_ReportsTheCountsAroundTheCleaning) {
+  QORDXExchangeOptions* options = InstallOptions(S_OK);
+  options->SetCleanCurveMode(0.01, 1.0);
+  SetLevel(2);
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORPartImportedLoop> importer = Loop(Support(face.Ptr()));
+  QORBaseUnknown_var input(face->Loop(1));
+  QORListPtrQORCurve* curves = importer->Get3DCurves(input, _doc.Ptr());
+  ASSERT_NE(curves, nullptr);
+  EXPECT_EQ(_sink->LastInteger(Key("Info.NbElemInLoopAv").c_str()), 4);
+  EXPECT_EQ(_sink->LastInteger(Key("Info.NbElemInLoopAp").c_str()), curves->Size());
+  EXPECT_EQ(Counter(16), 1);
+  EXPECT_EQ(Counter(17), 1);
+  ExpectChained(*curves);
+  EXPECT_NE(Create(*importer, face->Loop(1)), nullptr);
+}
+
 TEST_F(Loop3DRoadTest, Type106Curves_AreCountedBeforeCutting) {
   QOR_var<QORExchangeModelFace> face = Rectangle();
   QOR_var<QORExchangeModelLoop> loop =
