@@ -865,3 +865,70 @@ TEST_F(QORExchangeModelTopologyTest, IsoRectangleFace_IsoCurveEdgesAndPLinesOnAn
       << "beyond the surface";
   EXPECT_FALSE(QORExchangeModelBuilder::MakeIsoRectangleFace(_model, nullptr, 0, 1, 0, 1));
 }
+
+TEST_F(QORExchangeModelTopologyTest, CircleEdgeAndPlateWithHole_PCirclesInThePlane) {
+  // A full circle closes on one vertex at angle 0; an arc runs between two vertices.
+  auto full = QORExchangeModelBuilder::MakeCircleEdge(_model, QORMathPoint(2, 1.5, 0), Vec(0, 0, 1),
+                                                      Vec(1, 0, 0), 1.0);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->StartVertex(), full->EndVertex());
+  EXPECT_NEAR(full->StartVertex()->Point().GetX(), 3.0, 1e-12);
+  EXPECT_NEAR(full->StartVertex()->Point().GetY(), 1.5, 1e-12);
+  double low = 0, high = 0;
+  ASSERT_TRUE(full->Limits(low, high));
+  EXPECT_EQ(low, 0.0);
+  EXPECT_NEAR(high, QOR2PI, 1e-15);
+  auto arc = QORExchangeModelBuilder::MakeCircleEdge(_model, QORMathPoint(0, 0, 0), Vec(0, 0, 1),
+                                                     Vec(1, 0, 0), 2.0, 0.0, QORPI / 2);
+  ASSERT_TRUE(arc);
+  EXPECT_NE(arc->StartVertex(), arc->EndVertex());
+  EXPECT_NEAR(arc->EndVertex()->Point().GetX(), 0.0, 1e-12);
+  EXPECT_NEAR(arc->EndVertex()->Point().GetY(), 2.0, 1e-12);
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeCircleEdge(_model, QORMathPoint(0, 0, 0), Vec(0, 0, 1),
+                                                       Vec(1, 0, 0), 1.0, 1.0, 1.0));
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeCircleEdge(_model, QORMathPoint(0, 0, 0), Vec(0, 0, 1),
+                                                       Vec(1, 0, 0), -1.0));
+
+  // The plate [0, 4] x [0, 3] with the circle as a hole (used against it, so clockwise).
+  auto plane = _model.Make<QORExchangeModelPlane>();
+  ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0)));
+  const QORMathPoint corners[4] = {QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0),
+                                   QORMathPoint(4, 3, 0), QORMathPoint(0, 3, 0)};
+  QOR_var<QORExchangeModelVertex> vertices[4];
+  for (int i = 0; i < 4; ++i)
+    vertices[i] = QORExchangeModelBuilder::MakeVertex(_model, corners[i]);
+  std::vector<QOR_var<QORExchangeModelEdge>> sides;
+  std::vector<std::pair<QORExchangeModelEdge*, bool>> outer;
+  for (int i = 0; i < 4; ++i) {
+    sides.push_back(QORExchangeModelBuilder::MakeLineEdge(_model, vertices[i], vertices[(i + 1) % 4]));
+    outer.emplace_back(sides.back().Ptr(), false);
+  }
+  auto plate =
+      QORExchangeModelBuilder::MakePlanarFaceWithHoles(_model, plane, outer, {{{full.Ptr(), true}}});
+  ASSERT_TRUE(plate);
+  ASSERT_EQ(plate->LoopCount(), 2);
+  EXPECT_TRUE(plate->Loop(1)->IsOuter());
+  EXPECT_FALSE(plate->Loop(2)->IsOuter());
+  QORIExchangeFace_var face(plate.Ptr());
+  double area = 0;
+  ASSERT_EQ(face->GetGeometricProperties(area), S_OK);
+  EXPECT_NEAR(area, 12.0 - QORPI, 1e-9) << "the hole's p-circle runs clockwise";
+  QORIExchangeEdgeUse_var use(plate->Loop(2)->Use(1));
+  QORIExchangePCurve_var pcurve = use->GetPCurve();
+  QORIExchangePCircle_var pcircle(pcurve);
+  ASSERT_FALSE(pcircle.IsNull());
+  double centre[2] = {0, 0};
+  double radius = 0;
+  ASSERT_EQ(pcircle->GetCircleData(centre, &radius), S_OK);
+  EXPECT_NEAR(centre[0], 2.0, 1e-12);
+  EXPECT_NEAR(centre[1], 1.5, 1e-12);
+  EXPECT_NEAR(radius, 1.0, 1e-12);
+
+  // A circle whose angle 0 or normal is not the plane's has no p-circle there.
+  auto turned = QORExchangeModelBuilder::MakeCircleEdge(_model, QORMathPoint(2, 1.5, 0),
+                                                        Vec(0, 0, 1), Vec(0, 1, 0), 1.0);
+  EXPECT_FALSE(QORExchangeModelBuilder::MakePlanarEdgeUse(_model, turned, false, plane));
+  auto tilted = QORExchangeModelBuilder::MakeCircleEdge(_model, QORMathPoint(2, 1.5, 0),
+                                                        Vec(0, 1, 0), Vec(1, 0, 0), 1.0);
+  EXPECT_FALSE(QORExchangeModelBuilder::MakePlanarEdgeUse(_model, tilted, false, plane));
+}

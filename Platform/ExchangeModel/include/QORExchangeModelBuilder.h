@@ -35,9 +35,10 @@ public:
   /// An edge on the line between two vertices (shared, not copied).
   static QOR_var<QORExchangeModelEdge>
   MakeLineEdge(QORExchangeModel& model, QORExchangeModelVertex* start, QORExchangeModelVertex* end);
-  /// A use of a line edge lying in plane (reversed: against the edge), with the p-line that is
-  /// the edge's line in the plane's (u, v), parametrised like the line. Null when the edge is not
-  /// a line lying in the plane (1e-9 relative).
+  /// A use of a line or circle edge lying in plane (reversed: against the edge), with the p-line
+  /// or p-circle that is the edge's curve in the plane's (u, v), parametrised like the curve. Null
+  /// when the edge is not a line lying in the plane (1e-9 relative), nor a circle in it whose
+  /// normal and angle 0 are the plane's normal and x direction.
   static QOR_var<QORExchangeModelEdgeUse> MakePlanarEdgeUse(QORExchangeModel& model,
                                                             QORExchangeModelEdge* edge,
                                                             bool reversed,
@@ -48,6 +49,25 @@ public:
   static QOR_var<QORExchangeModelFace>
   MakePlanarFace(QORExchangeModel& model, QORExchangeModelPlane* plane,
                  const std::vector<std::pair<QORExchangeModelEdge*, bool>>& loop);
+  /// An edge on the circle of radius about centre in the plane with the given normal, angle 0
+  /// along reference (made normal to it): the full circle [0, 2 pi] closed on one vertex at angle
+  /// 0 (its curve reporting only its end points, both that vertex's point, as translators report
+  /// closed circles), or, for endAngle - startAngle in (0, 2 pi), the arc [startAngle, endAngle]
+  /// between two new vertices.
+  static QOR_var<QORExchangeModelEdge> MakeCircleEdge(QORExchangeModel& model,
+                                                      const QORMathPoint& centre,
+                                                      const QORMathVector& normal,
+                                                      const QORMathVector& reference,
+                                                      double radius, double startAngle = 0.0,
+                                                      double endAngle = QOR2PI);
+  /// A face on plane with an outer loop (first, marked outer) and inner loops, each given as its
+  /// edges with their senses as for MakePlanarFace (line or circle edges, see MakePlanarEdgeUse).
+  /// The outer loop runs counter-clockwise about the plane's normal, the inner ones clockwise.
+  static QOR_var<QORExchangeModelFace>
+  MakePlanarFaceWithHoles(QORExchangeModel& model, QORExchangeModelPlane* plane,
+                          const std::vector<std::pair<QORExchangeModelEdge*, bool>>& outer,
+                          const std::vector<std::vector<std::pair<QORExchangeModelEdge*, bool>>>&
+                              holes);
   /// The rectangle [0, width] x [0, height] of the plane through origin with the given normal and
   /// x direction (made normal to it): four line edges, four vertices, one outer loop.
   static QOR_var<QORExchangeModelFace> MakeRectangularFace(QORExchangeModel& model,

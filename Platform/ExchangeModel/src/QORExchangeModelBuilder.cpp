@@ -107,11 +107,28 @@ QORExchangeModelBuilder::MakePlanarEdgeUse(QORExchangeModel& model, QORExchangeM
                                            bool reversed, QORExchangeModelPlane* plane) {
   if (!edge || !plane || !plane->IsValid())
     return nullptr;
-  auto* line = dynamic_cast<QORExchangeModelLine*>(edge->Curve());
+  const QORExchangeModelFrame& frame = plane->Frame();
   double low = 0.0, high = 0.0;
+  if (auto* circle = dynamic_cast<QORExchangeModelCircle*>(edge->Curve())) {
+    if (!circle->IsValid() || !edge->Limits(low, high))
+      return nullptr;
+    const QORExchangeModelFrame& own = circle->Frame();
+    const QORMathVector offset = own.origin - frame.origin;
+    const double extent = offset.Norm() + circle->Radius() + 1.0;
+    if ((own.z - frame.z).Norm() > kInPlane || (own.x - frame.x).Norm() > kInPlane ||
+        std::fabs(offset * frame.z) > kInPlane * extent)
+      return nullptr;
+    auto pcircle = model.Make<QORExchangeModelPCircle>();
+    if (!pcircle ||
+        !pcircle->SetCircle(QORMathPoint2D(offset * frame.x, offset * frame.y), circle->Radius()) ||
+        !pcircle->SetRange(low, high))
+      return nullptr;
+    pcircle->SetSupport(plane);
+    return MakeUse(model, edge, reversed, pcircle);
+  }
+  auto* line = dynamic_cast<QORExchangeModelLine*>(edge->Curve());
   if (!line || !line->IsValid() || !edge->Limits(low, high))
     return nullptr;
-  const QORExchangeModelFrame& frame = plane->Frame();
   const QORMathVector offset = line->Origin() - frame.origin;
   const QORMathVector& d = line->Direction();
   const double extent = std::fabs(low) + std::fabs(high) + offset.Norm() + 1.0;
@@ -144,6 +161,59 @@ QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakePlanarFace(
   }
   face->SetSurface(plane);
   face->AddLoop(modelLoop);
+  return face;
+}
+
+QOR_var<QORExchangeModelEdge>
+QORExchangeModelBuilder::MakeCircleEdge(QORExchangeModel& model, const QORMathPoint& centre,
+                                        const QORMathVector& normal, const QORMathVector& reference,
+                                        double radius, double startAngle, double endAngle) {
+  const double span = endAngle - startAngle;
+  if (!IsPositive(radius) || !std::isfinite(startAngle) || !(span > 0.0) ||
+      span > QOR2PI + kFullTurn)
+    return nullptr;
+  auto circle = model.Make<QORExchangeModelCircle>();
+  if (!circle || !circle->SetCircle(centre, normal, reference, radius))
+    return nullptr;
+  const QORExchangeModelFrame& f = circle->Frame();
+  auto at = [&](double angle) {
+    return Add(centre, f.x * (radius * std::cos(angle)) + f.y * (radius * std::sin(angle)));
+  };
+  if (span >= QOR2PI - kFullTurn) {
+    if (!circle->SetRange(0.0, QOR2PI))
+      return nullptr;
+    // As translators report a closed circle: its two end points, the same point.
+    if (!circle->SetReportedEndPoints(at(0.0), at(0.0)))
+      return nullptr;
+    auto vertex = MakeVertex(model, at(0.0));
+    return vertex ? MakeEdge(model, circle, vertex, vertex, 0.0, QOR2PI) : nullptr;
+  }
+  auto start = MakeVertex(model, at(startAngle));
+  auto end = MakeVertex(model, at(endAngle));
+  if (!start || !end)
+    return nullptr;
+  return MakeEdge(model, circle, start, end, startAngle, endAngle);
+}
+
+QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakePlanarFaceWithHoles(
+    QORExchangeModel& model, QORExchangeModelPlane* plane,
+    const std::vector<std::pair<QORExchangeModelEdge*, bool>>& outer,
+    const std::vector<std::vector<std::pair<QORExchangeModelEdge*, bool>>>& holes) {
+  auto face = MakePlanarFace(model, plane, outer);
+  if (!face)
+    return nullptr;
+  for (const auto& hole : holes) {
+    auto loop = model.Make<QORExchangeModelLoop>();
+    if (!loop || hole.empty())
+      return nullptr;
+    for (const auto& entry : hole) {
+      auto use = MakePlanarEdgeUse(model, entry.first, entry.second, plane);
+      if (!use)
+        return nullptr;
+      loop->AddEdgeUse(use);
+    }
+    face->AddLoop(loop);
+  }
   return face;
 }
 
