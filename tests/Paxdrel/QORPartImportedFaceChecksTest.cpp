@@ -8,6 +8,7 @@
 #include "QORMathAxis.h"
 #include "QORMathPlane.h"
 #include "QORPLine.h"
+#include "QORPartFaceSpy.h"
 #include "QORPlane.h"
 
 #include <cmath>
@@ -276,6 +277,70 @@ TEST_F(FaceChecksTest, ReversedSquareFace_OrientationStatusOne) {
   QOR_var<QORPartImportedFace> face = NewFace();
   Create(*face, square.Ptr());
   EXPECT_EQ(Peer::LoopCheckStatuses(*face), std::vector<int>{1});
+}
+
+} // namespace
+
+namespace {
+
+/// The diagnostic dump on (level 2) for its lifetime, with a base path in the test folder.
+class ScopedDump {
+public:
+  ScopedDump() {
+    QORDXHRXInfoResetForTest();
+    paxdrel_test::ScopedEnvironment environment({{"DXDUMPHRX", "2"}, {"QORReport", nullptr}});
+    const std::string name = ::testing::TempDir() + "face-checks.QORPart";
+    QORDXHRXInfoInit(name.c_str());
+  }
+  ~ScopedDump() { QORDXHRXInfoResetForTest(); }
+};
+
+TEST_F(FaceChecksTest, Causes_OnTheFaceRecordOfTheDump) {
+  ScopedDump dump;
+  auto outer = _model.Make<QORExchangeModelLoop>();
+  outer->SetOuter(true);
+  struct Case {
+    const char* name;
+    std::vector<UV> points;
+    double gap3D;
+    int cause;
+  };
+  const Case cases[] = {{"3D gap of 0.6", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.6, 29},
+                        {"3D gap of 0.1", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.1, 20},
+                        {"sliver", {{0, 0}, {10, 0}, {5, 0.0005}}, 0.0, 25},
+                        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 0.0, 26}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QORPartFaceSpy* record = QORPartFaceSpy::NewForFace(3);
+    ASSERT_NE(record, nullptr);
+    QORPartFaceSpy::AllocateLoops(1);
+    QOR_var<QORPartImportedFace> face = NewFace();
+    Peer::SetDocument(*face, Document());
+    Peer::SetTolerance(*face, 0.02);
+    Peer::SetSurfaceReversed(*face, 0);
+    _curves.RemoveAll();
+    _curveOrientations.RemoveAll();
+    _pcurves.RemoveAll();
+    _pcurveOrientations.RemoveAll();
+    Lines({{QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)},
+           {QORMathPoint(1 + c.gap3D, 0, 0), QORMathPoint(0, 0, 0)}});
+    PLines(c.points);
+    Peer::RunChecks(*face, outer.Ptr(), &_curves, &_curveOrientations, &_pcurves,
+                    &_pcurveOrientations);
+    EXPECT_EQ(record->GetCauses(), std::vector<int>{c.cause});
+    if (c.gap3D > 0.0) {
+      ASSERT_NE(record->GetBoundary(0), nullptr);
+      EXPECT_EQ(record->GetBoundary(0)->causes, std::vector<int>{c.cause});
+      EXPECT_NEAR(record->GetBoundary(0)->largestHole3D, c.gap3D, 1e-12);
+    }
+    QORPartFaceSpy::Free(record);
+  }
+  // A failure of the M2 creation goes to the current record as its cause.
+  QORPartFaceSpy* record = QORPartFaceSpy::NewForFace(4);
+  QOR_var<QORPartImportedFace> face = NewFace();
+  face->TraiteEchecCreateM2Y7(10, "<E> Echec dans CreateEdgesM2Y7NewProj\n");
+  EXPECT_EQ(record->GetCauses(), std::vector<int>{10});
+  QORPartFaceSpy::Free(record);
 }
 
 } // namespace

@@ -20,6 +20,10 @@
 #include "QORPartImportedPlane.h"
 #include "QORPartSettings.h"
 #include "QORTraceCapture.h"
+#include "QORDictionary.h"
+#include "QORExchangeInterfaceIds.h"
+#include "QORIExchangeSurface.h"
+#include "QORTie.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +32,56 @@
 
 using namespace paxdrel_import_test;
 using namespace paxdrel_face_test;
+
+class QORTestFaceAsSurface;
+QORBaseUnknown* CreateTIEQORIExchangeFaceQORTestFaceAsSurface(QORBaseUnknown*, void*);
+QORBaseUnknown* CreateTIEQORIExchangeSurfaceQORTestFaceAsSurface(QORBaseUnknown*, void*);
+
+/// An exchange face that is also an exchange surface of the face type, as a file may give the
+/// support of a face: its surface is the face given to SetSurfaceFace, or itself.
+class QORTestFaceAsSurface : public QORExchangeModelFace {
+  QOR_DECLARE_CLASS(QORTestFaceAsSurface)
+public:
+  void SetSurfaceFace(QORTestFaceAsSurface* face) { _surfaceFace = face; }
+  void SetSurfaceIsItself() { _itself = true; }
+  QORIExchangeSurface_var GetSurface() {
+    if (_itself)
+      return QORIExchangeSurface_var(static_cast<QORBaseUnknown*>(this));
+    if (_surfaceFace)
+      return QORIExchangeSurface_var(static_cast<QORBaseUnknown*>(_surfaceFace.Ptr()));
+    return QORExchangeModelFace::GetSurface();
+  }
+  HRESULT GetNormal(int, const double*, double*) { return E_NOTIMPL; }
+  HRESULT GetTangents(int, const double*, double*, double*) { return E_NOTIMPL; }
+  HRESULT GetSurfaceType(IID* type) {
+    if (!type)
+      return E_FAIL;
+    *type = IID_QORIExchangeFace;
+    return S_OK;
+  }
+  HRESULT GetParamRangeRect(double*, double*, QORBaseUnknown_var) { return E_NOTIMPL; }
+  HRESULT GetPointAtParam(int, const double*, double*) { return E_NOTIMPL; }
+
+  static void Register() {
+    static const bool registered = [] {
+      QORFillDictionary(MetaObject(), QORIExchangeFace::MetaObject(),
+                        &CreateTIEQORIExchangeFaceQORTestFaceAsSurface, nullptr, 1);
+      QORFillDictionary(MetaObject(), QORIExchangeSurface::MetaObject(),
+                        &CreateTIEQORIExchangeSurfaceQORTestFaceAsSurface, nullptr, 1);
+      return true;
+    }();
+    (void)registered;
+  }
+
+private:
+  QOR_var<QORTestFaceAsSurface> _surfaceFace;
+  bool _itself = false;
+};
+
+QOR_IMPLEMENT_CLASS(QORTestFaceAsSurface, QORClassPlain, QORExchangeModelFace, QORNullLateType,
+                    "PaxdrelTests")
+QOR_TIE_CREATOR(QORIExchangeFace, QORTestFaceAsSurface, QORClassTieReused)
+QOR_TIE_CREATOR(QORIExchangeSurface, QORTestFaceAsSurface, QORClassTieReused)
 
 namespace {
 
@@ -362,6 +416,36 @@ TEST_F(FaceImporterTest, FaceWithoutSurface_FailsAndReportsZero) {
   ASSERT_EQ(stats.GetCounter(19, counter), S_OK);
   EXPECT_EQ(counter.values.size(), 2u) << "a created face is not counted";
   QORDXStats::SetCurrent(previous);
+}
+
+TEST_F(FaceImporterTest, SurfaceThatIsAFace_FollowedOneLevelDeep) {
+  QORTestFaceAsSurface::Register();
+  // The inner face: the unit square's plane and loop.
+  auto square = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                             Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
+  auto inner = _model.Make<QORTestFaceAsSurface>();
+  inner->SetSurface(square->Surface());
+  inner->AddLoop(square->Loop(1));
+  auto outer = _model.Make<QORTestFaceAsSurface>();
+  outer->SetSurfaceFace(inner);
+  QOR_var<QORPartImportedFace> face = NewFace();
+  QORDXM2Face* m2 = Create(*face, outer.Ptr());
+  ASSERT_NE(m2, nullptr);
+  EXPECT_EQ(Count("QORPartImportedFace.Error.SurfaceIsAFace"), 1);
+  EXPECT_EQ(Count("QORPartImportedFace.Info.SurfaceOf2ndFace"), 1);
+  ASSERT_EQ(m2->GetNumberOfLoops(), 1);
+  EXPECT_EQ(m2->GetLoop(1)->GetNumberOfEdges(), 4) << "the inner face's loop";
+  EXPECT_NEAR(Area(Transfer(m2)), 1.0, 1e-9);
+
+  // A face that is its own surface ends after one level, as a face without surface.
+  _sink->Clear();
+  auto itself = _model.Make<QORTestFaceAsSurface>();
+  itself->SetSurfaceIsItself();
+  QOR_var<QORPartImportedFace> selfFace = NewFace();
+  EXPECT_EQ(Create(*selfFace, itself.Ptr()), nullptr);
+  EXPECT_EQ(Count("QORPartImportedFace.Error.SurfaceIsAFace"), 2);
+  EXPECT_EQ(Count("QORPartImportedFace.Error.FaceSurf"), 1);
+  EXPECT_EQ(selfFace->GetCreationSucceeded(), 0);
 }
 
 TEST_F(FaceImporterTest, ColourOpacityAndGroups_ReadWhenOptionsImportColours) {
