@@ -19,6 +19,7 @@
 #include "QORPartImportedFace.h"
 #include "QORPartImportedPlane.h"
 #include "QORPartSettings.h"
+#include "QORLine.h"
 #include "QORTraceCapture.h"
 #include "QORDictionary.h"
 #include "QORExchangeInterfaceIds.h"
@@ -88,7 +89,18 @@ namespace {
 using Vec = QORMathVector;
 using Use = std::pair<QORExchangeModelEdge*, bool>;
 
-class FaceImporterTest : public FaceTest {};
+class FaceImporterTest : public FaceTest {
+protected:
+  /// The modeler lines among the container's root objects.
+  int ContainerLines() const {
+    int lines = 0;
+    for (QORIHRXObject* object = Container()->Next(nullptr); object;
+         object = Container()->Next(object))
+      if (dynamic_cast<QORLine*>(object))
+        ++lines;
+    return lines;
+  }
+};
 
 TEST_F(FaceImporterTest, UnitSquare_FourSharedEdgesAndAValidFaceOfAreaOne) {
   auto square = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
@@ -122,6 +134,7 @@ TEST_F(FaceImporterTest, UnitSquare_FourSharedEdgesAndAValidFaceOfAreaOne) {
   std::free(ids);
   // A successful loop outside recovery leaves no intermediate curve.
   EXPECT_EQ(QORPartImportedFaceTestPeer::IntermediateCurves(*face), 0);
+  EXPECT_EQ(ContainerLines(), 0);
   EXPECT_EQ(face->GetCreationSucceeded(), 1);
 
   QORBody* body = Transfer(m2);
@@ -365,6 +378,7 @@ TEST_F(FaceImporterTest, FailedLoopUnderRecovery_KeepsItsCurves) {
   EXPECT_EQ(face->GetCreationSucceeded(), 0);
   // Under forced KO the face is in recovery: its curves stay for the failure road.
   EXPECT_EQ(QORPartImportedFaceTestPeer::IntermediateCurves(*face), 4);
+  EXPECT_EQ(ContainerLines(), 4);
 }
 
 TEST_F(FaceImporterTest, ImportOnlyFace_OtherFaceSkippedWithoutTouchingTheEngine) {
