@@ -564,6 +564,23 @@ TEST_F(FaceImporterTest, LoopImportMode_FromTheOptionsAndThePCurvesPresent) {
   EXPECT_EQ(nbU, 0);
 }
 
+TEST_F(FaceImporterTest, PCurveRoad_LoopImporterBuildsTheLoopAndIsKept) {
+  ScopedGeometryOptions geometry;
+  geometry->SetModeImportPCurves(1);
+  auto square = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                             Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
+  QOR_var<QORPartImportedFace> face = NewFace();
+  QORDXM2Face* m2 = Create(*face, square.Ptr());
+  ASSERT_NE(m2, nullptr);
+  ASSERT_EQ(m2->GetNumberOfLoops(), 1);
+  EXPECT_EQ(m2->GetLoop(1)->GetNumberOfEdges(), 4);
+  EXPECT_EQ(QORPartImportedFaceTestPeer::KeptImporters(*face), 2) << "surface and loop importers";
+  QORBody* body = Transfer(m2);
+  ExpectBody(body, {1, 1, 4, 4});
+  EXPECT_NEAR(Area(body), 1.0, 1e-9);
+  EXPECT_TRUE(IsValid(body));
+}
+
 TEST_F(FaceImporterTest, CylinderFaceWithSeam_ValidFaceOfTheCylindersArea) {
   auto cylinder = QORExchangeModelBuilder::MakeCylinderFace(
       _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 1.0, 2.0);

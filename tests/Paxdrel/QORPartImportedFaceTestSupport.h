@@ -48,6 +48,9 @@ public:
   static int IntermediateCurves(const QORPartImportedFace& face) {
     return face._IntermediateCurves.Size();
   }
+  static int KeptImporters(const QORPartImportedFace& face) {
+    return face._KeptImporters ? face._KeptImporters->Size() : 0;
+  }
   static int SeamCrossed(const QORPartImportedFace& face) { return face._SeamCrossed; }
   static std::vector<int> LoopCheckStatuses(const QORPartImportedFace& face) {
     std::vector<int> statuses;

@@ -24,6 +24,7 @@
 #include "QORDXM2Engine.h"
 #include "QORPartCurveTools.h"
 #include "QORPartFaceSpy.h"
+#include "QORPartImportedLoop.h"
 #include "QORPartInterface.h"
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
@@ -327,9 +328,22 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
           loopId = 0;
         QORDXM2Loop* m2Loop = nullptr;
         int result = kLoopFailed;
-        if (importMode == 2) {
-          // The loop importer's p-curve road comes with the loop importer; the face's own road
-          // below builds the loop meanwhile.
+        if (importMode == 2 && loop) {
+          // The loop importer's roads first; the face's own road when it gives no loop.
+          auto* loopImporter = new QORPartImportedLoop(surfaceImporter, m2Face);
+          QORBaseUnknown_var loopInput(loop);
+          QORMMMObject* fromImporter = loopImporter->CreateM2Y7(loopInput, documentEngine);
+          if (fromImporter && fromImporter->GetType() == QORMMMTypeLoop) {
+            m2Loop = static_cast<QORDXM2Loop*>(fromImporter);
+            result = kLoopBuilt;
+            made[static_cast<std::size_t>(i - 1)] = m2Loop;
+            m2Loops.push_back(m2Loop);
+            unsigned char valid = 0;
+            loopImporter->GetSurLimits(boxes[static_cast<std::size_t>(i - 1)], valid);
+            loopImporter->AddRef();
+            _KeptImporters->Append(loopImporter);
+          }
+          loopImporter->Release();
         }
         if (!m2Loop && loop) {
           m2Loop = new QORDXM2Loop(loop.Ptr(), m2Engine, m2Face, static_cast<unsigned int>(loopId));
