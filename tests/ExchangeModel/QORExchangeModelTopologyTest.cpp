@@ -900,11 +900,12 @@ TEST_F(QORExchangeModelTopologyTest, CircleEdgeAndPlateWithHole_PCirclesInThePla
   std::vector<QOR_var<QORExchangeModelEdge>> sides;
   std::vector<std::pair<QORExchangeModelEdge*, bool>> outer;
   for (int i = 0; i < 4; ++i) {
-    sides.push_back(QORExchangeModelBuilder::MakeLineEdge(_model, vertices[i], vertices[(i + 1) % 4]));
+    sides.push_back(
+        QORExchangeModelBuilder::MakeLineEdge(_model, vertices[i], vertices[(i + 1) % 4]));
     outer.emplace_back(sides.back().Ptr(), false);
   }
-  auto plate =
-      QORExchangeModelBuilder::MakePlanarFaceWithHoles(_model, plane, outer, {{{full.Ptr(), true}}});
+  auto plate = QORExchangeModelBuilder::MakePlanarFaceWithHoles(_model, plane, outer,
+                                                                {{{full.Ptr(), true}}});
   ASSERT_TRUE(plate);
   ASSERT_EQ(plate->LoopCount(), 2);
   EXPECT_TRUE(plate->Loop(1)->IsOuter());

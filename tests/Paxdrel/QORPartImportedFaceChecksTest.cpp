@@ -27,8 +27,8 @@ class FaceChecksTest : public FaceTest {
 protected:
   FaceChecksTest() : _face(NewFace()) {
     Peer::SetDocument(*_face, Document());
-    _plane = Container()->CreatePlane(
-        QORMathPlane(QORMathPoint(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)));
+    _plane =
+        Container()->CreatePlane(QORMathPlane(QORMathPoint(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)));
   }
 
   void TearDown() override {
@@ -53,9 +53,8 @@ protected:
     }
   }
   void PLine(const UV& a, const UV& b, QORSurface* support = nullptr) {
-    QORPLine* pline = Container()->CreatePLine(QORSurParam(a.first, a.second),
-                                               QORSurParam(b.first, b.second),
-                                               support ? support : _plane);
+    QORPLine* pline = Container()->CreatePLine(
+        QORSurParam(a.first, a.second), QORSurParam(b.first, b.second), support ? support : _plane);
     ASSERT_NE(pline, nullptr);
     _pcurves.Append(pline);
     _pcurveOrientations.Append(1);
@@ -76,8 +75,11 @@ TEST_F(FaceChecksTest, Gap3D_KindAgainstResolutionFileAndErrorTolerances) {
     int kind;
     double answer;
   };
-  const Case cases[] = {{0.0005, 0.02, 0, 0.0}, {0.01, 0.02, 1, 0.01},  {0.1, 0.02, 2, 0.1},
-                        {0.6, 0.02, 3, 0.6},    {0.01, -1.0, 2, 0.01}};
+  const Case cases[] = {{0.0005, 0.02, 0, 0.0},
+                        {0.01, 0.02, 1, 0.01},
+                        {0.1, 0.02, 2, 0.1},
+                        {0.6, 0.02, 3, 0.6},
+                        {0.01, -1.0, 2, 0.01}};
   for (const Case& c : cases) {
     SCOPED_TRACE("gap " + std::to_string(c.gap) + " file tolerance " +
                  std::to_string(c.fileTolerance));
@@ -156,8 +158,11 @@ TEST_F(FaceChecksTest, Thin_SampledAreaAgainstTheThreshold) {
   const Case cases[] = {
       {"unit square counter-clockwise", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0, 1 - 4.0 / 242, 0},
       {"unit square clockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 0, -(1 - 4.0 / 242), 2},
-      {"counter-clockwise on a reversed face", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1,
-       -(1 - 4.0 / 242), 2},
+      {"counter-clockwise on a reversed face",
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+       1,
+       -(1 - 4.0 / 242),
+       2},
       {"sliver triangle", {{0, 0}, {10, 0}, {5, h}}, 0, 5 * h * 118 / 121, 1},
       {"triangle four times higher", {{0, 0}, {10, 0}, {5, 4 * h}}, 0, 20 * h * 118 / 121, 0}};
   for (const Case& c : cases) {
@@ -261,11 +266,32 @@ TEST_F(FaceChecksTest, DetailedMode_OnlyAboveMessageLevelOneOrWithStrictTwo) {
     options->SetInputFileTolerance(0.01);
     ScopedFaceSettings settings;
     settings->QORDXModeStrict = c.strict;
-    auto square = QORExchangeModelBuilder::MakeRectangularFace(
-        _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
+    auto square = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                               Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
     QOR_var<QORPartImportedFace> face = NewFace();
     ASSERT_NE(Create(*face, square.Ptr()), nullptr);
     EXPECT_EQ(Peer::LoopCheckStatuses(*face).size(), c.statuses);
+  }
+}
+
+TEST_F(FaceChecksTest, SliverFace_ThinLoopFailsOnlyInStrictThree) {
+  for (int strict : {0, 3}) {
+    SCOPED_TRACE("QORDXModeStrict " + std::to_string(strict));
+    _sink->Clear();
+    SetLevel(2);
+    ScopedFaceSettings settings;
+    settings->QORDXModeStrict = strict;
+    auto plane = Plane();
+    std::vector<QOR_var<QORExchangeModelEdge>> keep;
+    auto loop = Polygon(plane, {{0, 0}, {10, 0}, {5, 0.0005}}, true, keep);
+    auto sliver = _model.Make<QORExchangeModelFace>();
+    sliver->SetSurface(plane);
+    sliver->AddLoop(loop);
+    QOR_var<QORPartImportedFace> face = NewFace();
+    QORDXM2Face* m2 = Create(*face, sliver.Ptr());
+    EXPECT_EQ(m2 != nullptr, strict == 0);
+    EXPECT_EQ(Count("QORPartImportedFace.Error.CreateLoop"), strict == 0 ? 0 : 1);
+    EXPECT_EQ(Peer::LoopCheckStatuses(*face), std::vector<int>{0});
   }
 }
 

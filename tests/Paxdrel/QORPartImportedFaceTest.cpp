@@ -12,19 +12,19 @@
 #include "QORDXM2Shell.h"
 #include "QORDXM2Surface.h"
 #include "QORDXStats.h"
+#include "QORDictionary.h"
+#include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelLoop.h"
+#include "QORIExchangeSurface.h"
+#include "QORLine.h"
 #include "QORMMMEdge.h"
 #include "QORPartImportedFace.h"
 #include "QORPartImportedPlane.h"
 #include "QORPartSettings.h"
-#include "QORLine.h"
-#include "QORTraceCapture.h"
-#include "QORDictionary.h"
-#include "QORExchangeInterfaceIds.h"
-#include "QORIExchangeSurface.h"
 #include "QORTie.h"
+#include "QORTraceCapture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -281,8 +281,8 @@ TEST_F(FaceImporterTest, ThreeDRoad_EdgeUsedTwiceInOneLoopGetsAClone) {
   EXPECT_EQ(m2Loop->GetEdge(5)->GetId(), static_cast<unsigned>(slit->Id()));
   EXPECT_FALSE(m2Loop->GetEdge(5)->IsClone());
   EXPECT_TRUE(m2Loop->GetEdge(6)->IsClone());
-  const std::string cloned = "<W> L'arete " + std::to_string(slit->Id()) +
-                             " existe deja dans la loop, on la clone\n";
+  const std::string cloned =
+      "<W> L'arete " + std::to_string(slit->Id()) + " existe deja dans la loop, on la clone\n";
   EXPECT_TRUE(traces.Has(4, cloned));
   int* ids = nullptr;
   ASSERT_EQ(face->GetEdgesIds(ids), 5) << "the slit edge is listed once";
@@ -349,7 +349,8 @@ TEST_F(FaceImporterTest, ThreeDRoad_CurveOffTheSurface_ProjectedUnlessNoRattrapF
       vertices[i] = QORExchangeModelBuilder::MakeVertex(_model, corners[i]);
     for (int i = 0; i < 4; ++i) {
       auto use = _model.Make<QORExchangeModelEdgeUse>();
-      use->SetEdge(QORExchangeModelBuilder::MakeLineEdge(_model, vertices[i], vertices[(i + 1) % 4]));
+      use->SetEdge(
+          QORExchangeModelBuilder::MakeLineEdge(_model, vertices[i], vertices[(i + 1) % 4]));
       loop->AddEdgeUse(use);
     }
     auto off = _model.Make<QORExchangeModelFace>();
@@ -498,14 +499,14 @@ TEST_F(FaceImporterTest, Orientation_ReversedFaceZEQAndRecoveryModeCompose) {
     short recovery;
     int orientation;
   };
-  const Case cases[] = {{false, false, 0, 1}, {true, false, 0, -1}, {false, true, 0, -1},
+  const Case cases[] = {{false, false, 0, 1}, {true, false, 0, -1},  {false, true, 0, -1},
                         {true, true, 0, 1},   {false, false, 1, -1}, {true, false, 1, 1},
                         {false, true, 3, 1},  {true, true, 3, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("reversed ") + (c.reversed ? "1" : "0") + " ZEQ " +
                  (c.zeq ? "1" : "0") + " recovery " + std::to_string(c.recovery));
-    auto square = QORExchangeModelBuilder::MakeRectangularFace(
-        _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
+    auto square = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                               Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
     square->SetParamReversed(c.reversed);
     // The support's importer is the one the engine already holds for that surface identifier.
     QOR_var<QORZEQPlaneImporter> plane = QORZEQPlaneImporter::Make(c.zeq);
@@ -515,6 +516,7 @@ TEST_F(FaceImporterTest, Orientation_ReversedFaceZEQAndRecoveryModeCompose) {
     QORPartImportedFaceTestPeer::SetRecoveryMode(*face, c.recovery);
     QORDXM2Face* m2 = Create(*face, square.Ptr());
     ASSERT_NE(m2, nullptr);
+    EXPECT_TRUE(HasText("[7803] Reusing existing Surface..."));
     int orientation = 0;
     m2->GetSurface(&orientation);
     EXPECT_EQ(orientation, c.orientation);
@@ -522,8 +524,8 @@ TEST_F(FaceImporterTest, Orientation_ReversedFaceZEQAndRecoveryModeCompose) {
 }
 
 TEST_F(FaceImporterTest, LoopImportMode_FromTheOptionsAndThePCurvesPresent) {
-  auto withPCurves = QORExchangeModelBuilder::MakeRectangularFace(
-      _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
+  auto withPCurves = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
+                                                                  Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
   auto without = QORExchangeModelBuilder::MakeRectangularFace(_model, QORMathPoint(0, 0, 0),
                                                               Vec(0, 0, 1), Vec(1, 0, 0), 1, 1);
   for (int i = 1; i <= 4; ++i)
@@ -582,8 +584,8 @@ TEST_F(FaceImporterTest, PCurveRoad_LoopImporterBuildsTheLoopAndIsKept) {
 }
 
 TEST_F(FaceImporterTest, CylinderFaceWithSeam_ValidFaceOfTheCylindersArea) {
-  auto cylinder = QORExchangeModelBuilder::MakeCylinderFace(
-      _model, QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0), 1.0, 2.0);
+  auto cylinder = QORExchangeModelBuilder::MakeCylinderFace(_model, QORMathPoint(0, 0, 0),
+                                                            Vec(0, 0, 1), Vec(1, 0, 0), 1.0, 2.0);
   ASSERT_TRUE(cylinder);
   QOR_var<QORPartImportedFace> face = NewFace();
   QORDXM2Face* m2 = Create(*face, cylinder.Ptr());

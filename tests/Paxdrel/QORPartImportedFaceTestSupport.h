@@ -5,8 +5,8 @@
 
 #include "QORPartImportedElementTestSupport.h"
 
-#include "QORDXImportGeomOptions.h"
 #include "QORDXExchangeOptions.h"
+#include "QORDXImportGeomOptions.h"
 #include "QORDXM2Face.h"
 #include "QORDXM2Shell.h"
 #include "QORExchangeModelBuilder.h"
@@ -71,8 +71,8 @@ public:
   }
   static double Gap3D(QORPartImportedFace& face, QORListPtrQORCurve& curves,
                       QORRawCollint& orientations, double fileTolerance, int& kind) {
-    return face.TestTrouCrv3DLoop(&curves, &orientations, fileTolerance, face.GetResolution(),
-                                  0.5, kind);
+    return face.TestTrouCrv3DLoop(&curves, &orientations, fileTolerance, face.GetResolution(), 0.5,
+                                  kind);
   }
   static double Gap2D(QORPartImportedFace& face, QORListPtrQORPCurve& pcurves,
                       QORRawCollint& orientations, double fileTolerance, int& kind) {
@@ -229,17 +229,17 @@ protected:
                                         QORExchangeModelVertex* start = nullptr) {
     std::vector<QOR_var<QORExchangeModelVertex>> vertices;
     for (std::size_t i = 0; i < points.size(); ++i)
-      vertices.push_back(i == 0 && start ? QOR_var<QORExchangeModelVertex>(start)
-                                         : QORExchangeModelBuilder::MakeVertex(
-                                               _model, QORMathPoint(points[i].first,
-                                                                    points[i].second, 0)));
+      vertices.push_back(i == 0 && start
+                             ? QOR_var<QORExchangeModelVertex>(start)
+                             : QORExchangeModelBuilder::MakeVertex(
+                                   _model, QORMathPoint(points[i].first, points[i].second, 0)));
     auto loop = _model.Make<QORExchangeModelLoop>();
     loop->SetOuter(outer);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       keep.push_back(QORExchangeModelBuilder::MakeLineEdge(_model, vertices[i],
                                                            vertices[(i + 1) % vertices.size()]));
-      loop->AddEdgeUse(QORExchangeModelBuilder::MakePlanarEdgeUse(_model, keep.back(), false,
-                                                                  plane));
+      loop->AddEdgeUse(
+          QORExchangeModelBuilder::MakePlanarEdgeUse(_model, keep.back(), false, plane));
     }
     return loop;
   }
@@ -252,8 +252,8 @@ protected:
         _model, QORMathPoint(centre.first, centre.second, 0), QORMathVector(0, 0, 1),
         QORMathVector(1, 0, 0), radius));
     auto loop = _model.Make<QORExchangeModelLoop>();
-    loop->AddEdgeUse(QORExchangeModelBuilder::MakePlanarEdgeUse(_model, keep.back(), reversed,
-                                                                plane));
+    loop->AddEdgeUse(
+        QORExchangeModelBuilder::MakePlanarEdgeUse(_model, keep.back(), reversed, plane));
     return loop;
   }
   /// The plate [0, 4] x [0, 3] with a hole of radius 1 about (2, 1.5); the circle loop first or

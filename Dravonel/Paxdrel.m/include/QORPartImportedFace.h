@@ -187,11 +187,11 @@ private:
   /// The gap from curve a (index ia, from 1) to curve b (index ib) and its kind.
   double IsContinu3D(QORCurve* a, QORCurve* b, QORRawCollint* orientations, double fileTolerance,
                      double standardTolerance, int& kind, int ia, int ib, int mode);
-  double IsContinu2D(QORPCurve* a, QORPCurve* b, QORRawCollint* orientations,
-                     double fileTolerance, double standardTolerance, int& kind, int ia, int ib);
+  double IsContinu2D(QORPCurve* a, QORPCurve* b, QORRawCollint* orientations, double fileTolerance,
+                     double standardTolerance, int& kind, int ia, int ib);
   /// 0 normal, 1 thin, 2 wrong orientation, 3 pointed; area receives the sampled (u, v) area.
-  int CheckThin2DLoop(QORListPtrQORPCurve* pcurves, QORRawCollint* orientations,
-                      int faceReversed, double& area);
+  int CheckThin2DLoop(QORListPtrQORPCurve* pcurves, QORRawCollint* orientations, int faceReversed,
+                      double& area);
 
   /// The container resolution (-1.0 without document engine or container).
   double GetResolution() const;

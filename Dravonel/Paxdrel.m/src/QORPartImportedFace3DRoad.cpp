@@ -5,11 +5,11 @@
 #include "QORPartImportedFace.h"
 
 #include "QORDXImportEdgeTracker.h"
-#include "QORDXStats.h"
 #include "QORDXM2Edge.h"
 #include "QORDXM2Loop.h"
 #include "QORDXM2PCurve.h"
 #include "QORDXM2Surface.h"
+#include "QORDXStats.h"
 #include "QORError.h"
 #include "QORExchangeErr.h"
 #include "QORExchangeResultTable.h"
@@ -52,9 +52,7 @@ constexpr int kCausePCurvesApart = 21;
 constexpr double kTinyEdgeLength = 0.0011;
 constexpr double kCoincidentVertices = 1e-12;
 
-bool Reached(const QORExchangeErr* sink, int level) {
-  return sink && sink->GetCurLevel() >= level;
-}
+bool Reached(const QORExchangeErr* sink, int level) { return sink && sink->GetCurLevel() >= level; }
 
 void SendText(QORExchangeErr* sink, const std::string& text) {
   if (Reached(sink, QORPartMessageLevel::kTexts))
@@ -213,8 +211,7 @@ int QORPartImportedFace::CreateEdgesM2Y7NewProj(QORIExchangeLoop_var& loop,
       QORPartFaceSpy::SetEdgeOrientationInLoop(orientation);
       const int pcurveOrientation = edge->IsParamReversed() != 0 ? -1 : 1;
       if (pcurveOrientation == -1 && Reached(_ExchangeErr, QORPartMessageLevel::kErrors))
-        SendText(_ExchangeErr,
-                 "[7923]  -- The PCurve parameters are reversed for this Edge -- ");
+        SendText(_ExchangeErr, "[7923]  -- The PCurve parameters are reversed for this Edge -- ");
       QORPartFaceSpy::SetEdgeOrientationOnCurve(static_cast<short>(pcurveOrientation));
       const int chainOrientation = orientation * pcurveOrientation;
 
@@ -254,8 +251,7 @@ int QORPartImportedFace::CreateEdgesM2Y7NewProj(QORIExchangeLoop_var& loop,
       IID curveType{};
       const HRESULT typeAnswer = curve->GetCurveType(&curveType);
       if (Reached(_ExchangeErr, QORPartMessageLevel::kErrors))
-        Send(_ExchangeErr, curveProperty.Ptr(), "QORPartImportedEdgeUse.Info.Processing3DCurve",
-             2);
+        Send(_ExchangeErr, curveProperty.Ptr(), "QORPartImportedEdgeUse.Info.Processing3DCurve", 2);
       QORIExchangeElement_var curveElement;
       if (typeAnswer == S_OK)
         curveElement = _PartInterface->CreateOutputElement(curveType);
@@ -349,10 +345,10 @@ int QORPartImportedFace::CreateEdgesM2Y7NewProj(QORIExchangeLoop_var& loop,
       double distance = 0.0;
       int curveIndex = 0;
       int surfaceIndex = 0;
-      int laid = tools ? tools->Posage(&surfaces, curves, lists, nbU, nbV, &nbPCurves,
-                                       &notOnSurface, _PartInterface, &distance, &curveIndex,
-                                       &surfaceIndex)
-                       : 0;
+      int laid = tools
+                     ? tools->Posage(&surfaces, curves, lists, nbU, nbV, &nbPCurves, &notOnSurface,
+                                     _PartInterface, &distance, &curveIndex, &surfaceIndex)
+                     : 0;
       if (ProjectionTesting() && tools) {
         double testDistance = 0.0;
         tools->Projection(&surfaces, curves, lists, nbU, nbV, &nbPCurves, 10.0, &testDistance,
@@ -382,9 +378,9 @@ int QORPartImportedFace::CreateEdgesM2Y7NewProj(QORIExchangeLoop_var& loop,
         int projected = 0;
         double projectionDistance = 0.0;
         if (!ProjectionAfterLayDownDisabled() && tools)
-          projected = tools->Projection(&surfaces, curves, lists, nbU, nbV, &nbPCurves,
-                                        projectionTolerance, &projectionDistance, _PartInterface,
-                                        &curveIndex, &surfaceIndex);
+          projected =
+              tools->Projection(&surfaces, curves, lists, nbU, nbV, &nbPCurves, projectionTolerance,
+                                &projectionDistance, _PartInterface, &curveIndex, &surfaceIndex);
         if (projected == -1) {
           QORPartFaceSpy::NextEdge();
           freeEdge();
@@ -544,7 +540,8 @@ int QORPartImportedFace::CreateEdgeM2Y7(QORGeoFactory_var& container,
     PartTracePut(4, "Creation de la QORDXM2PCurve\n");
     SpyStorePcurveData(list, method);
     if (singleEdge && list->Size() == 1 && Reached(_ExchangeErr, QORPartMessageLevel::kErrors))
-      SendText(_ExchangeErr, "[7953] !! Loop with only one PCurve (ImportedFace) !!! To Split !!! ");
+      SendText(_ExchangeErr,
+               "[7953] !! Loop with only one PCurve (ImportedFace) !!! To Split !!! ");
     m2PCurve = new QORDXM2PCurve(list, engine, 0, 0);
     for (int p = 1; p <= list->Size(); ++p)
       _IntermediatePCurves.Append((*list)[p]);

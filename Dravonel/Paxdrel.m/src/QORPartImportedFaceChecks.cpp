@@ -245,18 +245,17 @@ int QORPartImportedFace::CheckHolesRun(int detailed, QORIExchangeLoop_var& loop,
     PartTracePrint(4, "\n <<<<<< Le plus grand trou 2D = %f >>>>>> \n \n", gap);
   }
   _LoopCheckStatuses.Append(thinTested && thin == kThinWrongOrientation && _SeamCrossed == 0 ? 1
-                                                                                            : 0);
+                                                                                             : 0);
   return accepted;
 }
 
 double QORPartImportedFace::IsContinu3D(QORCurve* a, QORCurve* b, QORRawCollint* orientations,
-                                        double fileTolerance, double standardTolerance,
-                                        int& kind, int ia, int ib, int mode) {
+                                        double fileTolerance, double standardTolerance, int& kind,
+                                        int ia, int ib, int mode) {
   if (!a || !b)
     return 0.0;
   const QORMathPoint exit = Entry(orientations, ia) == 1 ? a->GetEndPoint() : a->GetStartPoint();
-  const QORMathPoint entry =
-      Entry(orientations, ib) == 1 ? b->GetStartPoint() : b->GetEndPoint();
+  const QORMathPoint entry = Entry(orientations, ib) == 1 ? b->GetStartPoint() : b->GetEndPoint();
   const double d = Distance(exit, entry);
   double gap = 0.0;
   if (mode == 0) {
@@ -277,14 +276,14 @@ double QORPartImportedFace::IsContinu3D(QORCurve* a, QORCurve* b, QORRawCollint*
     }
   }
   if (gap != 0.0)
-    PartTracePrint(6, "<E> il y a un trou de %f entre la Courbe N%d et Courbe N%d en 3D\n", gap,
-                   ia, ib);
+    PartTracePrint(6, "<E> il y a un trou de %f entre la Courbe N%d et Courbe N%d en 3D\n", gap, ia,
+                   ib);
   return gap;
 }
 
 double QORPartImportedFace::IsContinu2D(QORPCurve* a, QORPCurve* b, QORRawCollint* orientations,
-                                        double fileTolerance, double standardTolerance,
-                                        int& kind, int ia, int ib) {
+                                        double fileTolerance, double standardTolerance, int& kind,
+                                        int ia, int ib) {
   if (!a || !b)
     return 0.0;
   const QORSurParam exit =
@@ -303,8 +302,8 @@ double QORPartImportedFace::IsContinu2D(QORPCurve* a, QORPCurve* b, QORRawCollin
     gap = d;
   }
   if (gap != 0.0)
-    PartTracePrint(6, "<E> il y a un trou de %f entre la Courbe N%d et Courbe N%d en 2D\n", gap,
-                   ia, ib);
+    PartTracePrint(6, "<E> il y a un trou de %f entre la Courbe N%d et Courbe N%d en 2D\n", gap, ia,
+                   ib);
   return gap;
 }
 
@@ -387,9 +386,8 @@ double QORPartImportedFace::TestTrouPCrv2DLoop(QORListPtrQORPCurve* pcurves,
   return largest;
 }
 
-int QORPartImportedFace::CheckThin2DLoop(QORListPtrQORPCurve* pcurves,
-                                         QORRawCollint* orientations, int faceReversed,
-                                         double& area) {
+int QORPartImportedFace::CheckThin2DLoop(QORListPtrQORPCurve* pcurves, QORRawCollint* orientations,
+                                         int faceReversed, double& area) {
   if (!pcurves)
     return kThinNormal;
   const int n = pcurves->Size();
@@ -416,8 +414,8 @@ int QORPartImportedFace::CheckThin2DLoop(QORListPtrQORPCurve* pcurves,
     const int m = (t1 - t0 < 10.0 * r) ? kFewSamples : kSamples;
     const bool along = Entry(orientations, p) == 1;
     for (int j = 0; j < m; ++j) {
-      const double fraction = along ? static_cast<double>(j + 1) / (m + 1)
-                                    : static_cast<double>(m - j) / (m + 1);
+      const double fraction =
+          along ? static_cast<double>(j + 1) / (m + 1) : static_cast<double>(m - j) / (m + 1);
       const QORSurParam uv = pcurve->EvalSurParam(t0 + fraction * (t1 - t0));
       u.push_back(uv.GetParamU());
       v.push_back(uv.GetParamV());

@@ -3,6 +3,7 @@
 #include "QORPartImportedFace.h"
 
 #include "QORDXImportGeomOptions.h"
+#include "QORDXM2Engine.h"
 #include "QORDXM2Face.h"
 #include "QORDXM2Loop.h"
 #include "QORDXM2Surface.h"
@@ -21,7 +22,6 @@
 #include "QORIExchangeProperty.h"
 #include "QORIExchangeSurface.h"
 #include "QORIExchangeVertex.h"
-#include "QORDXM2Engine.h"
 #include "QORPartCurveTools.h"
 #include "QORPartFaceSpy.h"
 #include "QORPartImportedLoop.h"
@@ -52,9 +52,7 @@ constexpr const char* kKeyCreateLoop = "QORPartImportedFace.Error.CreateLoop";
 constexpr const char* kKeyQORCatch = "QORPartImported.Error.QORCatch";
 constexpr const char* kTextNoSurface = "<E> MyFace->GetSurface() renvoie NULL_var\n";
 
-bool Reached(const QORExchangeErr* sink, int level) {
-  return sink && sink->GetCurLevel() >= level;
-}
+bool Reached(const QORExchangeErr* sink, int level) { return sink && sink->GetCurLevel() >= level; }
 
 void SendText(QORExchangeErr* sink, const std::string& text) {
   if (Reached(sink, QORPartMessageLevel::kTexts))
@@ -300,8 +298,8 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
     PartTracePut(2, "Transfert des frontieres\n");
     std::unique_ptr<QORListValQORIExchangeLoop_var> loops(face->EnumLoops());
     if (!loops) {
-      FailCreation(kCauseNoLoops, "<E> Echec dans la recuperation de la frontiere\n",
-                   kKeyFaceLoop, property);
+      FailCreation(kCauseNoLoops, "<E> Echec dans la recuperation de la frontiere\n", kKeyFaceLoop,
+                   property);
       return nullptr;
     }
     const int n = loops->Size();
@@ -363,8 +361,8 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
           }
         }
         if (result == kLoopFailed || (!m2Loop && result != kLoopTiny) || (forceKO && i == n)) {
-          FailCreation(kCauseLoopFailed, "<E> Echec dans CreateEdgesM2Y7NewProj\n",
-                       kKeyCreateLoop, loopProperty);
+          FailCreation(kCauseLoopFailed, "<E> Echec dans CreateEdgesM2Y7NewProj\n", kKeyCreateLoop,
+                       loopProperty);
           return nullptr;
         }
         short outer = 0;
@@ -389,8 +387,7 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
       if (v == 0) {
         proposed = 1;
       } else {
-        QORIExchangeProperty_var about(
-            (v >= 1 && v <= n) ? (*loops)[v] : (*loops)[1]);
+        QORIExchangeProperty_var about((v >= 1 && v <= n) ? (*loops)[v] : (*loops)[1]);
         Send(_ExchangeErr, about.Ptr(), "QORPartImportedFace.Warning.InvalidLoopSurface", 0, v);
         if (v == 1) {
           Send(_ExchangeErr, about.Ptr(), "QORPartImportedFace.Error.LoopOutOfSurface", 0);
@@ -415,8 +412,8 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
         if (proposed >= 1 && proposed <= n && made[static_cast<std::size_t>(proposed - 1)] &&
             canModify > 0)
           named = proposed;
-        QORDXM2Loop* first = named >= 1 && named <= n ? made[static_cast<std::size_t>(named - 1)]
-                                                      : nullptr;
+        QORDXM2Loop* first =
+            named >= 1 && named <= n ? made[static_cast<std::size_t>(named - 1)] : nullptr;
         if (!first)
           first = m2Loops.front();
         std::vector<QORDXM2Loop*> order{first};
@@ -444,6 +441,8 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
     }
 
     // --- End of a creation that did not fail --------------------------------------------------
+    // At dump level 5 the face's geometry is also copied into a VRAX file of its own
+    // (CreateFileVRAX), which comes with the face's recovery.
     if (DumpOn() && _FaceSpy) {
       QORPartFaceSpy::SetCurrent(_FaceSpy);
       QORPartFaceSpy::Dump(_FaceSpy, 0);

@@ -54,20 +54,17 @@ public:
   /// 0 (its curve reporting only its end points, both that vertex's point, as translators report
   /// closed circles), or, for endAngle - startAngle in (0, 2 pi), the arc [startAngle, endAngle]
   /// between two new vertices.
-  static QOR_var<QORExchangeModelEdge> MakeCircleEdge(QORExchangeModel& model,
-                                                      const QORMathPoint& centre,
-                                                      const QORMathVector& normal,
-                                                      const QORMathVector& reference,
-                                                      double radius, double startAngle = 0.0,
-                                                      double endAngle = QOR2PI);
+  static QOR_var<QORExchangeModelEdge>
+  MakeCircleEdge(QORExchangeModel& model, const QORMathPoint& centre, const QORMathVector& normal,
+                 const QORMathVector& reference, double radius, double startAngle = 0.0,
+                 double endAngle = QOR2PI);
   /// A face on plane with an outer loop (first, marked outer) and inner loops, each given as its
   /// edges with their senses as for MakePlanarFace (line or circle edges, see MakePlanarEdgeUse).
   /// The outer loop runs counter-clockwise about the plane's normal, the inner ones clockwise.
-  static QOR_var<QORExchangeModelFace>
-  MakePlanarFaceWithHoles(QORExchangeModel& model, QORExchangeModelPlane* plane,
-                          const std::vector<std::pair<QORExchangeModelEdge*, bool>>& outer,
-                          const std::vector<std::vector<std::pair<QORExchangeModelEdge*, bool>>>&
-                              holes);
+  static QOR_var<QORExchangeModelFace> MakePlanarFaceWithHoles(
+      QORExchangeModel& model, QORExchangeModelPlane* plane,
+      const std::vector<std::pair<QORExchangeModelEdge*, bool>>& outer,
+      const std::vector<std::vector<std::pair<QORExchangeModelEdge*, bool>>>& holes);
   /// The rectangle [0, width] x [0, height] of the plane through origin with the given normal and
   /// x direction (made normal to it): four line edges, four vertices, one outer loop.
   static QOR_var<QORExchangeModelFace> MakeRectangularFace(QORExchangeModel& model,
