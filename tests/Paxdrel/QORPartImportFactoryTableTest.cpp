@@ -85,7 +85,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedDitto",
     "QORPartImportedGroup",
     "QORPartImportedBSplineCurve",
-    "QORPartImportedBSplineSurface",
     "QORPartImportedCompositeCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",

@@ -5,6 +5,7 @@
 #include "QORDomain.h"
 #include "QORDynMassProperties3D.h"
 #include "QORExchangeModel.h"
+#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeModelPlane.h"
@@ -12,6 +13,7 @@
 #include "QORHRXChecker.h"
 #include "QORIExchangeInputDocument.h"
 #include "QORSoftwareConfiguration.h"
+#include "QORSurfaceImportTestSupport.h"
 #include "QORTopData.h"
 #include "QORVRAXTestSupport.h"
 
@@ -90,6 +92,49 @@ TEST_F(QORVRAXFreeSurfacesTest, FreeCylinderAndPlane_BecomeValidSkinsOfTheirArea
   EXPECT_EQ(skins[0].second, 2);
   EXPECT_NEAR(skins[1].first, 6.0, 6.0 * 1e-6);
   EXPECT_EQ(skins[1].second, 1);
+}
+
+// Free B-spline surfaces: the planar patch S3 (2 x 3) and the rational half cylinder S4 (radius
+// 2, height 3, cut at its C0 knot into two patches) become valid skins of areas 6 and 6 pi.
+TEST_F(QORVRAXFreeSurfacesTest, FreeBSplineSurfaces_BecomeValidSkinsOfTheirAreas) {
+  const std::string base = _folder.File("bsplines");
+  {
+    QORExchangeModel model;
+    auto planar = paxdrel_import_test::MakeExchangeBSpline(model, QORFreeFormReferences::S3());
+    auto halfCylinder =
+        paxdrel_import_test::MakeExchangeBSpline(model, QORFreeFormReferences::S4());
+    auto input = QOR_var<QORExchangeModelInputDocument>::Adopt(new QORExchangeModelInputDocument);
+    input->SetFileName((base + ".igs").c_str());
+    ASSERT_TRUE(input->AddGeometricalElement(planar.Ptr()));
+    ASSERT_TRUE(input->AddGeometricalElement(halfCylinder.Ptr()));
+
+    QORVRAXHandle output = QORMakeVRAXDocument();
+    ASSERT_NE(output.Impl(), nullptr);
+    QORIExchangeInputDocument_var document(input.Ptr());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(output->Import(document.Ptr()), S_OK);
+    EXPECT_EQ(_sink.Sink().CountKey("QORPartImportedElement.Error.Create"), 0);
+    EXPECT_EQ(output->Close(), S_OK);
+  }
+  const std::string file = base + ".VRAX";
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  QORVRAXHandle reader = QORMakeVRAXDocument();
+  ASSERT_EQ(QORIExchangeInputDocument_var(reader.Impl())->LoadInputFile(file.c_str()), S_OK);
+  QORGeoFactory_var container = reader->GetGeometricContainer();
+  ASSERT_TRUE(container);
+  std::vector<double> areas;
+  for (QORIHRXObject* root = container->Next(nullptr); root; root = container->Next(root))
+    if (auto* body = dynamic_cast<QORBody*>(root)) {
+      QORListPtrQORCell faces;
+      EXPECT_GE(body->GetCells(2, faces), 1);
+      EXPECT_EQ(QORHRXChecker::Check(body), 0) << "a valid body";
+      areas.push_back(AreaOf(body));
+    }
+  ASSERT_EQ(areas.size(), 2u);
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], 6.0, 6.0 * 1e-6);
+  EXPECT_NEAR(areas[1], 6 * M_PI, 6 * M_PI * 1e-6);
 }
 
 } // namespace

@@ -365,7 +365,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 const std::set<std::string> kPendingImporters = {
     "QORPartImportedBSplineCurve",
     "QORPartImportedBSplinePCurve",
-    "QORPartImportedBSplineSurface",
     "QORPartImportedBlendSurface",
     "QORPartImportedCloud",
     "QORPartImportedCompositeCurve",

@@ -1,12 +1,17 @@
 // Checks of the surface importer tests: the mapping of exchange (u, v) onto the grid of patches.
 #pragma once
 
+#include "QORExchangeModel.h"
+#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelSurface.h"
+#include "QORFreeFormReferences.h"
 #include "QORMathPoint.h"
 #include "QORPartImportedSurface.h"
 #include "QORSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace paxdrel_import_test {
 
@@ -57,6 +62,24 @@ inline void ExpectMappingInvariant(QORPartImportedSurface& importer,
       const QORMathPoint got = patch->EvalPoint(patch->CreateParam(mapped[0], mapped[1]));
       EXPECT_LE(got.DistanceTo(expected), tolerance) << "u " << u << " v " << v;
     }
+}
+
+/// The exchange B-spline surface of a reference net of model (its poles re-read with the U index
+/// fastest, as the exchange gives them).
+inline QOR_var<QORExchangeModelBSplineSurface>
+MakeExchangeBSpline(QORExchangeModel& model, const QORFreeFormReferences::Net& net) {
+  QOR_var<QORExchangeModelBSplineSurface> surface = model.Make<QORExchangeModelBSplineSurface>();
+  std::vector<QORMathPoint> poles;
+  std::vector<double> weights;
+  for (int j = 0; j < net.nbV; ++j)
+    for (int i = 0; i < net.nbU; ++i) {
+      poles.push_back(net.Pole(i, j));
+      if (!net.weights.empty())
+        weights.push_back(net.weights[static_cast<size_t>(i) * net.nbV + j]);
+    }
+  EXPECT_TRUE(surface->SetBSpline(net.degreeU, net.degreeV, net.nbU, net.nbV, poles, net.knotsU,
+                                  net.knotsV, weights));
+  return surface;
 }
 
 } // namespace paxdrel_import_test

@@ -36,10 +36,11 @@ public:
 /// QORPartImportFactoryTable::Fill under the name the document engine calls it by.
 PAXDREL_EXPORT void FillPartImportMapping(QORExchangeMapping* mapping);
 
-/// Factories of the plane and cylinder rows: a new importer of their class seen as
-/// QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
+/// Factories of the plane, cylinder and B-spline surface rows: a new importer of their class seen
+/// as QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPlaneInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCylinderInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineSurfaceInstance();
 
 /// Factory of the coordinate-system row: a new QORPartImportedCoordinateSystem seen as
 /// QORIExchangeElement, the handle holding the only reference; null when the importer cannot be

@@ -4,6 +4,7 @@
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeMapping.h"
 #include "QORIExchangeElement.h"
+#include "QORPartImportedBSplineSurface.h"
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCylinder.h"
@@ -30,8 +31,8 @@ QORIExchangeElement_var MakeImporter() {
 // A row whose importer class is not in the module yet has no factory.
 const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", nullptr},
-    {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface",
-     "QORPartImportedTrimmedSurface", nullptr},
+    {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface", "QORPartImportedTrimmedSurface",
+     nullptr},
     {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", nullptr},
     {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse", nullptr},
     {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
@@ -40,12 +41,12 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup", nullptr},
     {&IID_QORIExchangeBSplineCurve, "QORIExchangeBSplineCurve", "QORPartImportedBSplineCurve",
      nullptr},
-    {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface",
-     "QORPartImportedBSplineSurface", nullptr},
+    {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface", "QORPartImportedBSplineSurface",
+     &CreateImportedBSplineSurfaceInstance},
     {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle",
      &CreateImportedCircleInstance},
-    {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve",
-     "QORPartImportedCompositeCurve", nullptr},
+    {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve", "QORPartImportedCompositeCurve",
+     nullptr},
     {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
     {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
     {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", &CreateImportedLineInstance},
@@ -84,7 +85,13 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
 
 } // namespace
 
-QORIExchangeElement_var CreateImportedPlaneInstance() { return MakeImporter<QORPartImportedPlane>(); }
+QORIExchangeElement_var CreateImportedPlaneInstance() {
+  return MakeImporter<QORPartImportedPlane>();
+}
+
+QORIExchangeElement_var CreateImportedBSplineSurfaceInstance() {
+  return MakeImporter<QORPartImportedBSplineSurface>();
+}
 
 QORIExchangeElement_var CreateImportedCylinderInstance() {
   return MakeImporter<QORPartImportedCylinder>();
@@ -110,8 +117,8 @@ HRESULT QORPartImportFactoryTable::Fill(QORExchangeMapping* mapping) {
   if (!mapping)
     return E_INVALIDARG;
   for (const QORPartImportFactoryRow& row : kRows) {
-    auto* constructor = new (std::nothrow) QORExchangeInstanceConstructor(*row.interfaceId,
-                                                                          row.factory);
+    auto* constructor =
+        new (std::nothrow) QORExchangeInstanceConstructor(*row.interfaceId, row.factory);
     if (!constructor)
       return E_OUTOFMEMORY;
     mapping->Add(constructor);
@@ -119,4 +126,6 @@ HRESULT QORPartImportFactoryTable::Fill(QORExchangeMapping* mapping) {
   return S_OK;
 }
 
-void FillPartImportMapping(QORExchangeMapping* mapping) { QORPartImportFactoryTable::Fill(mapping); }
+void FillPartImportMapping(QORExchangeMapping* mapping) {
+  QORPartImportFactoryTable::Fill(mapping);
+}
