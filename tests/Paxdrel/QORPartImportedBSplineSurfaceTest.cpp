@@ -52,11 +52,29 @@ public:
       *flag = 0;
     return S_OK;
   }
-  HRESULT GetBSplineData(int, int, int, int, double*, double*, double*, double*,
-                         QORBaseUnknown_var) {
+  // With deliver set, a 4 x 4 bicubic net on [0, 1]^2 spoilt as asked; E_FAIL otherwise.
+  HRESULT GetBSplineData(int poleTotal, int knotCountU, int knotCountV, int, double* poles,
+                         double* knotsU, double* knotsV, double* weights, QORBaseUnknown_var) {
     ++dataReads;
-    return E_FAIL;
+    if (!deliver || poleTotal < 16 || knotCountU < 8 || knotCountV < 8)
+      return E_FAIL;
+    for (int k = 0; k < 16; ++k) {
+      poles[3 * k] = k % 4;
+      poles[3 * k + 1] = k / 4;
+      poles[3 * k + 2] = 0.1 * (k % 3);
+      weights[k] = 1.0;
+    }
+    if (nanPole)
+      poles[7] = std::nan("");
+    for (int k = 0; k < 8; ++k) {
+      knotsU[k] = decreasingKnots ? (k < 4 ? 1.0 : 0.0) : (k < 4 ? 0.0 : 1.0);
+      knotsV[k] = k < 4 ? 0.0 : 1.0;
+    }
+    return S_OK;
   }
+  bool deliver = false;
+  bool nanPole = false;
+  bool decreasingKnots = false;
   int degrees[2] = {3, 3};
   int poles[2] = {0, 0};
   int knots[2] = {0, 0};
@@ -503,6 +521,27 @@ TEST_F(BSplineSurfaceImporterTest, FittingFirst_RefitsAC1SurfaceOrKeepsItWhenThe
     EXPECT_EQ(grid.nbU, 2);
     EXPECT_EQ(grid.nbV, 1);
     ExpectMappingInvariant(*importer, *input, 0, 0, 2, 1, kR, 9);
+  }
+}
+
+// Data a translator spoilt (a NaN pole, decreasing knots) make no NURBS: the conversion ends
+// with an empty grid, no crash and no M2 object.
+TEST_F(BSplineSurfaceImporterTest, SpoiltData_EndTheConversionWithAnEmptyGrid) {
+  RegisterFaultySurface();
+  for (bool nan : {true, false}) {
+    SCOPED_TRACE(nan ? "NaN pole" : "decreasing knots");
+    QOR_var<QORFaultyBSplineSurface> faulty = _model.Make<QORFaultyBSplineSurface>();
+    for (int k = 0; k < 2; ++k) {
+      faulty->poles[k] = 4;
+      faulty->knots[k] = 8;
+    }
+    faulty->deliver = true;
+    faulty->nanPole = nan;
+    faulty->decreasingKnots = !nan;
+    QOR_var<QORPartImportedBSplineSurface> importer = Convert(faulty.Ptr());
+    EXPECT_EQ(faulty->dataReads, 1);
+    EXPECT_EQ(_made, nullptr);
+    EXPECT_EQ(importer->GetNbOfWorkingSurfaces(), 0);
   }
 }
 
