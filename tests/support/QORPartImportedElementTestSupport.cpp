@@ -22,6 +22,7 @@
 #include "QORMathPlane.h"
 #include "QORPLine.h"
 #include "QORPartError_UnusedEntity.h"
+#include "QORPartImportFactoryTable.h"
 #include "QORPlane.h"
 #include "QORResourceError.h"
 #include "QORSurLimits.h"
@@ -119,6 +120,16 @@ void RaisePlatformError() {
 
 QORImportTestDocument::QORImportTestDocument() {
   _container = QORGeoFactory_var::Adopt(HRXCreateRootContainer(nullptr, "QORGeoFactory", 0.001));
+}
+
+QORIExchangeElement_var QORImportTestDocument::CreateOutputElement(const _GUID& interfaceId) {
+  if (!answerFromFactoryTable)
+    return QORPartInterface::CreateOutputElement(interfaceId);
+  const QORPartImportFactoryRow* rows = QORPartImportFactoryTable::Rows();
+  for (int i = 0; i < QORPartImportFactoryTable::kRowCount; ++i)
+    if (*rows[i].interfaceId == interfaceId)
+      return rows[i].factory ? rows[i].factory() : QORIExchangeElement_var();
+  return QORIExchangeElement_var();
 }
 
 void QORImportTestDocument::CreateDatumFeature(QORBaseUnknown_var& body, QORBaseUnknown_var& input,

@@ -62,6 +62,10 @@ public:
                              QORRawCollint* blue, QORRawCollint* alpha, QORBaseUnknown* importer,
                              int datumType, QORBaseUnknown_var extra, int count,
                              QORListValQORBaseUnknown_var* elements) override;
+  /// With answerFromFactoryTable, a new importer from the import factory table's row of
+  /// interfaceId (as the VRAX document's dispatcher answers); otherwise the base's null handle.
+  QORIExchangeElement_var CreateOutputElement(const _GUID& interfaceId) override;
+  using QORPartInterface::CreateOutputElement;
   /// The last operation of the exchange document interface.
   HRESULT InterfaceReserved18(void*) { return E_NOTIMPL; }
 
@@ -70,6 +74,7 @@ public:
 
   std::vector<DatumCall> calls;
   int datumAnswer = 1;
+  bool answerFromFactoryTable = false;
 };
 
 /// The exchange document handle of a new test document, and the document behind it.

@@ -88,8 +88,7 @@ public:
   /// container owns it. Null for a null p-curve, engine or container, or when no importer or XGM
   /// element answers. sink (may be null) receives text [7918] from level 2.
   static QORCurve* ConvertExchPCurveToCurve(QORIExchangePCurve_var pcurve,
-                                            QORPartInterface* documentEngine,
-                                            QORExchangeErr* sink);
+                                            QORPartInterface* documentEngine, QORExchangeErr* sink);
 
 private:
   /// The domain check of CreateListOfPCurves on list with sink: 1 for a null list.

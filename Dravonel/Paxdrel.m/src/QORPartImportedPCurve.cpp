@@ -261,9 +261,9 @@ int QORPartImportedPCurve::RetrieveGeometry(QORPartInterface* documentEngine,
     }
     RemoveList(list);
     if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
-      SendText(_ExchangeErr, "[7223] QORPartImportedPCurve::RetrieveGeometry :" +
-                                 std::to_string(count) +
-                                 " output 2D PCurves created from input 2D PCurve " + id + ".");
+      SendText(_ExchangeErr,
+               "[7223] QORPartImportedPCurve::RetrieveGeometry :" + std::to_string(count) +
+                   " output 2D PCurves created from input 2D PCurve " + id + ".");
     return 0;
   }
   RemoveList(list);
