@@ -381,8 +381,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedJoinedShell",
     "QORPartImportedOffsetCurve",
     "QORPartImportedOffsetSurface",
-    "QORPartImportedPLine",
-    "QORPartImportedPPolyLine",
     "QORPartImportedParabola",
     "QORPartImportedPoint",
     "QORPartImportedRuledSurface",

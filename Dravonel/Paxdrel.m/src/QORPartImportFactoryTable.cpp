@@ -9,6 +9,8 @@
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCylinder.h"
 #include "QORPartImportedLine.h"
+#include "QORPartImportedPLine.h"
+#include "QORPartImportedPPolyLine.h"
 #include "QORPartImportedPlane.h"
 #include "QORPartImportedPolyLine.h"
 
@@ -62,7 +64,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint", nullptr},
     {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine",
      &CreateImportedPolyLineInstance},
-    {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine", nullptr},
+    {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine",
+     &CreateImportedPPolyLineInstance},
     {&IID_QORIExchangeRuledSurface, "QORIExchangeRuledSurface", "QORPartImportedRuledSurface",
      nullptr},
     {&IID_QORIExchangeOffsetSurface, "QORIExchangeOffsetSurface", "QORPartImportedOffsetSurface",
@@ -73,7 +76,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      "QORPartImportedSurfaceOfRevolution", nullptr},
     {&IID_QORIExchangeTabulatedCylinder, "QORIExchangeTabulatedCylinder",
      "QORPartImportedTabulatedCylinder", nullptr},
-    {&IID_QORIExchangePLine, "QORIExchangePLine", "QORPartImportedPLine", nullptr},
+    {&IID_QORIExchangePLine, "QORIExchangePLine", "QORPartImportedPLine",
+     &CreateImportedPLineInstance},
     {&IID_QORIExchangeBSplinePCurve, "QORIExchangeBSplinePCurve", "QORPartImportedBSplinePCurve",
      nullptr},
     {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud", nullptr},
@@ -109,6 +113,14 @@ QORIExchangeElement_var CreateImportedLineInstance() { return MakeImporter<QORPa
 
 QORIExchangeElement_var CreateImportedPolyLineInstance() {
   return MakeImporter<QORPartImportedPolyLine>();
+}
+
+QORIExchangeElement_var CreateImportedPLineInstance() {
+  return MakeImporter<QORPartImportedPLine>();
+}
+
+QORIExchangeElement_var CreateImportedPPolyLineInstance() {
+  return MakeImporter<QORPartImportedPPolyLine>();
 }
 
 const QORPartImportFactoryRow* QORPartImportFactoryTable::Rows() { return kRows; }
