@@ -99,7 +99,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedOffsetCurve",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
-    "QORPartImportedBSplinePCurve",
     "QORPartImportedCloud",
     "QORPartImportedJoinedShell",
 };

@@ -364,7 +364,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 // change that gives its rows a factory.
 const std::set<std::string> kPendingImporters = {
     "QORPartImportedBSplineCurve",
-    "QORPartImportedBSplinePCurve",
     "QORPartImportedBlendSurface",
     "QORPartImportedCloud",
     "QORPartImportedCompositeCurve",

@@ -54,5 +54,6 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();
 /// Factories of the p-curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplinePCurveInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPPolyLineInstance();

@@ -4,6 +4,7 @@
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeMapping.h"
 #include "QORIExchangeElement.h"
+#include "QORPartImportedBSplinePCurve.h"
 #include "QORPartImportedBSplineSurface.h"
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedCoordinateSystem.h"
@@ -79,7 +80,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangePLine, "QORIExchangePLine", "QORPartImportedPLine",
      &CreateImportedPLineInstance},
     {&IID_QORIExchangeBSplinePCurve, "QORIExchangeBSplinePCurve", "QORPartImportedBSplinePCurve",
-     nullptr},
+     &CreateImportedBSplinePCurveInstance},
     {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud", nullptr},
     {&IID_QORIExchangeJoinedShell, "QORIExchangeJoinedShell", "QORPartImportedJoinedShell",
      nullptr},
@@ -113,6 +114,10 @@ QORIExchangeElement_var CreateImportedLineInstance() { return MakeImporter<QORPa
 
 QORIExchangeElement_var CreateImportedPolyLineInstance() {
   return MakeImporter<QORPartImportedPolyLine>();
+}
+
+QORIExchangeElement_var CreateImportedBSplinePCurveInstance() {
+  return MakeImporter<QORPartImportedBSplinePCurve>();
 }
 
 QORIExchangeElement_var CreateImportedPLineInstance() {
