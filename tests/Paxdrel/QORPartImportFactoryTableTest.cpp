@@ -81,7 +81,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedFace",
     "QORPartImportedEdgeUse",
     "QORPartImportedVolume",
-    "QORPartImportedShell",
     "QORPartImportedDitto",
     "QORPartImportedGroup",
     "QORPartImportedBSplineCurve",

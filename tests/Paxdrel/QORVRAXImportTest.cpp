@@ -383,7 +383,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedParabola",
     "QORPartImportedPoint",
     "QORPartImportedRuledSurface",
-    "QORPartImportedShell",
     "QORPartImportedSphere",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",

@@ -47,6 +47,10 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineSurfaceInstance();
 /// allocated or does not answer QORIExchangeElement.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCoordinateSystemInstance();
 
+/// Factory of the shell row: a new QORPartImportedShell seen as QORIExchangeElement, the handle
+/// holding the only reference; null when it cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedShellInstance();
+
 /// Factories of the curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCircleInstance();

@@ -6,6 +6,7 @@
 #include "QORBaseUnknown.h"
 #include "QORBody.h"
 #include "QORCell.h"
+#include "QORDXEdgePropertyReceiver.h"
 #include "QORDXInvalidType.h"
 #include "QORExchangeForward.h"
 #include "QORExchangeInterfaceTypes.h"
@@ -39,7 +40,10 @@ using KOElemType = int;
 /// The virtual operations follow the base object's operations in the order below; derived
 /// documents outside the module rely on that order, so it never changes. The class has no
 /// meta-class of its own: its class queries answer as QORBaseUnknown.
-class PAXDREL_EXPORT QORPartInterface : public QORBaseUnknown {
+///
+/// It also receives, from the M2 engine's edge tracker, the input edges' properties with the
+/// modeler edges they became, and stores each under those edges' HRX identifiers.
+class PAXDREL_EXPORT QORPartInterface : public QORBaseUnknown, public QORDXEdgePropertyReceiver {
 public:
   QORPartInterface();
   ~QORPartInterface() override;
@@ -147,6 +151,12 @@ protected:
   virtual void ResetChecker(unsigned char flag);
 
 public:
+  /// The edge tracker's call-back: StoreProperty(each edge cell's HRX identifier, edgeProperty
+  /// as an exchange property); null cells are skipped, and an identifier already stored keeps
+  /// its first property.
+  void ReceiveEdgeProperty(QORBaseUnknown* edgeProperty,
+                           const QORListPtrQORCell& edgeCells) override;
+
   // --- Non-virtual services ---------------------------------------------------------------------
   /// A new handle on the container, or a null handle when none is set.
   QORGeoFactory_var GetGeometricContainer() const;

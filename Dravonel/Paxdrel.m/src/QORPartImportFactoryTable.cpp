@@ -14,6 +14,7 @@
 #include "QORPartImportedPPolyLine.h"
 #include "QORPartImportedPlane.h"
 #include "QORPartImportedPolyLine.h"
+#include "QORPartImportedShell.h"
 
 #include <new>
 
@@ -39,7 +40,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", nullptr},
     {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse", nullptr},
     {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
-    {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell", nullptr},
+    {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell",
+     &CreateImportedShellInstance},
     {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto", nullptr},
     {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup", nullptr},
     {&IID_QORIExchangeBSplineCurve, "QORIExchangeBSplineCurve", "QORPartImportedBSplineCurve",
@@ -104,6 +106,10 @@ QORIExchangeElement_var CreateImportedCylinderInstance() {
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
   return MakeImporter<QORPartImportedCoordinateSystem>();
+}
+
+QORIExchangeElement_var CreateImportedShellInstance() {
+  return MakeImporter<QORPartImportedShell>();
 }
 
 QORIExchangeElement_var CreateImportedCircleInstance() {

@@ -311,6 +311,16 @@ unsigned char QORPartInterface::CanCreateConstrGeomInBodyKO() { return 0; }
 
 // --- Property store ----------------------------------------------------------------------------
 
+void QORPartInterface::ReceiveEdgeProperty(QORBaseUnknown* edgeProperty,
+                                           const QORListPtrQORCell& edgeCells) {
+  QORIExchangeProperty_var property(edgeProperty);
+  for (int i = 1; i <= edgeCells.Size(); ++i)
+    if (QORCell* cell = edgeCells[i]) {
+      const unsigned int hrxId = cell->GetPersistentTag();
+      StoreProperty(hrxId, property);
+    }
+}
+
 void QORPartInterface::StoreProperty(const unsigned int& hrxId,
                                      const QORIExchangeProperty_var& property) {
   if (!_propertyStore) {

@@ -1,0 +1,573 @@
+// The shell importer: an exchange shell sewn into one body through the VRAX output document, its
+// reports, the identifiers it maps, the properties it stores, and the sense it gives each face.
+#include "QORPartImportedElementTestSupport.h"
+#include "QORVRAXTestSupport.h"
+
+#include "QORBodyCounts.h"
+#include "QORCloseOperator.h"
+#include "QORDXApplicativeDataMapping.h"
+#include "QORDXM2Engine.h"
+#include "QORDXStats.h"
+#include "QORDXM2Shell.h"
+#include "QORDomain.h"
+#include "QORExchangeModel.h"
+#include "QORExchangeModelBuilder.h"
+#include "QORExchangeModelEdge.h"
+#include "QORExchangeModelEdgeUse.h"
+#include "QORExchangeModelFace.h"
+#include "QORExchangeModelLoop.h"
+#include "QORExchangeModelShell.h"
+#include "QORIExchangeInputDocument.h"
+#include "QORIExchangeProperty.h"
+#include "QORIExchangeShell.h"
+#include "QORIHRXObject.h"
+#include "QORMMMEdge.h"
+#include "QORMMMFace.h"
+#include "QORMMMShell.h"
+#include "QORPartImportedFace.h"
+#include "QORPartImportedShell.h"
+#include "QORPartNames.h"
+#include "QORReport.h"
+#include "QORTopologyKernel.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace paxdrel_import_test;
+
+/// The tests' view of the shell importer's private operations.
+class QORPartImportedShellTestAccess {
+public:
+  static void SetFacesAdded(QORPartImportedShell& shell, int count) {
+    shell._NbFacesAdded = count;
+  }
+};
+
+namespace {
+
+/// A new shell importer as the framework holds it.
+QORPartImportedShell* NewShellImporter(QORIExchangeElement_var& handle) {
+  auto* shell = new QORPartImportedShell;
+  handle = QORIExchangeElement_var(static_cast<QORBaseUnknown*>(shell));
+  shell->Release();
+  return shell;
+}
+
+/// The report entries of one kind.
+std::vector<QORReportEntry> EntriesOf(const QORReport& report, QORReportEntryKind kind) {
+  std::vector<QORReportEntry> entries;
+  for (const QORReportEntry& entry : report.GetEntries())
+    if (entry.kind == kind)
+      entries.push_back(entry);
+  return entries;
+}
+
+/// (type text, status, count) of the type entries, in order.
+struct TypeEntry {
+  std::string type;
+  int status;
+  int count;
+  bool operator==(const TypeEntry& other) const {
+    return type == other.type && status == other.status && count == other.count;
+  }
+};
+void PrintTo(const TypeEntry& entry, std::ostream* out) {
+  *out << "(" << entry.type << ", " << entry.status << ", " << entry.count << ")";
+}
+std::vector<TypeEntry> TypeEntries(const QORReport& report) {
+  std::vector<TypeEntry> entries;
+  for (const QORReportEntry& entry : EntriesOf(report, QORReportEntryKind::TypeStatus))
+    entries.push_back({entry.text.ConvertToChar(), entry.status, entry.count});
+  return entries;
+}
+
+/// Whether a and b are handles of the same object (an object and its interface TIEs alike).
+bool SameObject(QORBaseUnknown* a, QORBaseUnknown* b) {
+  return a && b && a->GetImpl() == b->GetImpl();
+}
+
+/// The statuses reported for element, in order.
+std::vector<int> StatusesOf(const QORReport& report, QORBaseUnknown* element) {
+  std::vector<int> statuses;
+  for (const QORReportEntry& entry : EntriesOf(report, QORReportEntryKind::ElementStatus))
+    if (SameObject(entry.property.Ptr(), element))
+      statuses.push_back(entry.status);
+  return statuses;
+}
+
+int CountPrefix(const std::vector<std::string>& texts, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& text : texts)
+    count += text.rfind(prefix, 0) == 0;
+  return count;
+}
+
+/// Area and volume of a body's kernel shape.
+double AreaOf(const QORBody* body) {
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(QORKernelOf(body)->shape, props);
+  return props.Mass();
+}
+double VolumeOf(const QORBody* body) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(QORKernelOf(body)->shape, props);
+  return props.Mass();
+}
+
+/// The HRX identifiers of the cells of dimension of body.
+std::set<int> TagsOf(QORBody* body, int dimension) {
+  QORListPtrQORCell cells;
+  body->GetCells(dimension, cells);
+  std::set<int> tags;
+  for (int i = 1; i <= cells.Size(); ++i)
+    tags.insert(static_cast<int>(cells[i]->GetPersistentTag()));
+  return tags;
+}
+
+/// The HRX identifiers the applicative-data mapping holds for input identifier id.
+std::vector<int> MappedIds(int id) {
+  QORRawCollint* first = nullptr;
+  QORRawCollint* second = nullptr;
+  std::vector<int> ids;
+  if (QORDXApplicativeDataMapping::GetInstance()->LocateInputID(id, first, second) > 0 && first)
+    for (int i = 1; i <= first->Size(); ++i)
+      ids.push_back((*first)[i]);
+  delete first;
+  delete second;
+  return ids;
+}
+
+/// A statistics object installed for the life of a test.
+class ScopedStats {
+public:
+  ScopedStats() { QORDXStats::SetCurrent(&_stats); }
+  ~ScopedStats() { QORDXStats::SetCurrent(nullptr); }
+  ScopedStats(const ScopedStats&) = delete;
+  ScopedStats& operator=(const ScopedStats&) = delete;
+  /// Whether counter id received value.
+  bool Counted(int id, double value) const {
+    QORDXStatsCounter counter;
+    if (_stats.GetCounter(id, counter) != S_OK)
+      return false;
+    for (double received : counter.values)
+      if (received == value)
+        return true;
+    return false;
+  }
+
+private:
+  QORDXStats _stats;
+};
+
+/// The applicative-data mapping for the life of a test, its table not complete.
+class ScopedMapping {
+public:
+  ScopedMapping() { QORDXApplicativeDataMapping::CreateInstance()->SetCompleteTable(false); }
+  ~ScopedMapping() { QORDXApplicativeDataMapping::DeleteInstance(); }
+  ScopedMapping(const ScopedMapping&) = delete;
+  ScopedMapping& operator=(const ScopedMapping&) = delete;
+};
+
+/// A shell import through the VRAX output document, with the recording sink and report of
+/// ImportTest.
+class QORPartImportedShellTest : public ImportTest {
+protected:
+  /// A fresh VRAX output document writing into the test's folder under base.
+  QORVRAXHandle Output(const std::string& base) {
+    QORVRAXHandle document = QORMakeVRAXDocument();
+    EXPECT_EQ(document->Initialize(), S_OK);
+    EXPECT_EQ(document.document->InitializeAsOutput(QORUnicodeString(_folder.File(base))), S_OK);
+    return document;
+  }
+  /// The bodies listed by document, as datum features.
+  static std::vector<QORBody*> Bodies(QORVRAXHandle& document) {
+    std::vector<QORBody*> bodies;
+    if (QORListValQORBaseUnknown_var* elements = document->GetListOfElements())
+      for (int i = 1; i <= elements->Size(); ++i)
+        if (QORBody_var body{(*elements)[i]})
+          bodies.push_back(body.Ptr());
+    return bodies;
+  }
+  /// Closes document (writing base.VRAX) and reads the file back: the tags of the bodies read
+  /// must be those of written.
+  void ExpectReadBack(QORVRAXHandle& document, const std::string& base,
+                      const std::vector<QORBody*>& written) {
+    std::set<QORULONG32> tags;
+    for (QORBody* body : written)
+      tags.insert(body->GetPersistentTag());
+    EXPECT_EQ(document.document->Close(), S_OK);
+    const std::string file = _folder.File(base + ".VRAX");
+    QORVRAXHandle reader = QORMakeVRAXDocument();
+    ASSERT_EQ(QORIExchangeInputDocument_var(reader.Impl())->LoadInputFile(file.c_str()), S_OK);
+    QORGeoFactory_var container = reader->GetGeometricContainer();
+    ASSERT_TRUE(container);
+    std::set<QORULONG32> loaded;
+    for (QORIHRXObject* root = container->Next(nullptr); root; root = container->Next(root))
+      if (QORBody_var body{static_cast<QORBaseUnknown*>(root)})
+        loaded.insert(body->GetPersistentTag());
+    EXPECT_EQ(loaded, tags);
+    EXPECT_EQ(reader.document->Close(), S_OK);
+  }
+
+  QORTempFolder _folder;
+};
+
+void SetTypeText(QORExchangeModelShell* shell, const char* type) {
+  for (int i = 1; i <= shell->FaceCount(); ++i)
+    shell->Face(i)->SetTypeText(QORUnicodeString(type));
+}
+
+} // namespace
+
+// --- End to end ---------------------------------------------------------------------------------
+
+// The unit cube on the default road (each face's own 3D road): one closed shell body of datum
+// type 2, reported created with its six faces, every input face and edge mapped to the modeler
+// face or edge it became and its property stored under it.
+TEST_F(QORPartImportedShellTest, Cube_DefaultRoad_ClosedShellBodyReportsAndIdentifiers) {
+  SetLevel(4);
+  ScopedMapping mapping;
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube);
+  SetTypeText(cube.Ptr(), "T1");
+  QORBaseUnknown_var input(cube.Ptr());
+
+  QORVRAXHandle document = Output("cube");
+  QORIExchangeElement_var handle = document->CreateOutputElement(QORIExchangeShell::ClassId());
+  ASSERT_TRUE(handle) << "the dispatcher makes the shell importer";
+  auto* importer = dynamic_cast<QORPartImportedShell*>(handle.GetImpl());
+  ASSERT_NE(importer, nullptr);
+  EXPECT_FALSE(importer->Create(input, document.document));
+
+  // Body and datum feature.
+  const std::vector<QORBody*> bodies = Bodies(document);
+  ASSERT_EQ(bodies.size(), 1u);
+  QORBody* body = bodies[0];
+  ExpectBody(body, {1, 6, 12, 8});
+  EXPECT_NEAR(AreaOf(body), 6.0, 1e-9);
+  ASSERT_EQ(body->GetNumberOfDomains(), 1);
+  EXPECT_TRUE(body->GetDomain(1)->IsClosed()) << "a closed shell, datum type 2";
+  {
+    QORGeoFactory_var container = document->GetGeometricContainer();
+    QORCloseOperator* close = QORCreateCloseOperator(container.Ptr(), nullptr, body);
+    ASSERT_NE(close, nullptr);
+    ASSERT_EQ(close->Run(), QORRunOk);
+    QORBody* solid = close->GetResult();
+    EXPECT_NEAR(VolumeOf(solid), 1.0, 1e-9) << "every face points outwards";
+    close->Remove();
+    container->Remove(solid);
+  }
+
+  // Report.
+  EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
+  EXPECT_EQ(TypeEntries(_report->Report()), (std::vector<TypeEntry>{{"T1", 1, 6}}));
+  EXPECT_EQ(Count("QORPartImportedElement.Error.Create"), 0);
+  EXPECT_EQ(importer->GetNbFacesAdded(), 6);
+
+  // Identifier lists.
+  const std::set<int> faceTags = TagsOf(body, 2);
+  const std::set<int> edgeTags = TagsOf(body, 1);
+  std::set<int> mappedFaces, mappedEdges, edgeIds;
+  for (int i = 1; i <= cube->FaceCount(); ++i) {
+    QORExchangeModelFace* face = cube->Face(i);
+    const std::vector<int> ids = MappedIds(face->Id());
+    ASSERT_EQ(ids.size(), 1u) << "face " << face->Id();
+    EXPECT_TRUE(faceTags.count(ids[0])) << "face " << face->Id();
+    mappedFaces.insert(ids[0]);
+    QORIExchangeProperty_var stored;
+    document->GetPropertyFromHRXID(static_cast<unsigned int>(ids[0]), stored);
+    EXPECT_TRUE(SameObject(stored.Ptr(), face)) << "face " << face->Id();
+    QORExchangeModelLoop* loop = face->Loop(1);
+    for (int u = 1; u <= loop->Count(); ++u)
+      edgeIds.insert(loop->Use(u)->Edge()->Id());
+  }
+  EXPECT_EQ(mappedFaces, faceTags) << "six faces, six modeler faces";
+  ASSERT_EQ(edgeIds.size(), 12u);
+  for (int id : edgeIds) {
+    const std::vector<int> ids = MappedIds(id);
+    ASSERT_EQ(ids.size(), 1u) << "edge " << id;
+    EXPECT_TRUE(edgeTags.count(ids[0])) << "edge " << id;
+    mappedEdges.insert(ids[0]);
+    QORIExchangeProperty_var stored;
+    document->GetPropertyFromHRXID(static_cast<unsigned int>(ids[0]), stored);
+    ASSERT_TRUE(stored) << "edge " << id;
+    int storedId = 0;
+    EXPECT_EQ(stored->GetId(&storedId), S_OK);
+    EXPECT_EQ(storedId, id) << "the edge's own property";
+  }
+  EXPECT_EQ(mappedEdges, edgeTags) << "twelve edges, twelve modeler edges";
+  EXPECT_EQ(CountPrefix(_sink->Texts(), "[7920]  -- Output HRX face #"), 6);
+
+  // Each face importer knows its four edges in loop order.
+  QORPartImportedFace** faces = nullptr;
+  ASSERT_EQ(importer->EnumFaces(faces), 6);
+  for (int i = 0; i < 6; ++i) {
+    int* ids = nullptr;
+    ASSERT_EQ(faces[i]->GetEdgesIds(ids), 4);
+    QORExchangeModelLoop* loop = cube->Face(i + 1)->Loop(1);
+    for (int u = 1; u <= 4; ++u)
+      EXPECT_EQ(ids[u - 1], loop->Use(u)->Edge()->Id()) << "face " << i + 1 << " use " << u;
+    std::free(ids);
+  }
+
+  ExpectReadBack(document, "cube", bodies);
+}
+
+// A cube whose third face has no surface: that face fails alone, the other five sew into an open
+// shell that the closed shell asked for is not, and the shell is reported partial.
+TEST_F(QORPartImportedShellTest, CubeWithoutAFaceSurface_OpenShellOfFiveReportedPartial) {
+  ScopedMapping mapping;
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube);
+  SetTypeText(cube.Ptr(), "T1");
+  QORExchangeModelFace* third = cube->Face(3);
+  third->SetSurface(nullptr);
+  QORBaseUnknown_var input(cube.Ptr());
+  ScopedStats stats;
+
+  QORVRAXHandle document = Output("cube5");
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  importer->Create(input, document.document);
+
+  EXPECT_EQ(Count("QORPartImportedFace.Error.FaceSurf"), 1);
+  EXPECT_EQ(Count("QORPartImported.Error.EntityDegener"), 1);
+  EXPECT_EQ(StatusesOf(_report->Report(), static_cast<QORBaseUnknown*>(third)),
+            std::vector<int>{0});
+  EXPECT_TRUE(stats.Counted(19, third->Id()));
+
+  const std::vector<QORBody*> bodies = Bodies(document);
+  ASSERT_EQ(bodies.size(), 1u);
+  ExpectBody(bodies[0], {1, 5, 12, 8});
+  EXPECT_NEAR(AreaOf(bodies[0]), 5.0, 1e-9);
+  const std::vector<std::string> keys = Keys();
+  auto at = [&](const char* key) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key)
+        return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at("QORPartImportedShell.Warning.ClosedNotClosed"), 0);
+  EXPECT_LT(at("QORPartImportedShell.Warning.ClosedNotClosed"),
+            at("QORPartImportedShell.Warning.CreateM2Y7"));
+  EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{2})
+      << "six faces asked for, five sewn";
+  EXPECT_EQ(TypeEntries(_report->Report()), (std::vector<TypeEntry>{{"T1", 1, 5}}));
+
+  int mappedFaces = 0;
+  std::set<int> edgeIds;
+  for (int i = 1; i <= 6; ++i) {
+    mappedFaces += MappedIds(cube->Face(i)->Id()).size() == 1;
+    QORExchangeModelLoop* loop = cube->Face(i)->Loop(1);
+    for (int u = 1; u <= loop->Count(); ++u)
+      edgeIds.insert(loop->Use(u)->Edge()->Id());
+  }
+  EXPECT_EQ(mappedFaces, 5);
+  int mappedEdges = 0;
+  for (int id : edgeIds)
+    mappedEdges += MappedIds(id).size() == 1;
+  EXPECT_EQ(mappedEdges, 12) << "the missing face's edges all bound the other five";
+
+  ExpectReadBack(document, "cube5", bodies);
+}
+
+// --- Sense of each face in the M2 shell ------------------------------------------------------------
+
+TEST_F(QORPartImportedShellTest, FaceSense_FollowsVolumeShellReversalAndOrientation) {
+  struct Row {
+    bool volumeShell;
+    bool reversed;
+    int orientation;
+    int sense;
+  };
+  const Row rows[] = {
+      {false, false, 1, 1},  {false, true, 1, -1}, {false, false, -1, -1},
+      {false, true, -1, 1},  {true, false, 1, -1}, {true, true, -1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "volume " << row.volumeShell << " reversed "
+                                      << row.reversed << " orientation " << row.orientation);
+    QORExchangeModel model;
+    QOR_var<QORExchangeModelFace> face = QORExchangeModelBuilder::MakeRectangularFace(
+        model, QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0, 1.0);
+    QOR_var<QORExchangeModelShell> shell = model.Make<QORExchangeModelShell>();
+    ASSERT_TRUE(face && shell);
+    ASSERT_TRUE(shell->AddFace(face.Ptr(), row.orientation));
+    shell->SetReversed(row.reversed);
+    QORBaseUnknown_var input(shell.Ptr());
+
+    QORVRAXHandle document = Output("sense");
+    document->NewDXM2Engine();
+    QORIExchangeElement_var handle;
+    QORPartImportedShell* importer = NewShellImporter(handle);
+    if (row.volumeShell)
+      importer->SetIsAVolumeShell();
+    auto* m2Shell = dynamic_cast<QORMMMShell*>(importer->CreateM2Y7(input, document.Impl()));
+    ASSERT_NE(m2Shell, nullptr);
+    ASSERT_EQ(m2Shell->GetNumberOfFaces(), 1);
+    int sense = 0;
+    EXPECT_NE(m2Shell->GetFace(1, &sense), nullptr);
+    EXPECT_EQ(sense, row.sense);
+    EXPECT_EQ(importer->GetNbFacesAdded(), 1);
+    document->DeleteEngine();
+  }
+}
+
+// The cube's M2 shell: every face with sense +1, and its twelve M2 edges found by the exchange
+// edges' identifiers, each holding the M2 p-curves of its two faces.
+TEST_F(QORPartImportedShellTest, CubeM2Shell_SixFacesAndTwelveSharedEdges) {
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube);
+  QORBaseUnknown_var input(cube.Ptr());
+  QORVRAXHandle document = Output("m2");
+  document->NewDXM2Engine();
+  QORDXM2Engine* engine = document->GetDXM2Engine();
+  ASSERT_NE(engine, nullptr);
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  auto* m2Shell = dynamic_cast<QORMMMShell*>(importer->CreateM2Y7(input, document.Impl()));
+  ASSERT_NE(m2Shell, nullptr);
+  ASSERT_EQ(m2Shell->GetNumberOfFaces(), 6);
+  for (int i = 1; i <= 6; ++i) {
+    int sense = 0;
+    m2Shell->GetFace(i, &sense);
+    EXPECT_EQ(sense, 1) << "face " << i;
+  }
+  std::set<int> edgeIds;
+  for (int i = 1; i <= 6; ++i) {
+    QORExchangeModelLoop* loop = cube->Face(i)->Loop(1);
+    for (int u = 1; u <= loop->Count(); ++u)
+      edgeIds.insert(loop->Use(u)->Edge()->Id());
+  }
+  ASSERT_EQ(edgeIds.size(), 12u);
+  for (int id : edgeIds) {
+    auto* edge = dynamic_cast<QORMMMEdge*>(engine->Find(static_cast<unsigned int>(id)));
+    ASSERT_NE(edge, nullptr) << "edge " << id;
+    EXPECT_EQ(edge->GetNumberOfPCurves(), 2) << "edge " << id;
+  }
+  document->DeleteEngine();
+}
+
+// --- Face reports ----------------------------------------------------------------------------------
+
+TEST_F(QORPartImportedShellTest, UpdateReportFaces_CountsCreatedThinAndLostFaces) {
+  struct Row {
+    const char* name;
+    int mode;
+    int thin;
+    int failed;
+    std::vector<TypeEntry> entries;
+    const char* thinKey;
+  };
+  const Row rows[] = {
+      {"thin 2, failed 1", 0, 2, 1, {{"T1", 1, 7}, {"T1", 6, 2}},
+       "QORPartImportedShell.Warning.ThinFaces"},
+      {"thin 1", 0, 1, 0, {{"T1", 1, 9}, {"T1", 6, 1}}, "QORPartImportedShell.Warning.ThinFace"},
+      {"datum feature failed", 1, 0, 1, {{"T1", 0, 9}}, nullptr},
+      {"more thin and failed than added", 0, 8, 5, {{"T1", 6, 8}},
+       "QORPartImportedShell.Warning.ThinFaces"},
+      {"skipped", 2, 2, 1, {}, nullptr},
+  };
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube);
+  SetTypeText(cube.Ptr(), "T1");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    _report->Report().Clear();
+    _sink->Clear();
+    QORIExchangeElement_var handle;
+    QORPartImportedShell* importer = NewShellImporter(handle);
+    QORPartImportedShellTestAccess::SetFacesAdded(*importer, 10);
+    QORListValQORBaseUnknown_var inputs;
+    inputs.Append(QORBaseUnknown_var(cube.Ptr()));
+    QORListPtrQORBody bodies;
+    QORListPtrQORBaseUnknown faceImporters;
+    importer->UpdateReportFaces(row.mode, row.thin, row.failed, inputs, bodies, faceImporters);
+    EXPECT_EQ(TypeEntries(_report->Report()), row.entries);
+    EXPECT_EQ(Count("QORPartImportedShell.Warning.ThinFaces") +
+                  Count("QORPartImportedShell.Warning.ThinFace"),
+              row.thinKey ? 1 : 0);
+    if (row.thinKey) {
+      EXPECT_EQ(Count(row.thinKey), 1);
+    }
+    QORPartImportedShellTestAccess::SetFacesAdded(*importer, 0);
+  }
+}
+
+// --- Other cases -------------------------------------------------------------------------------------
+
+// A shell reported with -2 is entered with 0, and counted as not created.
+TEST_F(QORPartImportedShellTest, UpdateReport_MinusTwoIsEnteredAsZero) {
+  QOR_var<QORExchangeModelShell> shell = _model.Make<QORExchangeModelShell>();
+  QORBaseUnknown_var input(shell.Ptr());
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  importer->UpdateReport(-2, input);
+  EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{0});
+  EXPECT_EQ(Count("QORPartImportedElement.Error.Create"), 1);
+}
+
+// Channels round half up to 0..255; a channel that is not a colour value is refused.
+TEST(QORPartImportedShellChannelTest, ChannelToInteger_RoundsHalfUpAndRefusesNonColours) {
+  struct Row {
+    double value;
+    bool taken;
+    int channel;
+  };
+  const Row rows[] = {{0.5, true, 128},
+                      {1.0, true, 255},
+                      {0.998, true, 254},
+                      {0.0, true, 0},
+                      {std::numeric_limits<double>::quiet_NaN(), false, -1},
+                      {std::numeric_limits<double>::infinity(), false, -1},
+                      {-0.01, false, -1},
+                      {1.2, false, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    int channel = -1;
+    EXPECT_EQ(QORPartImportedShell::ChannelToInteger(row.value, channel), row.taken);
+    EXPECT_EQ(channel, row.channel);
+  }
+}
+
+// A face that became two cells (a full-turn cylinder face, split by the engine's default mode)
+// draws SplitFace with 2 and has its property stored under both cells' identifiers.
+TEST_F(QORPartImportedShellTest, CylinderFace_SplitInTwoCellsStoresItsPropertyUnderBoth) {
+  ScopedMapping mapping;
+  QOR_var<QORExchangeModelFace> face = QORExchangeModelBuilder::MakeCylinderFace(
+      _model, QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0, 2.0);
+  QOR_var<QORExchangeModelShell> shell = _model.Make<QORExchangeModelShell>();
+  ASSERT_TRUE(face && shell && shell->AddFace(face.Ptr()));
+  QORBaseUnknown_var input(shell.Ptr());
+
+  QORVRAXHandle document = Output("cylinder");
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  importer->Create(input, document.document);
+
+  const std::vector<QORBody*> bodies = Bodies(document);
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_NEAR(AreaOf(bodies[0]), 2.0 * M_PI * 2.0, 0.006);
+  EXPECT_EQ(Count("QORPartImportedShell.Warning.SplitFace"), 1);
+  EXPECT_EQ(_sink->LastInteger("QORPartImportedShell.Warning.SplitFace").value_or(0), 2);
+  const std::vector<int> ids = MappedIds(face->Id());
+  ASSERT_EQ(ids.size(), 2u) << "the face is mapped to both cells";
+  for (int id : ids) {
+    QORIExchangeProperty_var stored;
+    document->GetPropertyFromHRXID(static_cast<unsigned int>(id), stored);
+    EXPECT_TRUE(SameObject(stored.Ptr(), face.Ptr()));
+  }
+  EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
+  ExpectReadBack(document, "cylinder", bodies);
+}
