@@ -6,9 +6,11 @@
 #include "QORBodyCounts.h"
 #include "QORCloseOperator.h"
 #include "QORDXApplicativeDataMapping.h"
+#include "QORDXExchangeOptions.h"
 #include "QORDXM2Engine.h"
 #include "QORDXStats.h"
 #include "QORDXM2Shell.h"
+#include "QORDXMemoryManagement.h"
 #include "QORDomain.h"
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBuilder.h"
@@ -570,4 +572,132 @@ TEST_F(QORPartImportedShellTest, CylinderFace_SplitInTwoCellsStoresItsPropertyUn
   }
   EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
   ExpectReadBack(document, "cylinder", bodies);
+}
+
+// A face with its own colour gives its cells' channels rounded half up to 0..255; every cell's
+// property is stored, the uncoloured faces' too.
+TEST_F(QORPartImportedShellTest, FacesProperties_CellsOfColouredFacesWithTheirChannels) {
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube);
+  ASSERT_TRUE(cube->Face(1)->SetColor(0.5, 1.0, 0.998));
+  QORBaseUnknown_var input(cube.Ptr());
+  auto* options = new QORDXExchangeOptions;
+  options->SetImportColorsLayers(S_OK);
+  QORDXSetOptions(options);
+  options->Release();
+  QORVRAXHandle document = Output("colours");
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  importer->Create(input, document.document);
+  ASSERT_EQ(Bodies(document).size(), 1u);
+
+  QORListPtrQORCell* cells = nullptr;
+  QORRawCollint *red = nullptr, *green = nullptr, *blue = nullptr, *alpha = nullptr;
+  QORListValQORBaseUnknown_var* faceCells = nullptr;
+  int count = 0;
+  importer->GetFacesProperties(document.Impl(), cells, red, green, blue, alpha, faceCells, count);
+  ASSERT_TRUE(cells && red && green && blue && alpha);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(faceCells, nullptr) << "no simplify mode";
+  ASSERT_EQ(cells->Size(), 1) << "only the coloured face's cell";
+  EXPECT_EQ((*red)[1], 128);
+  EXPECT_EQ((*green)[1], 255);
+  EXPECT_EQ((*blue)[1], 254);
+  EXPECT_EQ((*alpha)[1], 255);
+  QORIExchangeProperty_var stored;
+  document->GetPropertyFromHRXID((*cells)[1]->GetPersistentTag(), stored);
+  EXPECT_TRUE(SameObject(stored.Ptr(), cube->Face(1)));
+  importer->CleanProperties(cells, red, green, blue, alpha, faceCells);
+  EXPECT_EQ(cells, nullptr);
+  QORDXSetOptions(nullptr);
+}
+
+namespace {
+
+/// A memory watch that refuses the requests of one block count.
+class RefusingWatch : public QORDXMemoryManagement {
+public:
+  explicit RefusingWatch(long long refused) : _refused(refused) {
+    _previous = SetDXMemoryManagement(this);
+    SetLowWaterMark(0);
+  }
+  ~RefusingWatch() override { SetDXMemoryManagement(_previous); }
+  int AllocationPossible(long long count, long long size) override {
+    return count == _refused ? 0 : QORDXMemoryManagement::AllocationPossible(count, size);
+  }
+
+private:
+  long long _refused;
+  QORDXMemoryManagement* _previous = nullptr;
+};
+
+} // namespace
+
+// Shells that give no body: every face failed (no M2 shell), or the memory watch refused the shell
+// before its M2 shell or before its transfer. None makes a datum feature.
+TEST_F(QORPartImportedShellTest, ShellsWithoutBody_StatusAndMessages) {
+  struct Row {
+    const char* name;
+    bool surfaceless;
+    long long refused;
+    int status;
+    int createErrors;
+  };
+  const Row rows[] = {
+      {"the only face has no surface", true, 0, 2, 1},
+      {"memory refused before the M2 shell", false, 20, -1, 1},
+      {"memory refused before the transfer", false, 40, -1, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    _sink->Clear();
+    _report->Report().Clear();
+    QORExchangeModel model;
+    QOR_var<QORExchangeModelFace> face = QORExchangeModelBuilder::MakeRectangularFace(
+        model, QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0, 1.0);
+    QOR_var<QORExchangeModelShell> shell = model.Make<QORExchangeModelShell>();
+    ASSERT_TRUE(face && shell && shell->AddFace(face.Ptr()));
+    if (row.surfaceless)
+      face->SetSurface(nullptr);
+    QORBaseUnknown_var input(shell.Ptr());
+    RefusingWatch watch(row.refused);
+    QORVRAXHandle document = Output("none");
+    QORIExchangeElement_var handle;
+    QORPartImportedShell* importer = NewShellImporter(handle);
+    importer->Create(input, document.document);
+    EXPECT_TRUE(Bodies(document).empty());
+    EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{row.status});
+    EXPECT_EQ(Count("QORPartImportedElement.Error.Create"), row.createErrors);
+    EXPECT_EQ(importer->GetNbFacesAdded(), row.refused == 20 ? 0 : row.surfaceless ? 0 : 1);
+  }
+}
+
+// A shell of a unit square and a square whose edges are all tiny: the tiny face is thin and
+// reported 2 without KO geometry, and the square alone is the body of the open shell.
+TEST_F(QORPartImportedShellTest, ThinFace_ReportedTwoWithoutKOGeometry) {
+  QOR_var<QORExchangeModelFace> square = QORExchangeModelBuilder::MakeRectangularFace(
+      _model, QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0, 1.0);
+  QOR_var<QORExchangeModelFace> tiny = QORExchangeModelBuilder::MakeRectangularFace(
+      _model, QORMathPoint(5, 5, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 0.0008,
+      0.0008);
+  QOR_var<QORExchangeModelShell> shell = _model.Make<QORExchangeModelShell>();
+  ASSERT_TRUE(square && tiny && shell && shell->AddFace(square.Ptr()) &&
+              shell->AddFace(tiny.Ptr()));
+  QORBaseUnknown_var input(shell.Ptr());
+  QORVRAXHandle document = Output("thin");
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  importer->Create(input, document.document);
+
+  EXPECT_EQ(StatusesOf(_report->Report(), tiny.Ptr()), std::vector<int>{2});
+  EXPECT_EQ(Count("QORPartImported.Error.EntityDegener"), 1);
+  const std::vector<QORBody*> bodies = Bodies(document);
+  ASSERT_EQ(bodies.size(), 1u);
+  ExpectBody(bodies[0], {1, 1, 4, 4});
+  EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1})
+      << "an open shell keeps what its faces gave";
+  int koBodies = 0, ko2 = 0;
+  document->NbFeaturesGeomKO(koBodies, ko2);
+  EXPECT_EQ(koBodies + ko2, 0) << "a thin face leaves no KO geometry";
 }
