@@ -5,9 +5,11 @@
 #include "QORError.h"
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModel.h"
+#include "QORExchangeModelBody.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCoordinateSystem.h"
 #include "QORExchangeModelInputDocument.h"
+#include "QORExchangeModelShell.h"
 #include "QORHostHandler.h"
 #include "QORIExchangeInputDocument.h"
 #include "QORIExchangeInterface.h"
@@ -22,10 +24,19 @@ namespace {
 constexpr const char* kVRAXLateType = "VRAX";
 constexpr const char* kVRAXEnding = ".VRAX";
 
-// The sample's input document: the world axes and a second system turned a quarter about Z.
+// The sample's input document: a unit cube as a closed shell, the world axes and a second system
+// turned a quarter about Z.
 QOR_var<QORExchangeModelInputDocument> SampleInput(QORExchangeModel& model) {
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(model, QORMathPoint(0, 0, 0), 1.0);
+  if (!cube)
+    return QOR_var<QORExchangeModelInputDocument>();
+  cube->SetName("Cube");
+  QOR_var<QORExchangeModelBody> cubeBody = QORExchangeModelBuilder::MakeBody(model, cube.Ptr());
+  if (!cubeBody)
+    return QOR_var<QORExchangeModelInputDocument>();
   QOR_var<QORExchangeModelInputDocument> input =
-      QORExchangeModelBuilder::MakeInputDocument({}, QORUnicodeString("sample.model"));
+      QORExchangeModelBuilder::MakeInputDocument({cubeBody.Ptr()}, QORUnicodeString("sample.model"));
   QOR_var<QORExchangeModelCoordinateSystem> world = model.Make<QORExchangeModelCoordinateSystem>();
   QOR_var<QORExchangeModelCoordinateSystem> turned =
       model.Make<QORExchangeModelCoordinateSystem>();

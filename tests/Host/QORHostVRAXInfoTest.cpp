@@ -214,7 +214,8 @@ TEST_F(QORHostVRAXInfoTest, Command_LargeAnnouncedPayloadUnderAMemoryLimit) {
 }
 
 // The bundled sample goes through the module's VRAX output document into a file that the info
-// command then reads back: one axis-system body per axis system of the sample.
+// command then reads back: one axis-system body per axis system of the sample, and the cube as one
+// closed shell of 6 faces, 12 edges and 8 vertices.
 TEST_F(QORHostVRAXInfoTest, Sample_IsImportedIntoAFileThatInfoReads) {
   const std::string path = (_folder / "sample.VRAX").string();
   const std::string module = std::string(" --module ") + PAXDREL_MODULE_PATH + " ";
@@ -225,7 +226,10 @@ TEST_F(QORHostVRAXInfoTest, Sample_IsImportedIntoAFileThatInfoReads) {
   ASSERT_TRUE(std::filesystem::exists(path));
   output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " info" + module + path, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Contains(output, "Bodies: 2\n")) << output;
+  EXPECT_TRUE(Contains(output, "Bodies: 3\n")) << output;
+  EXPECT_TRUE(Contains(output, "\"Cube\" dimension 2")) << output;
+  EXPECT_TRUE(Contains(output, "cells: 0 volumes 6 faces 12 edges 8 vertices\n")) << output;
+  EXPECT_TRUE(Contains(output, "dimension 2: 6 cells, closed\n")) << output;
   // Each axis-system body keeps the name its input's property gives.
   EXPECT_TRUE(Contains(output, "\"World axes\" dimension 1")) << output;
   EXPECT_TRUE(Contains(output, "\"Turned axes\" dimension 1")) << output;

@@ -12,6 +12,7 @@
 #include "QORDXStats.h"
 #include "QORDomain.h"
 #include "QORError.h"
+#include "QORExchangeResultTable.h"
 #include "QORExchangeErr.h"
 #include "QORIExchangeFace.h"
 #include "QORIExchangeOptions.h"
@@ -211,6 +212,10 @@ HRESULT QORPartImportedShell::CreateBodies(QORBaseUnknown_var& /*input*/,
 }
 
 void QORPartImportedShell::UpdateReport(int status, QORBaseUnknown_var& input) {
+  // The result table carries the shell's outcome to the translator, as the report does to the
+  // user: a shell that gave no body must not read as converted there.
+  if (input)
+    PutResult(input.Ptr(), nullptr, status == -2 ? 0 : status);
   QORIExchangeProperty_var property(input);
   QORReport* report = StaticReport();
   if (!property || !report)
