@@ -13,6 +13,7 @@
 #include "QORDXMemoryManagement.h"
 #include "QORDomain.h"
 #include "QORExchangeModel.h"
+#include "QORExchangeResultTable.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelEdge.h"
 #include "QORExchangeModelEdgeUse.h"
@@ -270,6 +271,7 @@ TEST_F(QORPartImportedShellTest, Cube_DefaultRoad_ClosedShellBodyReportsAndIdent
 
   // Report.
   EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
+  EXPECT_EQ(GetSpecialStatus(input.Ptr()), 1);
   EXPECT_EQ(TypeEntries(_report->Report()), (std::vector<TypeEntry>{{"T1", 1, 6}}));
   EXPECT_EQ(Count("QORPartImportedElement.Error.Create"), 0);
   EXPECT_EQ(importer->GetNbFacesAdded(), 6);
@@ -668,6 +670,7 @@ TEST_F(QORPartImportedShellTest, ShellsWithoutBody_StatusAndMessages) {
     importer->Create(input, document.document);
     EXPECT_TRUE(Bodies(document).empty());
     EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{row.status});
+    EXPECT_EQ(GetSpecialStatus(input.Ptr()), row.status) << "the result table says it too";
     EXPECT_EQ(Count("QORPartImportedElement.Error.Create"), row.createErrors);
     EXPECT_EQ(importer->GetNbFacesAdded(), row.refused == 20 ? 0 : row.surfaceless ? 0 : 1);
   }
