@@ -33,6 +33,7 @@
 #include "QORReport.h"
 #include "QORTopologyKernel.h"
 
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 
@@ -117,6 +118,9 @@ double AreaOf(const QORBody* body) {
   GProp_GProps props;
   BRepGProp::SurfaceProperties(QORKernelOf(body)->shape, props);
   return props.Mass();
+}
+bool IsValid(const QORBody* body) {
+  return BRepCheck_Analyzer(QORKernelOf(body)->shape).IsValid() == Standard_True;
 }
 double VolumeOf(const QORBody* body) {
   GProp_GProps props;
@@ -255,6 +259,7 @@ TEST_F(QORPartImportedShellTest, Cube_DefaultRoad_ClosedShellBodyReportsAndIdent
   ASSERT_EQ(bodies.size(), 1u);
   QORBody* body = bodies[0];
   ExpectBody(body, {1, 6, 12, 8});
+  EXPECT_TRUE(IsValid(body));
   EXPECT_NEAR(AreaOf(body), 6.0, 1e-9);
   ASSERT_EQ(body->GetNumberOfDomains(), 1);
   EXPECT_TRUE(body->GetDomain(1)->IsClosed()) << "a closed shell, datum type 2";
@@ -563,6 +568,7 @@ TEST_F(QORPartImportedShellTest, CylinderFace_SplitInTwoCellsStoresItsPropertyUn
   const std::vector<QORBody*> bodies = Bodies(document);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_NEAR(AreaOf(bodies[0]), 2.0 * M_PI * 2.0, 0.006);
+  EXPECT_TRUE(IsValid(bodies[0]));
   EXPECT_EQ(Count("QORPartImportedShell.Warning.SplitFace"), 1);
   EXPECT_EQ(_sink->LastInteger("QORPartImportedShell.Warning.SplitFace").value_or(0), 2);
   const std::vector<int> ids = MappedIds(face->Id());
