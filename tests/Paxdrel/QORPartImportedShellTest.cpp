@@ -7,6 +7,7 @@
 #include "QORCloseOperator.h"
 #include "QORDXApplicativeDataMapping.h"
 #include "QORDXExchangeOptions.h"
+#include "QORDXImportGeomOptions.h"
 #include "QORDXM2Engine.h"
 #include "QORDXStats.h"
 #include "QORDXM2Shell.h"
@@ -19,6 +20,8 @@
 #include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelLoop.h"
+#include "QORExchangeModelPlane.h"
+#include "QORExchangeModelVertex.h"
 #include "QORExchangeModelShell.h"
 #include "QORIExchangeInputDocument.h"
 #include "QORIExchangeProperty.h"
@@ -709,4 +712,113 @@ TEST_F(QORPartImportedShellTest, ThinFace_ReportedTwoWithoutKOGeometry) {
   int koBodies = 0, ko2 = 0;
   document->NbFeaturesGeomKO(koBodies, ko2);
   EXPECT_EQ(koBodies + ko2, 0) << "a thin face leaves no KO geometry";
+}
+
+// A plate [0, 4] x [0, 3] with a hole of one full circle edge, as a one-face shell: one open shell
+// of one face with two wires, 5 edges and 5 vertices; the loops given circle first (neither said
+// outer) give the same face when the loops' order may be changed.
+TEST_F(QORPartImportedShellTest, PlateWithAHole_OneFaceOfTwoWires) {
+  for (bool circleFirst : {false, true}) {
+    SCOPED_TRACE(circleFirst ? "circle first" : "outer first");
+    QORExchangeModel model;
+    auto plane = model.Make<QORExchangeModelPlane>();
+    ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1),
+                                QORMathVector(1, 0, 0)));
+    const QORMathPoint corners[4] = {QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0),
+                                     QORMathPoint(4, 3, 0), QORMathPoint(0, 3, 0)};
+    QOR_var<QORExchangeModelVertex> vertices[4];
+    for (int i = 0; i < 4; ++i)
+      vertices[i] = QORExchangeModelBuilder::MakeVertex(model, corners[i]);
+    std::vector<QOR_var<QORExchangeModelEdge>> sides;
+    std::vector<std::pair<QORExchangeModelEdge*, bool>> outer;
+    for (int i = 0; i < 4; ++i) {
+      sides.push_back(
+          QORExchangeModelBuilder::MakeLineEdge(model, vertices[i], vertices[(i + 1) % 4]));
+      outer.emplace_back(sides.back().Ptr(), false);
+    }
+    QOR_var<QORExchangeModelEdge> circle = QORExchangeModelBuilder::MakeCircleEdge(
+        model, QORMathPoint(2, 1.5, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0);
+    ASSERT_TRUE(circle);
+    QOR_var<QORExchangeModelFace> plate = QORExchangeModelBuilder::MakePlanarFaceWithHoles(
+        model, plane, outer, {{{circle.Ptr(), true}}});
+    ASSERT_TRUE(plate);
+    if (circleFirst) {
+      // The same loops, the circle's first and none of them said outer.
+      QOR_var<QORExchangeModelLoop> rectangle(plate->Loop(1));
+      QOR_var<QORExchangeModelLoop> hole(plate->Loop(2));
+      rectangle->SetOuter(false);
+      QOR_var<QORExchangeModelFace> swapped = model.Make<QORExchangeModelFace>();
+      swapped->SetSurface(plate->Surface());
+      ASSERT_TRUE(swapped->AddLoop(hole.Ptr()) && swapped->AddLoop(rectangle.Ptr()));
+      plate = swapped;
+    }
+    QOR_var<QORExchangeModelShell> shell = model.Make<QORExchangeModelShell>();
+    ASSERT_TRUE(shell->AddFace(plate.Ptr()));
+    QORBaseUnknown_var input(shell.Ptr());
+    QORDXImportGeomOptions* geom = QORDXImportGeomOptions::CreateInstance();
+    geom->SetCanModifyLoopsOrder(1);
+
+    QORVRAXHandle document = Output("plate");
+    QORIExchangeElement_var handle;
+    QORPartImportedShell* importer = NewShellImporter(handle);
+    importer->Create(input, document.document);
+    QORDXImportGeomOptions::DeleteInstance();
+
+    const std::vector<QORBody*> bodies = Bodies(document);
+    ASSERT_EQ(bodies.size(), 1u);
+    ExpectBody(bodies[0], {1, 1, 5, 5});
+    EXPECT_TRUE(IsValid(bodies[0]));
+    EXPECT_NEAR(AreaOf(bodies[0]), 12.0 - M_PI, 0.006);
+    EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
+    ExpectReadBack(document, "plate", bodies);
+  }
+}
+
+// The cube on the roads whose importers exist: each face's own 3D road (no options) and the loop
+// importer's 3D road (p-curves asked for, the 3D representation preferred): the same closed
+// shell, area and volume.
+TEST_F(QORPartImportedShellTest, Cube_OtherRoads_SameClosedShell) {
+  struct Row {
+    const char* name;
+    short pcurveMode;
+    bool prefer3D;
+  };
+  const Row rows[] = {{"face 3D road", -1, false}, {"loop 3D road", 1, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QORExchangeModel model;
+    QOR_var<QORExchangeModelShell> cube =
+        QORExchangeModelBuilder::MakeCubeShell(model, QORMathPoint(0, 0, 0), 1.0);
+    ASSERT_TRUE(cube);
+    QORBaseUnknown_var input(cube.Ptr());
+    auto* options = new QORDXExchangeOptions;
+    if (row.prefer3D)
+      options->SetLoopRepresentation(S_OK);
+    QORDXSetOptions(options);
+    options->Release();
+    if (row.pcurveMode >= 0)
+      QORDXImportGeomOptions::CreateInstance()->SetModeImportPCurves(row.pcurveMode);
+
+    QORVRAXHandle document = Output("roads");
+    QORIExchangeElement_var handle;
+    QORPartImportedShell* importer = NewShellImporter(handle);
+    importer->Create(input, document.document);
+    QORDXImportGeomOptions::DeleteInstance();
+    QORDXSetOptions(nullptr);
+
+    const std::vector<QORBody*> bodies = Bodies(document);
+    ASSERT_EQ(bodies.size(), 1u);
+    ExpectBody(bodies[0], {1, 6, 12, 8});
+    EXPECT_TRUE(IsValid(bodies[0]));
+    EXPECT_NEAR(AreaOf(bodies[0]), 6.0, 1e-9);
+    QORGeoFactory_var container = document->GetGeometricContainer();
+    QORCloseOperator* close = QORCreateCloseOperator(container.Ptr(), nullptr, bodies[0]);
+    ASSERT_NE(close, nullptr);
+    ASSERT_EQ(close->Run(), QORRunOk);
+    QORBody* solid = close->GetResult();
+    EXPECT_NEAR(VolumeOf(solid), 1.0, 1e-9);
+    close->Remove();
+    container->Remove(solid);
+    EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
+  }
 }
