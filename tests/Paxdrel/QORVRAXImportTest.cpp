@@ -370,8 +370,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedCone",
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedDitto",
-    "QORPartImportedEdge",
-    "QORPartImportedEdgeUse",
     "QORPartImportedEllipse",
     "QORPartImportedFace",
     "QORPartImportedGroup",

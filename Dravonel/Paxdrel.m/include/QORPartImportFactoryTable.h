@@ -61,3 +61,8 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplinePCurveInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPPolyLineInstance();
+
+/// Factories of the edge and edge-use rows: a new importer of their class seen as
+/// QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedEdgeInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedEdgeUseInstance();

@@ -9,6 +9,8 @@
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCylinder.h"
+#include "QORPartImportedEdge.h"
+#include "QORPartImportedEdgeUse.h"
 #include "QORPartImportedLine.h"
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedPPolyLine.h"
@@ -34,11 +36,12 @@ QORIExchangeElement_var MakeImporter() {
 // The order is the order of the mapping, which Construct tries first to last: it must not change.
 // A row whose importer class is not in the module yet has no factory.
 const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
-    {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", nullptr},
+    {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", &CreateImportedEdgeInstance},
     {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface", "QORPartImportedTrimmedSurface",
      nullptr},
     {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", nullptr},
-    {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse", nullptr},
+    {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse",
+     &CreateImportedEdgeUseInstance},
     {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
     {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell",
      &CreateImportedShellInstance},
@@ -114,6 +117,12 @@ QORIExchangeElement_var CreateImportedShellInstance() {
 
 QORIExchangeElement_var CreateImportedCircleInstance() {
   return MakeImporter<QORPartImportedCircle>();
+}
+
+QORIExchangeElement_var CreateImportedEdgeInstance() { return MakeImporter<QORPartImportedEdge>(); }
+
+QORIExchangeElement_var CreateImportedEdgeUseInstance() {
+  return MakeImporter<QORPartImportedEdgeUse>();
 }
 
 QORIExchangeElement_var CreateImportedLineInstance() { return MakeImporter<QORPartImportedLine>(); }

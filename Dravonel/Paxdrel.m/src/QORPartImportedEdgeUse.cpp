@@ -40,7 +40,7 @@ int QORPartImportedEdgeUseSupport::ChooseEdgeId(int edgeId, int carrierId) {
   if (edgeId != 0)
     return edgeId;
   if (carrierId != 0) {
-    QORIExchangeOptions* options = QORDXGetOptions();
+    QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
     // Full topology numbers an edge after the element carrying its geometry.
     if (options && options->FullTopoMode() == 1)
       return carrierId + 1;

@@ -24,7 +24,6 @@
 #include "QORPartImportedSurface.h"
 #include "QORPartInterface.h"
 #include "QORSoftwareConfiguration.h"
-#include "QORTolerance.h"
 
 #include <cmath>
 #include <cstdio>
@@ -53,9 +52,7 @@ bool ProjectionTesting() {
 /// Distance given to the projection tried after the lay-down when projection testing is on.
 constexpr double kTestingProjectionDistance = 10.0;
 
-double ResolutionOf(const QORGeoFactory_var& container) {
-  return container->GetTolerance()->GetLengthTolerance();
-}
+double ResolutionOf(const QORGeoFactory_var& container) { return container->GetResolution(); }
 
 /// The length of curve between its limits (NaN when it cannot be measured).
 double LengthOf(QORCurve* curve) {
