@@ -7,7 +7,13 @@
 #include "QORDXM2Engine.h"
 #include "QOREdgeUseTestSupport.h"
 #include "QORExchangeModelBuilder.h"
+#include "QORDictionary.h"
+#include "QORExchangeModelCircle.h"
 #include "QORExchangeModelEllipse.h"
+#include "QORIExchangeCurve.h"
+#include "QORIExchangeEdge.h"
+#include "QORIExchangeLine.h"
+#include "QORPartDocumentTestSupport.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeResultTable.h"
 #include "QORIExchangeInputDocument.h"
@@ -22,6 +28,64 @@
 
 #include <memory>
 #include <vector>
+
+// An edge that is also its own line from (0, 0, 0) to (10, 0, 0), whose GetCurve hands out another
+// curve (a circle), so that a test sees which one was imported.
+class QORTestEdgeLine : public paxdrel_test::QORTestProperty {
+  QOR_DECLARE_CLASS(QORTestEdgeLine)
+public:
+  QORIExchangeCurve_var GetCurve() { return other; }
+  QORIExchangeVertex_var GetStartVertex() { return QORIExchangeVertex_var(); }
+  QORIExchangeVertex_var GetEndVertex() { return QORIExchangeVertex_var(); }
+  HRESULT GetLimitsOnCv(double*) { return E_FAIL; }
+  int IsParamReversed() { return 0; }
+  HRESULT GetGeometricProperties(double&) { return E_FAIL; }
+  HRESULT GetEndPoints(double* start, double* end) {
+    for (int i = 0; i < 3; ++i) {
+      start[i] = 0.0;
+      end[i] = i == 0 ? 10.0 : 0.0;
+    }
+    return S_OK;
+  }
+  HRESULT GetParamExtents(double* start, double* end) {
+    *start = 0.0;
+    *end = 10.0;
+    return S_OK;
+  }
+  HRESULT GetParamAtPoint(int, const double*, double*) { return E_NOTIMPL; }
+  HRESULT GetCurveType(IID* type) {
+    *type = IID_QORIExchangeLine;
+    return S_OK;
+  }
+  HRESULT GetLineData(double* origin, double* direction) {
+    for (int i = 0; i < 3; ++i) {
+      origin[i] = 0.0;
+      direction[i] = i == 0 ? 1.0 : 0.0;
+    }
+    return S_OK;
+  }
+  QORIExchangeCurve_var other;
+};
+
+QOR_IMPLEMENT_CLASS(QORTestEdgeLine, QORClassPlain, paxdrel_test::QORTestProperty, QORNullLateType,
+                    "PaxdrelTests")
+QOR_TIE_CREATOR(QORIExchangeEdge, QORTestEdgeLine, QORClassTiePlain)
+QOR_TIE_CREATOR(QORIExchangeCurve, QORTestEdgeLine, QORClassTiePlain)
+QOR_TIE_CREATOR(QORIExchangeLine, QORTestEdgeLine, QORClassTiePlain)
+
+void RegisterTestEdgeLine() {
+  static const bool registered = [] {
+    paxdrel_test::RegisterTestProperties();
+    QORFillDictionary(QORTestEdgeLine::MetaObject(), QORIExchangeEdge::MetaObject(),
+                      &CreateTIEQORIExchangeEdgeQORTestEdgeLine, nullptr, 1);
+    QORFillDictionary(QORTestEdgeLine::MetaObject(), QORIExchangeCurve::MetaObject(),
+                      &CreateTIEQORIExchangeCurveQORTestEdgeLine, nullptr, 1);
+    QORFillDictionary(QORTestEdgeLine::MetaObject(), QORIExchangeLine::MetaObject(),
+                      &CreateTIEQORIExchangeLineQORTestEdgeLine, nullptr, 1);
+    return true;
+  }();
+  (void)registered;
+}
 
 namespace {
 
@@ -110,6 +174,25 @@ TEST_F(QORPartImportedEdgeTest, LineEdge_GivesTheLineImportersM2Curve) {
   auto* curve = dynamic_cast<QORDXM2Curve*>(Import(edge.Ptr()));
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(curve->GetNbC2Curves(), 1);
+}
+
+TEST_F(QORPartImportedEdgeTest, EdgeThatIsACurve_IsImportedThroughItsOwnCurveType) {
+  RegisterTestEdgeLine();
+  auto circle = _model.Make<QORExchangeModelCircle>();
+  ASSERT_TRUE(circle->SetCircle(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1),
+                                QORMathVector(1, 0, 0), 2.0));
+  auto* edge = new QORTestEdgeLine;
+  edge->id = 8;
+  edge->other = QORIExchangeCurve_var(circle.Ptr());
+  QORBaseUnknown_var owner(static_cast<QORBaseUnknown*>(edge));
+  edge->Release();
+  auto* curve = dynamic_cast<QORDXM2Curve*>(Import(edge));
+  ASSERT_NE(curve, nullptr);
+  QORBody* body = _doc.engine->GetDXM2Engine()->Transfer(curve);
+  ASSERT_NE(body, nullptr);
+  auto length = QOR_var<QORMassProperties1D>::Adopt(QORCreateMassProperties1D(nullptr, body));
+  ASSERT_TRUE(length);
+  EXPECT_NEAR(length->GetLength(), 10.0, 1e-9) << "the edge's own line, not its circle";
 }
 
 TEST_F(QORPartImportedEdgeTest, NoImporter_RecordsStatusTwoAndMakesNothing) {
