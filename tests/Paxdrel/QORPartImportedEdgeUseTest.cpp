@@ -5,6 +5,10 @@
 
 #include "QORPartImportedEdgeUseTestFixture.h"
 
+#include "QORPartDocumentTestSupport.h"
+#include "QORPartFaceSpy.h"
+#include "QORVRAXTestSupport.h"
+
 namespace {
 
 using namespace paxdrel_edge_test;
@@ -76,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                       IdCase{"Generated", false, 0, 2147483647u}),
     [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
 
+// The element's M2 road asks the two-argument CreateM2Y7, which an edge use does not answer.
+TEST_F(QORPartImportedEdgeUseTest, EdgeUseImportedOnItsOwn_MakesNoM2ObjectAndNoDatumFeature) {
+  QOR_var<QORExchangeModelEdge> edge = LineEdge(QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0));
+  QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
+  QORIExchangeElement_var importer = CreateImportedEdgeUseInstance();
+  ASSERT_TRUE(importer);
+  QORBaseUnknown_var input(use.Ptr());
+  EXPECT_FALSE(importer->Create(input, _doc.handle));
+  EXPECT_TRUE(_doc.engine->calls.empty());
+  EXPECT_EQ(QORTestPLineImporter::calls, 0);
+}
+
 // --- Senses -------------------------------------------------------------------------------------
 
 TEST_F(QORPartImportedEdgeUseTest, UseWithoutEdge_IsAddedAlongItsCurves) {
@@ -102,6 +118,35 @@ TEST_F(QORPartImportedEdgeUseTest, PCurveSecondOnTheEdgeAndReversed_GivesSenseMi
   ASSERT_NE(made->GetPCurve(1, &sense), nullptr);
   EXPECT_EQ(sense, -1);
   EXPECT_TRUE(HasText("[7923]  -- The PCurve parameters are reversed for this Edge -- "));
+}
+
+// The dump gets one record per p-curve of the use, the last one closing the edge.
+TEST_F(QORPartImportedEdgeUseTest, DiagnosticDump_RecordsEachPCurveOfTheUseOnce) {
+  QORTempFolder folder;
+  {
+    paxdrel_test::ScopedEnvironment environment({{"DXDUMPHRX", "1"}, {"QORReport", nullptr}});
+    QORDXHRXInfoInit(folder.File("part.QORPart").c_str());
+  }
+  QORPartFaceSpy* record = QORPartFaceSpy::NewForFace(3);
+  ASSERT_NE(record, nullptr);
+  QORPartFaceSpy::AllocateLoops(1);
+  QORPartFaceSpy::SetNbEdges(1);
+  QOR_var<QORExchangeModelEdge> edge = LineEdge(QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0));
+  QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
+  // Alone in its loop, the use's p-line comes back as two halves.
+  auto* made = dynamic_cast<QORDXM2Edge*>(Import(use.Ptr(), NewLoop(), 1));
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->GetPCurve(1)->GetNumberOfPieces(), 2);
+  const QORPartFaceSpy::BoundaryRecord* boundary = record->GetBoundary(0);
+  ASSERT_NE(boundary, nullptr);
+  const std::vector<QORPartFaceSpy::PCurveRecord>& pcurves = boundary->edges[0].pcurves;
+  ASSERT_EQ(pcurves.size(), 2u);
+  EXPECT_EQ(pcurves[0].partial, 1);
+  EXPECT_EQ(pcurves[1].partial, 0);
+  EXPECT_NEAR(pcurves[0].startU, 0.0, kTolerance);
+  EXPECT_NEAR(pcurves[1].endU, 10.0, kTolerance);
+  QORPartFaceSpy::Free(record);
+  QORDXHRXInfoResetForTest();
 }
 
 // --- Order of the roads -------------------------------------------------------------------------
