@@ -168,8 +168,9 @@ unsigned char QORPartImportedEdgeUse::CheckVerticesConfusion(QORIExchangeEdge_va
     return 0;
   double a[3] = {0.0, 0.0, 0.0};
   double b[3] = {0.0, 0.0, 0.0};
-  start->GetPoint(a);
-  end->GetPoint(b);
+  // A vertex that gives no point says nothing about the edge's length.
+  if (FAILED(start->GetPoint(a)) || FAILED(end->GetPoint(b)))
+    return 0;
   const double distance = QORMathPoint(a[0], a[1], a[2]).DistanceTo(QORMathPoint(b[0], b[1], b[2]));
   // Inclusive: ends exactly the resolution apart are confused.
   if (!(ResolutionOf(container) >= distance))
