@@ -165,9 +165,10 @@ TEST_F(QORPartImportedEdgeUseTest, PreferredRepresentationZero_TakesThe3DRoadFir
 TEST_F(QORPartImportedEdgeUseTest, PCurveTypeWithoutImporter_IsRecordedThenThe3DRoadRuns) {
   QOR_var<QORExchangeModelEdge> edge = LineEdge(QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0));
   QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
-  auto polyline = _model.Make<QORExchangeModelPPolyline>();
-  ASSERT_TRUE(polyline->SetPoints({QORMathPoint2D(0, 0), QORMathPoint2D(10, 0)}));
-  use->SetPCurve(polyline.Ptr());
+  // No row of the dispatcher imports p-circles.
+  auto circle = _model.Make<QORExchangeModelPCircle>();
+  ASSERT_TRUE(circle->SetCircle(QORMathPoint2D(5, 5), 5.0));
+  use->SetPCurve(circle.Ptr());
   QORDXM2Loop* loop = NewLoop();
   auto* made = dynamic_cast<QORDXM2Edge*>(Import(use.Ptr(), loop));
   EXPECT_EQ(GetSpecialStatus(use.Ptr()), 2);

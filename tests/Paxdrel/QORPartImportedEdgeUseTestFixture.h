@@ -15,7 +15,7 @@
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelPLine.h"
-#include "QORExchangeModelPPolyline.h"
+#include "QORExchangeModelPCircle.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeResultTable.h"
 #include "QORGeoFactory.h"
