@@ -5,19 +5,19 @@
 #include "QORBody.h"
 #include "QORDXM2Curve.h"
 #include "QORDXM2Engine.h"
+#include "QORDictionary.h"
 #include "QOREdgeUseTestSupport.h"
 #include "QORExchangeModelBuilder.h"
-#include "QORDictionary.h"
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelEllipse.h"
-#include "QORIExchangeCurve.h"
-#include "QORIExchangeEdge.h"
-#include "QORIExchangeLine.h"
-#include "QORPartDocumentTestSupport.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeResultTable.h"
+#include "QORIExchangeCurve.h"
+#include "QORIExchangeEdge.h"
 #include "QORIExchangeInputDocument.h"
+#include "QORIExchangeLine.h"
 #include "QORMassProperties1D.h"
+#include "QORPartDocumentTestSupport.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartImportedCurve.h"
 #include "QORPartNames.h"
@@ -103,8 +103,7 @@ public:
     types.push_back(datumType);
     lengths.push_back(-1.0);
     if (auto* made = dynamic_cast<QORBody*>(body.Ptr())) {
-      auto length =
-          QOR_var<QORMassProperties1D>::Adopt(QORCreateMassProperties1D(nullptr, made));
+      auto length = QOR_var<QORMassProperties1D>::Adopt(QORCreateMassProperties1D(nullptr, made));
       if (length)
         lengths.back() = length->GetLength();
     }
@@ -202,8 +201,8 @@ TEST_F(QORPartImportedEdgeTest, NoImporter_RecordsStatusTwoAndMakesNothing) {
   auto edge = _model.Make<QORExchangeModelEdge>();
   edge->SetCurve(ellipse.Ptr());
   auto vertex = QORExchangeModelBuilder::MakeVertex(_model, QORMathPoint(1, 2, 3));
-  for (QORBaseUnknown* input : {static_cast<QORBaseUnknown*>(edge.Ptr()),
-                                static_cast<QORBaseUnknown*>(vertex.Ptr())}) {
+  for (QORBaseUnknown* input :
+       {static_cast<QORBaseUnknown*>(edge.Ptr()), static_cast<QORBaseUnknown*>(vertex.Ptr())}) {
     EXPECT_EQ(Import(input), nullptr);
     EXPECT_EQ(GetSpecialStatus(input), QORPartStatus::kDegenerate);
   }

@@ -11,8 +11,8 @@ using namespace paxdrel_edge_test;
 TEST_F(QORPartImportedEdgeUseTest, FaceKO_CopiesTheMadePCurvesIntoTheOwnersList) {
   QOR_var<QORExchangeModelEdge> edge = LineEdge(QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0));
   QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
-  auto importer = QOR_var<QORPartImportedEdgeUse>::Adopt(
-      new QORPartImportedEdgeUse(Support(), NewLoop(), 2));
+  auto importer =
+      QOR_var<QORPartImportedEdgeUse>::Adopt(new QORPartImportedEdgeUse(Support(), NewLoop(), 2));
   QORListPtrQORGeometry made;
   importer->SetListForGeometry(&made);
   QORBaseUnknown_var input(use.Ptr());

@@ -74,11 +74,13 @@ TEST_P(QORPartImportedEdgeUseIdTest, M2EdgeIdentifier_FollowsTheEdgeThenThePCurv
   EXPECT_EQ(made->GetId(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QORPartImportedEdgeUseIdTest,
-    ::testing::Values(IdCase{"EdgeId", true, 0, 12u}, IdCase{"FullTopology", false, 1, 41u},
-                      IdCase{"Generated", false, 0, 2147483647u}),
-    [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, QORPartImportedEdgeUseIdTest,
+                         ::testing::Values(IdCase{"EdgeId", true, 0, 12u},
+                                           IdCase{"FullTopology", false, 1, 41u},
+                                           IdCase{"Generated", false, 0, 2147483647u}),
+                         [](const ::testing::TestParamInfo<IdCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The element's M2 road asks the two-argument CreateM2Y7, which an edge use does not answer.
 TEST_F(QORPartImportedEdgeUseTest, EdgeUseImportedOnItsOwn_MakesNoM2ObjectAndNoDatumFeature) {
@@ -193,8 +195,8 @@ TEST_F(QORPartImportedEdgeUseTest, SurfaceThatCannotUse2D_SendsTheTextAndFallsBa
   QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
   QORDXM2Loop* loop = NewLoop();
   ASSERT_NE(Import(use.Ptr(), loop), nullptr);
-  EXPECT_TRUE(HasText(
-      "[7908] !! PCurve not directly managed on this surface type --> using a 3D curve "));
+  EXPECT_TRUE(
+      HasText("[7908] !! PCurve not directly managed on this surface type --> using a 3D curve "));
   EXPECT_EQ(QORTestPLineImporter::calls, 0) << "the file's p-curve was not mapped";
   EXPECT_EQ(loop->GetNumberOfEdges(), 1) << "one road added the use, once";
 }
@@ -206,8 +208,8 @@ TEST_F(QORPartImportedEdgeUseTest, OpenCurve_GivesOneM2PCurveOfItsLayDownAndTheB
   QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
   use->SetPCurve(nullptr);
   QORPartImportedEdgeUse* importer = nullptr;
-  auto* made = dynamic_cast<QORDXM2Edge*>(Import(use.Ptr(), NewLoop(), 2, 1, nullptr, 0,
-                                                 &importer));
+  auto* made =
+      dynamic_cast<QORDXM2Edge*>(Import(use.Ptr(), NewLoop(), 2, 1, nullptr, 0, &importer));
   auto owner = QOR_var<QORPartImportedEdgeUse>::Adopt(importer);
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(made->GetNumberOfPCurves(), 1);

@@ -4,6 +4,7 @@
 
 #include "QORPartImportedEdgeUse.h"
 
+#include "QORCircle.h"
 #include "QORCurve.h"
 #include "QORDXExchangeOptions.h"
 #include "QORDXM2Edge.h"
@@ -14,17 +15,16 @@
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelCylinder.h"
-#include "QORExchangeModelPLine.h"
 #include "QORExchangeModelPCircle.h"
+#include "QORExchangeModelPLine.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeResultTable.h"
 #include "QORGeoFactory.h"
 #include "QORIExchangeEdgeUse.h"
 #include "QORIExchangeOptions.h"
+#include "QORLine.h"
 #include "QORMathConstants.h"
 #include "QORMathPlane.h"
-#include "QORCircle.h"
-#include "QORLine.h"
 #include "QORPCurve.h"
 #include "QORPartCurveTools.h"
 #include "QORPartImportFactoryTable.h"
@@ -34,12 +34,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace paxdrel_edge_test {
-
 
 using paxdrel_import_test::ImportTest;
 
@@ -87,8 +86,8 @@ protected:
     if (_support)
       return _support.Ptr();
     QORIExchangeElement_var element = CreateImportedPlaneInstance();
-    _support = QOR_var<QORPartImportedSurface>(
-        dynamic_cast<QORPartImportedSurface*>(element.GetImpl()));
+    _support =
+        QOR_var<QORPartImportedSurface>(dynamic_cast<QORPartImportedSurface*>(element.GetImpl()));
     if (!workingSurfaces)
       _support->DoNotCreateWorkingSurfaces();
     QORBaseUnknown_var input(_plane.Ptr());

@@ -16,8 +16,7 @@ namespace paxdrel_edge_test {
 int QORTestPLineImporter::calls = 0;
 
 QORListValQORBaseUnknown_var*
-QORTestPLineImporter::CreateInBrastin(QORBaseUnknown_var& input,
-                                      QORPartInterface* documentEngine) {
+QORTestPLineImporter::CreateInBrastin(QORBaseUnknown_var& input, QORPartInterface* documentEngine) {
   ++calls;
   QORIExchangePCurve_var pcurve(input);
   QORPartImportedSurface* support = GetSurfaceSupport();
@@ -36,7 +35,7 @@ QORTestPLineImporter::CreateInBrastin(QORBaseUnknown_var& input,
   support->GetNewParams(2, mapped, ends);
   QORGeoFactory_var container = documentEngine->GetGeometricContainer();
   QORPLine* line = container->CreatePLine(QORSurParam(mapped[0], mapped[1]),
-                                           QORSurParam(mapped[2], mapped[3]), patches[1]);
+                                          QORSurParam(mapped[2], mapped[3]), patches[1]);
   auto* list = new QORListValQORBaseUnknown_var;
   list->Append(QORBaseUnknown_var(line));
   PutResult(input.Ptr(), nullptr, QORPartStatus::kCreated);
@@ -55,9 +54,8 @@ QORIExchangeElement_var QOREdgeUseTestDocument::CreateOutputElement(const _GUID&
 }
 
 QORBaseUnknown* QOREdgeUseTestDocument::CreateDatumFeatureGeomKo(QORBaseUnknown_var& body,
-                                                                 QORBaseUnknown_var&, int, int,
-                                                                 int, int, KOElemType,
-                                                                 QORBaseUnknown*,
+                                                                 QORBaseUnknown_var&, int, int, int,
+                                                                 int, KOElemType, QORBaseUnknown*,
                                                                  QORUnicodeString*, unsigned char,
                                                                  unsigned char) {
   if (body)

@@ -14,7 +14,8 @@ public:
   ~QORPartImportedEdge() override;
 
   /// The element's engine road (CreateWithM2Y7); always a null handle.
-  QORBaseUnknown_var Create(QORBaseUnknown_var& input, QORIExchangeInterface_var& document) override;
+  QORBaseUnknown_var Create(QORBaseUnknown_var& input,
+                            QORIExchangeInterface_var& document) override;
   /// The M2 curve object of input's curve (the edge itself when it answers QORIExchangeCurve,
   /// else its GetCurve), made by the curve's importer and stored as this element's M2 object; the
   /// engine owns it. Null for an input that is no edge or a curve type without importer (status

@@ -45,7 +45,8 @@ public:
 
   /// The element's engine road (CreateWithM2Y7). The element's two-argument CreateM2Y7 is not
   /// overridden, so an edge use imported on its own makes no M2 object there.
-  QORBaseUnknown_var Create(QORBaseUnknown_var& input, QORIExchangeInterface_var& document) override;
+  QORBaseUnknown_var Create(QORBaseUnknown_var& input,
+                            QORIExchangeInterface_var& document) override;
 
   /// The M2 edge made or found for input (an exchange edge use) and added to the owning loop, or
   /// null when no road got that far; owned by the engine. mode is kSingleEdgeUse or
@@ -79,7 +80,7 @@ public:
   /// p-curve but the last. Nothing for a null list or without a current record.
   void SpyStorePcurveData(QORListPtrQORPCurve* pcurves);
 
-  // --- Geometry retrieval -------------------------------------------------------------------------
+  // --- Geometry retrieval ------------------------------------------------------------------------
   /// The raw geometry of input (an exchange edge use): the 3D curves of its edge's curve (code 3)
   /// and their lay-down on the support's C2 patches (code 2), or its p-curve's geometry (code 2),
   /// appended to geometry and kinds. 0 when geometry was retrieved, 1 otherwise ([7217] when no
@@ -96,7 +97,7 @@ public:
   void InitEdgeUse(QORIExchangeEdgeUse_var& edgeUse, QORPartInterface* documentEngine,
                    QORBaseUnknown_var& element, short mode);
 
-  // --- The 3D road ----------------------------------------------------------------------------------
+  // --- The 3D road -------------------------------------------------------------------------------
   /// The 3D road from edge's 3D curve. S_OK with the M2 edge in result; E_FAIL with nothing added
   /// to the loop for a null document engine, edge or owning loop, no M2 engine or container, no
   /// curve or curve importer, an edge too short for an open support ([7915]), a curve that does
@@ -106,8 +107,8 @@ public:
                                  unsigned char& flag, int mode, int* edgeIds, int position);
   /// CreateEdgeWith3DCurves with the edge of edgeUse; E_FAIL for a null edge use or edge.
   HRESULT CreateEdgeUseWith3DCurves(QORIExchangeEdgeUse_var& edgeUse, QORMMMObject*& result,
-                                    QORPartInterface* documentEngine, unsigned char& flag,
-                                    int mode, int* edgeIds, int position);
+                                    QORPartInterface* documentEngine, unsigned char& flag, int mode,
+                                    int* edgeIds, int position);
   /// 1 when the container's resolution is at least the distance between edge's vertices (texts
   /// [7927] and [7928] from message level 2); 0 for a null argument or a missing vertex.
   unsigned char CheckVerticesConfusion(QORIExchangeEdge_var& edge, QORGeoFactory_var container);
@@ -185,4 +186,3 @@ private:
   /// Edge uses of the owning loop; 1 marks a single-edge loop, whose closed curve is split.
   int _NbEdgeUses = 0;
 };
-

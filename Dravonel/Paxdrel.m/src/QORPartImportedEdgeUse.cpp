@@ -20,8 +20,8 @@
 
 #include <new>
 
-QOR_IMPLEMENT_CLASS(QORPartImportedEdgeUse, QORClassPlain, QORPartImportedElement,
-                    QORNullLateType, "Dravonel")
+QOR_IMPLEMENT_CLASS(QORPartImportedEdgeUse, QORClassPlain, QORPartImportedElement, QORNullLateType,
+                    "Dravonel")
 
 using namespace QORPartImportedEdgeUseSupport;
 
@@ -207,9 +207,8 @@ void QORPartImportedEdgeUse::SpyStorePcurveData(QORListPtrQORPCurve* pcurves) {
     const QORSurParam start = pcurve->GetStartSurParam();
     const QORSurParam end = pcurve->GetEndSurParam();
     const int continued = i < n ? 1 : 0;
-    QORPartFaceSpy::AddPCurveRecord(0, QORMathPoint2D(0.0, 0.0),
-                                    QORMathPoint2D(start.GetParamU(), start.GetParamV()),
-                                    QORMathPoint2D(end.GetParamU(), end.GetParamV()),
-                                    QORPartFaceSpy::kMethodNone, continued);
+    QORPartFaceSpy::AddPCurveRecord(
+        0, QORMathPoint2D(0.0, 0.0), QORMathPoint2D(start.GetParamU(), start.GetParamV()),
+        QORMathPoint2D(end.GetParamU(), end.GetParamV()), QORPartFaceSpy::kMethodNone, continued);
   }
 }

@@ -106,12 +106,9 @@ HRESULT QORPartImportedEdgeUse::CreateEdgeUseWith3DCurves(QORIExchangeEdgeUse_va
                                 position);
 }
 
-HRESULT QORPartImportedEdgeUse::CreateEdgeWith3DCurves(QORIExchangeEdge_var& edge,
-                                                       QORIExchangeEdgeUse_var& edgeUse,
-                                                       QORMMMObject*& result,
-                                                       QORPartInterface* documentEngine,
-                                                       unsigned char&, int mode, int* edgeIds,
-                                                       int position) {
+HRESULT QORPartImportedEdgeUse::CreateEdgeWith3DCurves(
+    QORIExchangeEdge_var& edge, QORIExchangeEdgeUse_var& edgeUse, QORMMMObject*& result,
+    QORPartInterface* documentEngine, unsigned char&, int mode, int* edgeIds, int position) {
   if (!documentEngine || !_OwnerLoop || !edge)
     return E_FAIL;
   QORIExchangeProperty_var edgeProperty(edge);
@@ -192,8 +189,8 @@ HRESULT QORPartImportedEdgeUse::ProcessListOfCurves(QORIExchangeCurve_var& curve
   if (!container)
     return E_FAIL;
   QORBaseUnknown_var input(curve);
-  std::unique_ptr<QORListValQORBaseUnknown_var> made(importer->CreateInBrastin(input,
-                                                                               documentEngine));
+  std::unique_ptr<QORListValQORBaseUnknown_var> made(
+      importer->CreateInBrastin(input, documentEngine));
   if (!made) {
     SendText(_Err, QORPartMessageLevel::kErrors, "[7916] !!! This curve cannot be imported ! ");
     return E_FAIL;
@@ -250,14 +247,10 @@ HRESULT QORPartImportedEdgeUse::ProcessListOfCurves(QORIExchangeCurve_var& curve
   return answer;
 }
 
-HRESULT QORPartImportedEdgeUse::CreateM2EdgeFrom3DCurve(QORIExchangeEdgeUse_var& edgeUse,
-                                                        QORIExchangeEdge_var& edge,
-                                                        QORIExchangeProperty_var& curveProperty,
-                                                        QORPartInterface* documentEngine,
-                                                        QORMMMEngine* engine,
-                                                        QORListValQORBaseUnknown_var& curves,
-                                                        QORMMMObject*& result, int* edgeIds,
-                                                        int position) {
+HRESULT QORPartImportedEdgeUse::CreateM2EdgeFrom3DCurve(
+    QORIExchangeEdgeUse_var& edgeUse, QORIExchangeEdge_var& edge,
+    QORIExchangeProperty_var& curveProperty, QORPartInterface* documentEngine, QORMMMEngine* engine,
+    QORListValQORBaseUnknown_var& curves, QORMMMObject*& result, int* edgeIds, int position) {
   if (!engine || !_OwnerLoop)
     return E_FAIL;
   // The lay-down comes first: a use whose curves give no p-curve adds nothing to the loop and
@@ -287,8 +280,9 @@ HRESULT QORPartImportedEdgeUse::CreateM2EdgeFrom3DCurve(QORIExchangeEdgeUse_var&
     // The same edge twice in one loop: each use needs its own M2 edge.
     m2Edge = MakeUnsharedM2Edge(engine);
   } else {
-    m2Edge = FindOrMakeM2Edge(engine, id, edge, _Err, "[7954] Edge M2Y7 is already existing - ID : ",
-                              "[7952] Edge M2Y7 is created - ID : ");
+    m2Edge = FindOrMakeM2Edge(
+        engine, id, edge, _Err,
+        "[7954] Edge M2Y7 is already existing - ID : ", "[7952] Edge M2Y7 is created - ID : ");
   }
   if (!m2Edge)
     return E_FAIL;
@@ -315,8 +309,7 @@ HRESULT QORPartImportedEdgeUse::CreatePCurvesFromCurves(QORListValQORBaseUnknown
                                                         QORIExchangeEdge_var& edge,
                                                         QORIExchangeProperty_var& curveProperty,
                                                         QORPartInterface* documentEngine,
-                                                        QORDXM2Edge* m2Edge,
-                                                        QORMMMEngine* engine) {
+                                                        QORDXM2Edge* m2Edge, QORMMMEngine* engine) {
   if (!m2Edge || !engine)
     return E_FAIL;
   QORListPtrQORPCurve pcurves;

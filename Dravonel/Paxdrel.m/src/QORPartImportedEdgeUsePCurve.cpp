@@ -118,7 +118,8 @@ HRESULT QORPartImportedEdgeUse::CreateEdgeUseWithPCurvesM2Y7(QORIExchangeEdgeUse
   QORSurLimits box;
   QORListValQORBaseUnknown_var* made = nullptr;
   QORBaseUnknown_var pcurveInput(pcurve);
-  const unsigned char usable = importer->CreateListOfPCurves(documentEngine, pcurveInput, made, box);
+  const unsigned char usable =
+      importer->CreateListOfPCurves(documentEngine, pcurveInput, made, box);
   // The importer's list is freed whatever happens; the p-curves stay in the container.
   const std::unique_ptr<QORListValQORBaseUnknown_var> owner(made);
 
@@ -144,9 +145,9 @@ HRESULT QORPartImportedEdgeUse::CreateEdgeUseWithPCurvesM2Y7(QORIExchangeEdgeUse
     _EdgeBox = box;
 
     const int id = ChooseEdgeId(IdOf(edgeProperty), IdOf(pcurveProperty));
-    QORDXM2Edge* m2Edge = FindOrMakeM2Edge(engine, id, edge, _Err,
-                                           "[7914] Edge M2Y7 is already existing - ID : ",
-                                           "[7912] Edge M2Y7 is created - ID : ");
+    QORDXM2Edge* m2Edge = FindOrMakeM2Edge(
+        engine, id, edge, _Err,
+        "[7914] Edge M2Y7 is already existing - ID : ", "[7912] Edge M2Y7 is created - ID : ");
     if (!m2Edge)
       return E_FAIL;
     short sense = kSenseAlongCurves;
@@ -166,9 +167,9 @@ HRESULT QORPartImportedEdgeUse::CreateEdgeUseWithPCurvesM2Y7(QORIExchangeEdgeUse
                  "[7923]  -- The PCurve parameters are reversed for this Edge -- ");
       }
     }
-    const int pcurveId = ChoosePCurveId(engine, IdOf(pcurveProperty), _Err,
-                                        "[7937] !!! PCurve M2Y7 is already existing - ID : ",
-                                        "[7936] PCurve ID for M2Y7 : ");
+    const int pcurveId = ChoosePCurveId(
+        engine, IdOf(pcurveProperty), _Err,
+        "[7937] !!! PCurve M2Y7 is already existing - ID : ", "[7936] PCurve ID for M2Y7 : ");
     auto* m2PCurve = new QORDXM2PCurve(&pcurves, engine, static_cast<unsigned int>(pcurveId), 0);
     m2Edge->AddPCurve(m2PCurve, pcurveSense);
     result = m2Edge;

@@ -74,8 +74,7 @@ int ChooseEdgeId(int edgeId, int carrierId);
 /// level 2) or a new one (createdText), given edge's vertex tolerances. Null only when the engine
 /// finds an object that is no M2 edge.
 QORDXM2Edge* FindOrMakeM2Edge(QORMMMEngine* engine, int id, QORIExchangeEdge_var& edge,
-                              QORExchangeErr* sink, const char* foundText,
-                              const char* createdText);
+                              QORExchangeErr* sink, const char* foundText, const char* createdText);
 
 /// A new M2 edge of identifier 0 (a second use of an edge inside one loop), without vertex
 /// tolerances.
