@@ -42,7 +42,7 @@ TEST_F(QORPartImportedEdgeUseTest, TwoFacesSharingAnEdge_MeetInOneM2EdgeWithTwoP
   EXPECT_EQ(senseA, 1);
   EXPECT_EQ(senseB, -1) << "the use against the edge";
   EXPECT_TRUE(HasText("[7922]  -- This Edge is opposed to the EdgeUse -- "));
-  EXPECT_EQ(QORTestPLineImporter::calls, 2) << "both uses took the p-curve road";
+  EXPECT_EQ(QORCountingPLineImporter::calls, 2) << "both uses took the p-curve road";
 }
 
 struct IdCase {
@@ -91,7 +91,7 @@ TEST_F(QORPartImportedEdgeUseTest, EdgeUseImportedOnItsOwn_MakesNoM2ObjectAndNoD
   QORBaseUnknown_var input(use.Ptr());
   EXPECT_FALSE(importer->Create(input, _doc.handle));
   EXPECT_TRUE(_doc.engine->calls.empty());
-  EXPECT_EQ(QORTestPLineImporter::calls, 0);
+  EXPECT_EQ(QORCountingPLineImporter::calls, 0);
 }
 
 // --- Senses -------------------------------------------------------------------------------------
@@ -159,7 +159,7 @@ TEST_F(QORPartImportedEdgeUseTest, PreferredRepresentationZero_TakesThe3DRoadFir
   QOR_var<QORExchangeModelEdgeUse> use = Use(edge.Ptr());
   auto* made = dynamic_cast<QORDXM2Edge*>(Import(use.Ptr(), NewLoop(), 2, 0));
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(QORTestPLineImporter::calls, 0) << "the p-curve road never ran";
+  EXPECT_EQ(QORCountingPLineImporter::calls, 0) << "the p-curve road never ran";
   EXPECT_TRUE(HasTextStarting("[7952] Edge M2Y7 is created - ID : "));
   EXPECT_FALSE(HasTextStarting("[7912]"));
 }
@@ -197,7 +197,7 @@ TEST_F(QORPartImportedEdgeUseTest, SurfaceThatCannotUse2D_SendsTheTextAndFallsBa
   ASSERT_NE(Import(use.Ptr(), loop), nullptr);
   EXPECT_TRUE(
       HasText("[7908] !! PCurve not directly managed on this surface type --> using a 3D curve "));
-  EXPECT_EQ(QORTestPLineImporter::calls, 0) << "the file's p-curve was not mapped";
+  EXPECT_EQ(QORCountingPLineImporter::calls, 0) << "the file's p-curve was not mapped";
   EXPECT_EQ(loop->GetNumberOfEdges(), 1) << "one road added the use, once";
 }
 
@@ -286,7 +286,7 @@ TEST_F(QORPartImportedEdgeUseTest, LayDownWithoutPCurve_FailsCleanlyAndTheNextRo
   EXPECT_EQ(loop->GetNumberOfEdges(), 0);
   EXPECT_EQ(M2()->Find(77), nullptr);
   EXPECT_EQ(M2()->GetNumberOfObjects(), objects);
-  EXPECT_EQ(QORTestPLineImporter::calls, 1) << "the p-curve road ran after the 3D road";
+  EXPECT_EQ(QORCountingPLineImporter::calls, 1) << "the p-curve road ran after the 3D road";
 }
 
 // --- Curves of the 3D road --------------------------------------------------------------------

@@ -61,11 +61,11 @@ public:
 class QORPartImportedEdgeUseTest : public ImportTest {
 protected:
   QORPartImportedEdgeUseTest() {
-    QORTestPLineImporter::calls = 0;
+    QORCountingPLineImporter::calls = 0;
     QORPartCurveTools::DeleteInstance();
     _doc.engine->NewDXM2Engine();
     _doc.engine->overrides.push_back(
-        {&IID_QORIExchangePLine, [] { return MakeTestImporter<QORTestPLineImporter>(); }});
+        {&IID_QORIExchangePLine, [] { return MakeTestImporter<QORCountingPLineImporter>(); }});
     _plane = _model.Make<QORExchangeModelPlane>();
     _plane->SetPlane(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0));
     _plane->SetRange(-20, -20, 20, 20);

@@ -1,45 +1,18 @@
 // Helpers of the edge and edge-use importer tests.
 #include "QOREdgeUseTestSupport.h"
 
-#include "QORExchangeResultTable.h"
-#include "QORGeoFactory.h"
-#include "QORIExchangePCurve.h"
-#include "QORPLine.h"
 #include "QORPartImportFactoryTable.h"
-#include "QORPartImportedSurface.h"
 #include "QORPartInterface.h"
-#include "QORPartNames.h"
-#include "QORSurParam.h"
 
 namespace paxdrel_edge_test {
 
-int QORTestPLineImporter::calls = 0;
+int QORCountingPLineImporter::calls = 0;
 
 QORListValQORBaseUnknown_var*
-QORTestPLineImporter::CreateInBrastin(QORBaseUnknown_var& input, QORPartInterface* documentEngine) {
+QORCountingPLineImporter::CreateInBrastin(QORBaseUnknown_var& input,
+                                          QORPartInterface* documentEngine) {
   ++calls;
-  QORIExchangePCurve_var pcurve(input);
-  QORPartImportedSurface* support = GetSurfaceSupport();
-  if (!pcurve || !documentEngine || !support)
-    return nullptr;
-  QORListPtrQORSurface patches;
-  int nbU = 0;
-  int nbV = 0;
-  support->GetC2Surfaces(patches, nbU, nbV);
-  double ends[4] = {0, 0, 0, 0};
-  if (patches.Size() == 0 || !patches[1] || FAILED(pcurve->GetEndPoints(ends, ends + 2))) {
-    PutResult(input.Ptr(), nullptr, QORPartStatus::kDegenerate);
-    return nullptr;
-  }
-  double mapped[4] = {0, 0, 0, 0};
-  support->GetNewParams(2, mapped, ends);
-  QORGeoFactory_var container = documentEngine->GetGeometricContainer();
-  QORPLine* line = container->CreatePLine(QORSurParam(mapped[0], mapped[1]),
-                                          QORSurParam(mapped[2], mapped[3]), patches[1]);
-  auto* list = new QORListValQORBaseUnknown_var;
-  list->Append(QORBaseUnknown_var(line));
-  PutResult(input.Ptr(), nullptr, QORPartStatus::kCreated);
-  return list;
+  return QORPartImportedPLine::CreateInBrastin(input, documentEngine);
 }
 
 QORIExchangeElement_var QOREdgeUseTestDocument::CreateOutputElement(const _GUID& interfaceId) {

@@ -1,11 +1,11 @@
 // Helpers of the edge and edge-use importer tests: a document engine whose dispatcher is the
-// import factory table with test overrides, and a minimal p-line importer on the support's patch.
+// import factory table with test overrides, and the p-line importer counting its conversions.
 #pragma once
 
 #include "QORExchangeInterfaceIds.h"
 #include "QORIExchangeElement.h"
 #include "QORPartImportedElementTestSupport.h"
-#include "QORPartImportedPCurve.h"
+#include "QORPartImportedPLine.h"
 
 #include <functional>
 #include <map>
@@ -13,10 +13,9 @@
 
 namespace paxdrel_edge_test {
 
-/// A p-line importer that maps the exchange p-line's end points through the support's
-/// GetNewParams onto its first C2 patch as one modeler p-line, and records status 1 (2 without
-/// patch or end points). Counts its CreateInBrastin calls.
-class QORTestPLineImporter : public QORPartImportedPCurve {
+/// The module's p-line importer, counting its CreateInBrastin calls (so that a test sees whether
+/// the p-curve road ran).
+class QORCountingPLineImporter : public QORPartImportedPLine {
 public:
   QORListValQORBaseUnknown_var* CreateInBrastin(QORBaseUnknown_var& input,
                                                 QORPartInterface* documentEngine) override;
