@@ -5,6 +5,7 @@
 #include "QORHostModule.h"
 #include "QORHostSample.h"
 #include "QORHostVRAXInfo.h"
+#include "QORTessServices.h"
 #include "QORVRAXFile.h"
 
 #include <cerrno>
@@ -169,8 +170,9 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-  // The host offers the healing component; the module finds it by name when an import asks for
-  // healing.
+  // The host offers the healing and faceted-services components; the module finds them by name
+  // when an import asks for healing or measures a validation box.
   QORHealingRegisterComponent();
+  QORTessServicesRegisterComponent();
   return Flushed(Run(argc, argv));
 }

@@ -188,6 +188,61 @@ TEST_F(QORExchangeModelTopologyTest, Cube_SixFacesTwelveSharedEdgesUsedTwiceEach
   QORExpectNear(QORMathPoint(2, 3, 4), centre);
 }
 
+// A 3 x 2 grid of unit squares: shared vertices and edges, every inner edge used once each way,
+// border edges once, each square on a plane of its own with a counter-clockwise loop.
+TEST_F(QORExchangeModelTopologyTest, GridShell_SharedEdgesUsedOnceEachWay) {
+  auto element = QORExchangeModelBuilder::MakeGridShell(_model, 3, 2, QORMathPoint(10, 0, 5));
+  ASSERT_TRUE(element);
+  QORIExchangeShell_var shell(element.Ptr());
+  std::unique_ptr<QORListValQORIExchangeFace_var> faces(shell->EnumFaces());
+  ASSERT_TRUE(faces);
+  ASSERT_EQ(faces->Size(), 6);
+  EXPECT_EQ(shell->IsClosed(), E_FAIL);
+  std::map<int, std::vector<int>> usesByEdge;
+  std::set<int> vertexIds, surfaceIds;
+  for (int f = 1; f <= 6; ++f) {
+    SCOPED_TRACE(testing::Message() << "face " << f);
+    QORIExchangeFace_var face = (*faces)[f];
+    EXPECT_TRUE(surfaceIds.insert(IdOf(face->GetSurface())).second) << "a plane of its own";
+    double area = 0;
+    ASSERT_EQ(face->GetGeometricProperties(area), S_OK);
+    EXPECT_NEAR(area, 1.0, 1e-12);
+    std::unique_ptr<QORListValQORIExchangeLoop_var> loops(face->EnumLoops());
+    ASSERT_TRUE(loops && loops->Size() == 1);
+    std::unique_ptr<QORListValQORIExchangeEdgeUse_var> uses((*loops)[1]->EnumEdgesUses());
+    ASSERT_TRUE(uses && uses->Size() == 4);
+    // Square f sits at column (f - 1) % 3, row (f - 1) / 3; its loop starts at its lower corner.
+    const QORMathPoint corner(10 + (f - 1) % 3, (f - 1) / 3, 5);
+    EXPECT_LT(corner.DistanceTo(UseStart((*uses)[1])), 1e-12);
+    for (int i = 1; i <= 4; ++i) {
+      QORIExchangeEdgeUse_var use = (*uses)[i];
+      QORIExchangeEdge_var edge = use->GetEdge();
+      usesByEdge[IdOf(edge)].push_back(use->GetOrientation());
+      vertexIds.insert(IdOf(edge->GetStartVertex()));
+      vertexIds.insert(IdOf(edge->GetEndVertex()));
+      // Closed in 3D: each use ends where the next starts.
+      QORIExchangeVertex_var end =
+          use->GetOrientation() == 0 ? edge->GetEndVertex() : edge->GetStartVertex();
+      double p[3];
+      ASSERT_EQ(end->GetPoint(p), S_OK);
+      QORExpectNear(UseStart((*uses)[i % 4 + 1]), p);
+    }
+  }
+  EXPECT_EQ(vertexIds.size(), 12u);
+  ASSERT_EQ(usesByEdge.size(), 17u) << "3 x 3 along x and 2 x 4 along y";
+  int inner = 0;
+  for (const auto& entry : usesByEdge) {
+    if (entry.second.size() == 1)
+      continue;
+    ASSERT_EQ(entry.second.size(), 2u);
+    EXPECT_NE(entry.second[0], entry.second[1]) << "edge " << entry.first << " once each way";
+    ++inner;
+  }
+  EXPECT_EQ(inner, 7) << "3 along x and 4 along y inside";
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeGridShell(_model, 0, 2));
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeGridShell(_model, 2, -1));
+}
+
 TEST_F(QORExchangeModelTopologyTest, SolidCube_HasVolumeCentreAndArea) {
   auto shell = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(-1, 0, 2), 3.0);
   auto body = QORExchangeModelBuilder::MakeBody(_model, shell, true);

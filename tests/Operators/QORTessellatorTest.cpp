@@ -15,11 +15,15 @@
 #include "QORTessellator.h"
 #include "QORTopologyKernel.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 
 #include <cmath>
 #include <limits>
@@ -143,13 +147,15 @@ TEST_F(QORTessellatorTest, BadCurveInput_InvalidAndNoPoints) {
 }
 
 // The box of a body's tessellation is the body's own: a cube's corners exactly, a cylinder's
-// circles within the sag. The body's shape keeps no facets.
+// circles within the sag; a wire (no faces) through its edges' polygons, a point body through its
+// vertex. The body's shape keeps no facets.
 TEST_F(QORTessellatorTest, Bodies_NodesSpanTheBodyAndTheShapeStaysUnmeshed) {
   struct Case {
     const char* name;
     TopoDS_Shape shape;
     double low[3], high[3];
     double within;
+    bool circleAboutZ2 = false; // every point on the circle of radius 10 about (0, 0, 2)
   };
   const Case cases[] = {
       {"cube", QORMakeBoxShape(1, 2, 3, 2.0), {1, 2, 3}, {3, 4, 5}, 1e-9},
@@ -158,6 +164,15 @@ TEST_F(QORTessellatorTest, Bodies_NodesSpanTheBodyAndTheShapeStaysUnmeshed) {
        {-10, -10, 0},
        {10, 10, 4},
        kSag},
+      {"wire of a circle of radius 10 at z = 2",
+       BRepBuilderAPI_MakeWire(
+           BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 2), gp_Dir(0, 0, 1)), 10.0)))
+           .Wire(),
+       {-10, -10, 2},
+       {10, 10, 2},
+       kSag,
+       true},
+      {"vertex", BRepBuilderAPI_MakeVertex(gp_Pnt(1, -2, 3)).Vertex(), {1, -2, 3}, {1, -2, 3}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,6 +188,11 @@ TEST_F(QORTessellatorTest, Bodies_NodesSpanTheBodyAndTheShapeStaysUnmeshed) {
         low[k] = std::min(low[k], xyz[k]);
         high[k] = std::max(high[k], xyz[k]);
       }
+    }
+    if (c.circleAboutZ2) {
+      EXPECT_GE(points.size(), 20u) << "a circle of radius 10 takes many chords at this sag";
+      for (const QORMathPoint& p : points)
+        EXPECT_NEAR(Distance(p, QORMathPoint(0, 0, 2)), 10.0, 1e-7) << "a point of the circle";
     }
     for (int k = 0; k < 3; ++k) {
       EXPECT_LE(low[k], c.low[k] + c.within) << "low " << k;

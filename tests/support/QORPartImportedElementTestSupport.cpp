@@ -16,7 +16,6 @@
 #include "QORExchangeModelPoint.h"
 #include "QORExchangeResultTable.h"
 #include "QORHRXRootContainer.h"
-#include "QORIExchangeFacetedServices.h"
 #include "QORIExchangeProperty.h"
 #include "QORLine.h"
 #include "QORMathPlane.h"
@@ -27,6 +26,7 @@
 #include "QORResourceError.h"
 #include "QORSurLimits.h"
 #include "QORSurParam.h"
+#include "QORTessServices.h"
 #include "QORTie.h"
 
 #include <algorithm>
@@ -47,51 +47,12 @@ class QORTestUnusedEntityError : public QORResourceError {
   QOR_DECLARE_ERROR(QORTestUnusedEntityError, QORResourceError)
 };
 
-// Curves sampled at evenly spaced parameters within the limits asked: the points of a
-// tessellation whose chords are within any sag for a straight edge.
-class QORTestTessellation : public QORBaseUnknown {
-  QOR_DECLARE_CLASS(QORTestTessellation)
-public:
-  HRESULT TessellateCurve(QORCurve* curve, const QORCrvLimits& limits, double sag) {
-    _points.clear();
-    if (!curve || limits.IsEmpty() || !(sag > 0.0))
-      return E_INVALIDARG;
-    constexpr int kSamples = 16;
-    for (int i = 0; i <= kSamples; ++i) {
-      const double t =
-          limits.GetStart() + (limits.GetEnd() - limits.GetStart()) * i / double(kSamples);
-      const QORMathPoint p = curve->EvalPoint(t);
-      _points.insert(_points.end(), {p.GetX(), p.GetY(), p.GetZ()});
-    }
-    return S_OK;
-  }
-  HRESULT GetPoints(int& count, double*& points) {
-    if (_points.empty())
-      return E_FAIL;
-    points = static_cast<double*>(std::malloc(_points.size() * sizeof(double)));
-    if (!points)
-      return E_OUTOFMEMORY;
-    std::copy(_points.begin(), _points.end(), points);
-    count = static_cast<int>(_points.size() / 3);
-    return S_OK;
-  }
-  HRESULT TessellateBody(QORBody*, double) { return E_NOTIMPL; }
-  HRESULT GetBoundingBox(double*, double*) { return E_NOTIMPL; }
-
-private:
-  std::vector<double> _points;
-};
-
-QORBaseUnknown* MakeTessellation() { return new QORTestTessellation; }
 // A component that cannot be made, as on a host without faceted services.
 QORBaseUnknown* MakeNoTessellation() { return nullptr; }
 
 QOR_IMPLEMENT_CLASS(QORTestUnusedEntityError, QORClassPlain, QORPartError_UnusedEntity,
                     QORNullLateType, "PaxdrelTests")
 QOR_IMPLEMENT_ERROR(QORTestUnusedEntityError)
-QOR_IMPLEMENT_CLASS(QORTestTessellation, QORClassPlain, QORBaseUnknown, QORNullLateType,
-                    "PaxdrelTests")
-QOR_TIE_CREATOR(QORIExchangeFacetedServices, QORTestTessellation, QORClassTiePlain)
 
 void RegisterImportTestClasses() {
   static const bool registered = [] {
@@ -102,8 +63,6 @@ void RegisterImportTestClasses() {
                       &CreateTIEQORILinkToImportedXGMElementQORPartImportedElement, nullptr, 1);
     QORFillDictionary(QORImportTestDocument::MetaObject(), QORIExchangeInterface::MetaObject(),
                       &CreateTIEQORIExchangeInterfaceQORImportTestDocument, nullptr, 1);
-    QORFillDictionary(QORTestTessellation::MetaObject(), QORIExchangeFacetedServices::MetaObject(),
-                      &CreateTIEQORIExchangeFacetedServicesQORTestTessellation, nullptr, 1);
     return true;
   }();
   (void)registered;
@@ -198,7 +157,10 @@ ScopedOptions::~ScopedOptions() { QORDXSetOptions(nullptr); }
 ScopedTessellation::ScopedTessellation(bool available)
     : _previous(QORFindComponent("TessServices")) {
   RegisterImportTestClasses();
-  QORRegisterComponent("TessServices", available ? &MakeTessellation : &MakeNoTessellation);
+  if (available)
+    QORTessServicesRegisterComponent();
+  else
+    QORRegisterComponent("TessServices", &MakeNoTessellation);
 }
 
 ScopedTessellation::~ScopedTessellation() {

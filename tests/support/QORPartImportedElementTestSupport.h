@@ -141,7 +141,7 @@ public:
   ScopedOptions& operator=(const ScopedOptions&) = delete;
 };
 
-/// Records the component "TessServices" for its lifetime: curves sampled at their parameter, or,
+/// Records the component "TessServices" for its lifetime: the platform's faceted services, or,
 /// with available false, a component that cannot be made. The component recorded before (the
 /// platform's, once loaded) comes back afterwards.
 class ScopedTessellation {

@@ -77,6 +77,15 @@ public:
   /// (orientation 1 in the shell).
   static QOR_var<QORExchangeModelShell> MakeCubeShell(QORExchangeModel& model,
                                                       const QORMathPoint& corner, double size);
+  /// The open shell of the n x m unit squares [i, i + 1] x [j, j + 1] (0 <= i < n, 0 <= j < m)
+  /// of the plane z = origin.z, shifted by origin: each square a face on a plane of its own
+  /// (origin at the square's lower corner, normal +z, u along x), with (n + 1)(m + 1) shared
+  /// vertices and n(m + 1) + m(n + 1) shared line edges. Every loop runs counter-clockwise, so an
+  /// inner edge is used once each way (forward by the square below or left of it), a border edge
+  /// once. Faces come row by row (j, then i), orientation 1. Null for n or m below 1.
+  static QOR_var<QORExchangeModelShell>
+  MakeGridShell(QORExchangeModel& model, int n, int m,
+                const QORMathPoint& origin = QORMathPoint(0, 0, 0));
   /// The region [startAngle, endAngle] x [0, height] of the cylinder about (origin, axis) with
   /// u = 0 along reference: for a full turn (endAngle - startAngle = 2 pi) two closed circle
   /// edges and the seam, a line edge used twice (once each way, on u = endAngle and

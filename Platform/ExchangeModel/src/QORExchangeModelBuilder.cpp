@@ -308,6 +308,57 @@ QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeCubeShell(QORExchang
   return shell;
 }
 
+QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeGridShell(QORExchangeModel& model,
+                                                                      int n, int m,
+                                                                      const QORMathPoint& origin) {
+  if (n < 1 || m < 1 || !std::isfinite(origin.GetX()) || !std::isfinite(origin.GetY()) ||
+      !std::isfinite(origin.GetZ()))
+    return nullptr;
+  const auto columns = static_cast<std::size_t>(n) + 1;
+  const auto rows = static_cast<std::size_t>(m) + 1;
+  // Vertex (i, j) at index j (n + 1) + i.
+  std::vector<QOR_var<QORExchangeModelVertex>> vertices(columns * rows);
+  for (std::size_t j = 0; j < rows; ++j)
+    for (std::size_t i = 0; i < columns; ++i)
+      if (!(vertices[j * columns + i] =
+                MakeVertex(model, Add(origin, QORMathVector(double(i), double(j), 0.0)))))
+        return nullptr;
+  // Edge (i, j) -> (i + 1, j) at index j n + i; edge (i, j) -> (i, j + 1) at j (n + 1) + i.
+  std::vector<QOR_var<QORExchangeModelEdge>> alongX(static_cast<std::size_t>(n) * rows);
+  std::vector<QOR_var<QORExchangeModelEdge>> alongY(columns * static_cast<std::size_t>(m));
+  for (std::size_t j = 0; j < rows; ++j)
+    for (std::size_t i = 0; i + 1 < columns; ++i)
+      if (!(alongX[j * (columns - 1) + i] =
+                MakeLineEdge(model, vertices[j * columns + i], vertices[j * columns + i + 1])))
+        return nullptr;
+  for (std::size_t j = 0; j + 1 < rows; ++j)
+    for (std::size_t i = 0; i < columns; ++i)
+      if (!(alongY[j * columns + i] =
+                MakeLineEdge(model, vertices[j * columns + i], vertices[(j + 1) * columns + i])))
+        return nullptr;
+  auto shell = model.Make<QORExchangeModelShell>();
+  if (!shell)
+    return nullptr;
+  const QORMathVector normal(0, 0, 1), xDirection(1, 0, 0);
+  for (std::size_t j = 0; j + 1 < rows; ++j)
+    for (std::size_t i = 0; i + 1 < columns; ++i) {
+      auto plane = model.Make<QORExchangeModelPlane>();
+      if (!plane || !plane->SetPlane(vertices[j * columns + i]->Point(), normal, xDirection) ||
+          !plane->SetRange(0.0, 0.0, 1.0, 1.0))
+        return nullptr;
+      // Bottom and right along their edges, top and left against them.
+      const std::vector<std::pair<QORExchangeModelEdge*, bool>> loop = {
+          {alongX[j * (columns - 1) + i].Ptr(), false},
+          {alongY[j * columns + i + 1].Ptr(), false},
+          {alongX[(j + 1) * (columns - 1) + i].Ptr(), true},
+          {alongY[j * columns + i].Ptr(), true}};
+      auto face = MakePlanarFace(model, plane, loop);
+      if (!face || !shell->AddFace(face, 1))
+        return nullptr;
+    }
+  return shell;
+}
+
 QOR_var<QORExchangeModelFace>
 QORExchangeModelBuilder::MakeCylinderFace(QORExchangeModel& model, const QORMathPoint& origin,
                                           const QORMathVector& axis, const QORMathVector& reference,

@@ -7,6 +7,8 @@
 #include <memory>
 
 class QORMathBox;
+class QORPoint;
+class QORVertexDomain;
 struct QORBodyKernel;
 
 /// A body is a kernel shape seen as domains (lumps, shells, wires, vertex domains, in the order
@@ -47,6 +49,12 @@ public:
   /// vertex domain needs its vertex) or on a kernel failure. The mode is accepted for
   /// compatibility.
   QORDomain* CreateDomain(int dimension, int locationCode = QORDomainLocationFree, int mode = 3);
+  /// A new vertex domain at the end of the body holding one vertex at point's position. The
+  /// vertex follows a cartesian point: when QORCartesianPoint::SetPoint moves the point, the
+  /// vertex moves with it (in this body and every body holding the vertex), so operators run
+  /// afterwards measure from the new place. Not referenced, held by the body. Null (nothing
+  /// changed) for a null point, a position that is not finite or a kernel failure.
+  QORVertexDomain* CreateVertexDomain(QORPoint* point, int locationCode = QORDomainLocationFree);
   /// Adds the sub-shape of domain (a domain of another body, kept there) as a new domain at the
   /// end of this body, with that location code. Returns this body's domain for it (domain itself
   /// when it already is one of this body's domains). Null (nothing changed) for a null or

@@ -6,6 +6,7 @@
 
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Pnt2d.hxx>
 
@@ -101,6 +102,9 @@ struct QORPointKernel {
   ~QORPointKernel();
 
   gp_Pnt point;
+  /// The kernel vertices that stand on this point (vertex domains made on it): a cartesian point
+  /// moved moves them in place, in every body holding them.
+  std::vector<TopoDS_Vertex> vertices;
   double parameter = 0.0;
   double u = 0.0;
   double v = 0.0;

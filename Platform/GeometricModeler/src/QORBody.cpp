@@ -2,6 +2,8 @@
 // sub-shapes.
 #include "QORBody.h"
 
+#include "QORCartesianPoint.h"
+#include "QORCurveKernel.h"
 #include "QOREdge.h"
 #include "QORFace.h"
 #include "QORGeoFactory.h"
@@ -17,6 +19,7 @@
 #include "QORVolume.h"
 #include "QORWire.h"
 
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -28,6 +31,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -402,6 +406,29 @@ QORDomain* QORBody::CreateDomain(int dimension, int locationCode, int) {
     QORDomain* domain = MakeDomain(this, shape, 0);
     if (domain)
       QORKernelOf(domain)->location = locationCode;
+    return domain;
+  });
+}
+
+QORVertexDomain* QORBody::CreateVertexDomain(QORPoint* point, int locationCode) {
+  if (!point)
+    return nullptr;
+  const QORMathPoint position = point->GetPoint();
+  if (!std::isfinite(position.GetX()) || !std::isfinite(position.GetY()) ||
+      !std::isfinite(position.GetZ()))
+    return nullptr;
+  return Guard<QORVertexDomain*>(nullptr, [&]() -> QORVertexDomain* {
+    const TopoDS_Vertex vertex =
+        BRepBuilderAPI_MakeVertex(gp_Pnt(position.GetX(), position.GetY(), position.GetZ()))
+            .Vertex();
+    _kernel->domainShapes.push_back(vertex);
+    RebuildCompound(*_kernel);
+    auto* domain = dynamic_cast<QORVertexDomain*>(MakeDomain(this, vertex, 0));
+    if (!domain)
+      return nullptr;
+    QORKernelOf(domain)->location = locationCode;
+    if (dynamic_cast<QORCartesianPoint*>(point))
+      QORKernelOf(point)->vertices.push_back(vertex);
     return domain;
   });
 }

@@ -6,6 +6,10 @@
 #include "QORCurveKinds.h"
 #include "QORGeoFactory.h"
 
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
+
 #include <new>
 
 using namespace QORCurveConversions;
@@ -26,7 +30,17 @@ bool QORCartesianPoint::SetCoord(double x, double y, double z) {
 bool QORCartesianPoint::SetPoint(const QORMathPoint& point) {
   if (!IsFinite(point))
     return false;
-  QORKernelOf(this)->point = ToGp(point);
+  QORPointKernel* kernel = QORKernelOf(this);
+  kernel->point = ToGp(point);
+  // The vertices made on the point follow it: their kernel vertex is shared by the bodies that
+  // hold it, so updating it in place moves the vertex of each of them.
+  try {
+    BRep_Builder builder;
+    for (const TopoDS_Vertex& vertex : kernel->vertices)
+      builder.UpdateVertex(vertex, kernel->point, BRep_Tool::Tolerance(vertex));
+  } catch (const Standard_Failure&) {
+    // UpdateVertex only stores a point and a tolerance; nothing is left half done.
+  }
   return true;
 }
 

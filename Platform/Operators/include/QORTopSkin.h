@@ -48,3 +48,13 @@ inline QORTopSkin* QORPGMCreateTopSkin(QORGeoFactory* container, QORTopData* dat
                                        QORSurface* surface, const QORSurLimits* limits = nullptr) {
   return QORCreateTopSkin(container, data, surface, limits);
 }
+
+class QORCell;
+
+/// A new body of container (held by it) of one shell holding the face of face, a face cell of
+/// any body: the same kernel face, so its surface, edges and vertices are shared with that body,
+/// and the new face answers the same surface object. The topological data and the mode are
+/// accepted for compatibility. Null for a null container, a null or detached cell, a cell that is
+/// not a face, or a kernel failure.
+QORBody* CreateBodyMonoShellMonoFace(QORCell* face, QORGeoFactory* container, QORTopData* data,
+                                     int mode);

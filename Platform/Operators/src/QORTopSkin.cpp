@@ -1,6 +1,8 @@
 // A skin body: one face on a surface.
 #include "QORTopSkin.h"
 
+#include "QORCell.h"
+#include "QORFace.h"
 #include "QORGeoFactory.h"
 #include "QOROperatorKernel.h"
 #include "QORSurface.h"
@@ -9,6 +11,7 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Builder.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS_Shell.hxx>
 
 using namespace QOROperatorKernel;
@@ -54,4 +57,29 @@ QORTopSkin* QORCreateTopSkin(QORGeoFactory* container, QORTopData* data, QORSurf
   if (!container || !surface || surface->GetContainer() != container)
     return nullptr;
   return new QORTopSkin(container, data, surface, limits);
+}
+
+QORBody* CreateBodyMonoShellMonoFace(QORCell* face, QORGeoFactory* container, QORTopData*, int) {
+  if (!face || !container || face->GetDimension() != 2 || !face->GetBody())
+    return nullptr;
+  const TopoDS_Shape shape = ShapeOf(face);
+  if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE)
+    return nullptr;
+  try {
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    builder.Add(shell, shape);
+    QORBody* body = MakeBody(container, shell);
+    if (!body)
+      return nullptr;
+    // The face answers the surface object its cell hands out, as the body it came from does.
+    auto* original = dynamic_cast<QORFace*>(face);
+    if (QORCell* cell = QORCellOf(body, shape))
+      if (QORSurface* surface = original ? original->GetSurface() : nullptr)
+        QORKernelOf(cell)->geometry = surface;
+    return body;
+  } catch (const Standard_Failure&) {
+    return nullptr;
+  }
 }

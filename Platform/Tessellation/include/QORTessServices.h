@@ -13,7 +13,8 @@ class QORCurve;
 /// The component behind "TessServices", answering QORIExchangeFacetedServices: each tessellation
 /// replaces the points of the one before (QORTessellator does the kernel work). Callers make it
 /// with QORInstantiateComponent("TessServices", ...) and release it after use; the library
-/// records the component when it is loaded.
+/// records the component when it is loaded, and a host records it at start-up with
+/// QORTessServicesRegisterComponent.
 class QORTessServices : public QORBaseUnknown {
   QOR_DECLARE_CLASS(QORTessServices)
 public:
@@ -30,8 +31,9 @@ public:
   /// 3 x count doubles (std::malloc; the caller frees it with std::free). S_OK; E_FAIL, both
   /// untouched, when there are none; E_OUTOFMEMORY.
   HRESULT GetPoints(int& count, double*& points);
-  /// Tessellates body within sag: the nodes of its faces' facets, the points of its edges and
-  /// its vertices. S_OK; E_INVALIDARG for a null body, a body without shape or a sag that is not
+  /// Tessellates body within sag (the mesher's linear deflection): the nodes of its faces'
+  /// facets, placed; for a body without faces its edges' polygon nodes (its vertices when it has
+  /// no edge either). S_OK; E_INVALIDARG for a null body, a body without shape or a sag that is not
   /// positive and finite; E_FAIL when the kernel failed. A failure leaves no points.
   HRESULT TessellateBody(QORBody* body, double sag);
   /// Writes the corners of the box of the points of the last body tessellation: S_OK; E_FAIL,
@@ -42,3 +44,7 @@ private:
   std::vector<QORMathPoint> _points;
   bool _ofBody = false;
 };
+
+/// Records the component "TessServices" (QORRegisterComponent), as a host does at start-up so
+/// that the module finds it by name; returns whether it was recorded.
+bool QORTessServicesRegisterComponent();

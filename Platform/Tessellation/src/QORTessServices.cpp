@@ -42,6 +42,10 @@ QORBaseUnknown* QORTessServices::Make() {
   return new (std::nothrow) QORTessServices;
 }
 
+bool QORTessServicesRegisterComponent() {
+  return QORRegisterComponent(kComponentName, &QORTessServices::Make);
+}
+
 HRESULT QORTessServices::TessellateCurve(QORCurve* curve, const QORCrvLimits& limits, double sag) {
   _ofBody = false;
   return ResultOf(QORTessellator::TessellateCurve(curve, limits, sag, _points));
