@@ -456,4 +456,90 @@ TEST_F(LoopImportTest, Retrieval_WithoutDocument_GivesNothing) {
   EXPECT_EQ(geometry.Size(), 0);
 }
 
+// --- 2D and mixed roads
+// ---------------------------------------------------------------------------
+
+class Loop2DRoadTest : public LoopImportTest {
+protected:
+  Loop2DRoadTest() { _geomOptions->SetModeImportPCurves(1); }
+
+  /// A loop of the triangle (0, 0) (4, 0) (2, 3) on face's plane, in 2D only.
+  QOR_var<QORExchangeModelLoop> Triangle(QORExchangeModelFace* face) {
+    QOR_var<QORExchangeModelLoop> loop =
+        Polygon(face, {QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0), QORMathPoint(2, 3, 0)});
+    loop->SetLoopFlag(0);
+    loop->SetPreferredRepresentation(1);
+    return loop;
+  }
+};
+
+TEST_F(Loop2DRoadTest, ThreeEdgeUses_ThreeEdgesInOrderAndTheUnionOfTheirBoxes) {
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORExchangeModelLoop> loop = Triangle(face.Ptr());
+  QOR_var<QORPartImportedLoop> importer = Loop(Support(face.Ptr()));
+  QORDXM2Loop* m2Loop = Create(*importer, loop.Ptr());
+  ASSERT_NE(m2Loop, nullptr);
+  EXPECT_EQ(Counter(7), 1);
+  EXPECT_EQ(Counter(8), 0);
+  ASSERT_EQ(m2Loop->GetNumberOfEdges(), 3);
+  for (int i = 1; i <= 3; ++i) {
+    QORMMMEdge* edge = m2Loop->GetEdge(i);
+    int id = -1;
+    loop->Use(i)->Edge()->GetId(&id);
+    EXPECT_EQ(edge->GetId(), static_cast<unsigned int>(id)) << "edge use " << i;
+  }
+  unsigned char builtIn2D = 0;
+  importer->IsBuiltIn2D(builtIn2D);
+  EXPECT_EQ(builtIn2D, 1);
+  QORSurLimits box;
+  unsigned char valid = 0;
+  importer->GetSurLimits(box, valid);
+  EXPECT_EQ(valid, 1);
+  ASSERT_FALSE(box.IsEmpty());
+  EXPECT_NEAR(box.GetLowU(), 0, 1e-6);
+  EXPECT_NEAR(box.GetHighU(), 4, 1e-6);
+  EXPECT_NEAR(box.GetHighV(), 3, 1e-6);
+}
+
+TEST_F(Loop2DRoadTest, SecondEdgeUseFails_TheRoadFailsAndNoLoopIsLeft) {
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORExchangeModelLoop> loop = Triangle(face.Ptr());
+  // The second use loses both its p-curve and its edge.
+  loop->Use(2)->SetPCurve(nullptr);
+  loop->Use(2)->SetEdge(nullptr);
+  QOR_var<QORPartImportedLoop> importer = Loop(Support(face.Ptr()));
+  EXPECT_EQ(Create(*importer, loop.Ptr()), nullptr);
+  EXPECT_EQ(Counter(7), 1);
+  EXPECT_EQ(Counter(8), 0);
+}
+
+TEST_F(Loop2DRoadTest, Mixed_KeepsTheEdgeUsesThatMadeAnEdge) {
+  _geomOptions->SetModeImportPCurves(2);
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORExchangeModelLoop> loop = Triangle(face.Ptr());
+  loop->Use(2)->SetPCurve(nullptr);
+  loop->Use(2)->SetEdge(nullptr);
+  QOR_var<QORPartImportedLoop> importer = Loop(Support(face.Ptr()));
+  QORDXM2Loop* m2Loop = Create(*importer, loop.Ptr());
+  ASSERT_NE(m2Loop, nullptr);
+  EXPECT_EQ(m2Loop->GetNumberOfEdges(), 2);
+  EXPECT_EQ(Counter(7), 1);
+  EXPECT_TRUE(HasText("[7701]"));
+}
+
+TEST_F(Loop2DRoadTest, Retrieval_EveryEdgeUseAnswers_NoThreeDimensionalPart) {
+  QOR_var<QORExchangeModelFace> face = Rectangle();
+  QOR_var<QORExchangeModelLoop> loop = Triangle(face.Ptr());
+  loop->SetLoopFlag(1);
+  auto importer = QOR_var<QORPartImportedLoop>::Adopt(new QORPartImportedLoop);
+  importer->SetSupportSurface(Support(face.Ptr()));
+  QORBaseUnknown_var input(loop.Ptr());
+  QORListPtrQORBaseUnknown geometry;
+  QORRawCollint kinds;
+  EXPECT_EQ(importer->RetrieveGeometry(_doc.Ptr(), input, geometry, kinds), 1);
+  EXPECT_GT(geometry.Size(), 0);
+  EXPECT_FALSE(HasText("[7211]"));
+  EXPECT_FALSE(HasText("[7212]"));
+}
+
 } // namespace
