@@ -81,7 +81,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedVolume",
     "QORPartImportedDitto",
     "QORPartImportedGroup",
-    "QORPartImportedBSplineCurve",
     "QORPartImportedCompositeCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",

@@ -15,6 +15,8 @@
 #include "QORMassProperties1D.h"
 #include "QORMathConstants.h"
 #include "QORPartDocumentTestSupport.h"
+#include "QORPartImportedBSplineCurve.h"
+#include "QORPartImportedBSplineCurveTestSupport.h"
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedElementTestSupport.h"
 #include "QORPartImportedLine.h"
@@ -155,12 +157,12 @@ TEST_F(QORPartImportedCurveTest, CreateM2Y7_InputWithoutIdentifier_IsMadeWithIde
   EXPECT_EQ(importer->M2Object(), second) << "left as it was";
 }
 
-// The failure road tags every curve 3 and reports the count; without curves it answers 1.
+// The failure road tags every curve 3 and reports the count (curve A comes in two pieces at its
+// double knot); without curves (a line shorter than the resolution) it answers 1.
 TEST_F(QORPartImportedCurveTest, RetrieveGeometry_TagsEachCurveOrAnswersOne) {
-  QORTestCurveImporter* importer = nullptr;
+  QORPartImportedBSplineCurve* importer = nullptr;
   QORIExchangeElement_var handle = ElementHandle(importer);
-  importer->chain = {QORMathPoint(0, 0, 0), QORMathPoint(3, 2.25, 0), QORMathPoint(6, 0, 0)};
-  QORBaseUnknown_var input = LineInput();
+  QORBaseUnknown_var input(paxdrel_bspline_test::CurveA(_model).Ptr());
   int id = 0;
   QORIExchangeProperty_var(input)->GetId(&id);
 
@@ -176,15 +178,18 @@ TEST_F(QORPartImportedCurveTest, RetrieveGeometry_TagsEachCurveOrAnswersOne) {
                               "created from input 3D Curve " +
                               std::to_string(id) + "."));
 
-  importer->nullList = true;
-  EXPECT_EQ(importer->RetrieveGeometry(Engine(), input, geometry, tags), 1);
+  QORPartImportedLine* line = nullptr;
+  QORIExchangeElement_var lineHandle = ElementHandle(line);
+  QORBaseUnknown_var shortLine = LineInput(QORMathPoint(0, 0, 0), QORMathPoint(0.0005, 0, 0));
+  EXPECT_EQ(line->RetrieveGeometry(Engine(), shortLine, geometry, tags), 1);
   EXPECT_EQ(geometry.Size(), 2) << "nothing appended";
   EXPECT_TRUE(HasTextStarting("[7219] QORPartImportedCurve::RetrieveGeometry : no output 3D "
                               "curves created from input 3D Curve "));
 
-  const int calls = importer->calls;
-  EXPECT_EQ(importer->RetrieveGeometry(nullptr, input, geometry, tags), 1);
-  EXPECT_EQ(importer->calls, calls) << "no document engine, no creation";
+  QORTestCurveImporter* counting = nullptr;
+  QORIExchangeElement_var countingHandle = ElementHandle(counting);
+  EXPECT_EQ(counting->RetrieveGeometry(nullptr, input, geometry, tags), 1);
+  EXPECT_EQ(counting->calls, 0) << "no document engine, no creation";
 }
 
 // With a clean-curve mode in the options the curves go through the curve tools' cleaner first,

@@ -1,6 +1,6 @@
-// Free curves end to end: exchange circles, lines and polylines of an input document go through
-// the VRAX output document's import (its dispatcher makes their importers) into a ".VRAX" file
-// whose wire bodies a VRAX input document reads back with the input's lengths.
+// Free curves end to end: exchange circles, B-spline curves, lines and polylines of an input
+// document go through the VRAX output document's import (its dispatcher makes their importers) into
+// a ".VRAX" file whose wire bodies a VRAX input document reads back with the input's lengths.
 #include "QORBody.h"
 #include "QORDomain.h"
 #include "QORExchangeModel.h"
@@ -11,6 +11,7 @@
 #include "QORIExchangeInputDocument.h"
 #include "QORMassProperties1D.h"
 #include "QORMathConstants.h"
+#include "QORPartImportedBSplineCurveTestSupport.h"
 #include "QORVRAXTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ struct Wire {
   int edges;
 };
 
-TEST_F(QORVRAXFreeCurvesTest, CircleLineAndPolyline_BecomeWiresOfTheirLengths) {
+TEST_F(QORVRAXFreeCurvesTest, CircleBSplineLineAndPolyline_BecomeWiresOfTheirLengths) {
   const std::string base = _folder.File("curves");
   {
     QORExchangeModel model;
@@ -37,6 +38,8 @@ TEST_F(QORVRAXFreeCurvesTest, CircleLineAndPolyline_BecomeWiresOfTheirLengths) {
     ASSERT_TRUE(circle->SetCircle(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1),
                                   QORMathVector(1, 0, 0), 2.0));
     ASSERT_TRUE(circle->SetRange(0.0, QOR2PI));
+    // Curve A, C1 at its double knot 1: two edges meeting at (3, 2.25, 0).
+    auto bspline = paxdrel_bspline_test::CurveA(model);
     auto line = model.Make<QORExchangeModelLine>();
     ASSERT_TRUE(line->SetFromPoints(QORMathPoint(0, 0, 0), QORMathPoint(10, 0, 0)));
     auto polyline = model.Make<QORExchangeModelPolyLine>();
@@ -45,6 +48,7 @@ TEST_F(QORVRAXFreeCurvesTest, CircleLineAndPolyline_BecomeWiresOfTheirLengths) {
     auto input = QOR_var<QORExchangeModelInputDocument>::Adopt(new QORExchangeModelInputDocument);
     input->SetFileName((base + ".igs").c_str());
     ASSERT_TRUE(input->AddGeometricalElement(circle.Ptr()));
+    ASSERT_TRUE(input->AddGeometricalElement(bspline.Ptr()));
     ASSERT_TRUE(input->AddGeometricalElement(line.Ptr()));
     ASSERT_TRUE(input->AddGeometricalElement(polyline.Ptr()));
 
@@ -75,12 +79,16 @@ TEST_F(QORVRAXFreeCurvesTest, CircleLineAndPolyline_BecomeWiresOfTheirLengths) {
   }
   std::sort(wires.begin(), wires.end(),
             [](const Wire& a, const Wire& b) { return a.length < b.length; });
-  ASSERT_EQ(wires.size(), 3u);
+  ASSERT_EQ(wires.size(), 4u);
   EXPECT_NEAR(wires[0].length, 2.0, 1e-9);
   EXPECT_EQ(wires[0].edges, 2) << "the polyline's zero-length segment is skipped";
-  EXPECT_NEAR(wires[1].length, 10.0, 1e-9);
-  EXPECT_EQ(wires[1].edges, 1);
-  EXPECT_NEAR(wires[2].length, 4 * QORPI, 1e-9);
+  QORTolerance tolerance(0.001);
+  EXPECT_NEAR(wires[1].length,
+              QORFreeFormReferences::Length(*QORFreeFormReferences::CurveA(tolerance), 0, 2), 1e-6);
+  EXPECT_EQ(wires[1].edges, 2);
+  EXPECT_NEAR(wires[2].length, 10.0, 1e-9);
+  EXPECT_EQ(wires[2].edges, 1);
+  EXPECT_NEAR(wires[3].length, 4 * QORPI, 1e-9);
 }
 
 } // namespace

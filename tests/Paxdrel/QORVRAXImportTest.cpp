@@ -363,7 +363,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its rows a factory.
 const std::set<std::string> kPendingImporters = {
-    "QORPartImportedBSplineCurve",
     "QORPartImportedBlendSurface",
     "QORPartImportedCloud",
     "QORPartImportedCompositeCurve",

@@ -53,6 +53,7 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedShellInstance();
 
 /// Factories of the curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineCurveInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCircleInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();

@@ -4,6 +4,7 @@
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeMapping.h"
 #include "QORIExchangeElement.h"
+#include "QORPartImportedBSplineCurve.h"
 #include "QORPartImportedBSplinePCurve.h"
 #include "QORPartImportedBSplineSurface.h"
 #include "QORPartImportedCircle.h"
@@ -48,7 +49,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto", nullptr},
     {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup", nullptr},
     {&IID_QORIExchangeBSplineCurve, "QORIExchangeBSplineCurve", "QORPartImportedBSplineCurve",
-     nullptr},
+     &CreateImportedBSplineCurveInstance},
     {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface", "QORPartImportedBSplineSurface",
      &CreateImportedBSplineSurfaceInstance},
     {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle",
@@ -109,6 +110,10 @@ QORIExchangeElement_var CreateImportedCylinderInstance() {
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
   return MakeImporter<QORPartImportedCoordinateSystem>();
+}
+
+QORIExchangeElement_var CreateImportedBSplineCurveInstance() {
+  return MakeImporter<QORPartImportedBSplineCurve>();
 }
 
 QORIExchangeElement_var CreateImportedShellInstance() {
