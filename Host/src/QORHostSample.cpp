@@ -7,7 +7,9 @@
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBody.h"
 #include "QORExchangeModelBuilder.h"
+#include "QORExchangeModelCircle.h"
 #include "QORExchangeModelCoordinateSystem.h"
+#include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeModelShell.h"
 #include "QORHostHandler.h"
@@ -15,6 +17,7 @@
 #include "QORIExchangeInterface.h"
 #include "QORIExchangeOutputDocument.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -25,7 +28,8 @@ constexpr const char* kVRAXLateType = "VRAX";
 constexpr const char* kVRAXEnding = ".VRAX";
 
 // The sample's input document: a unit cube as a closed shell, the world axes and a second system
-// turned a quarter about Z.
+// turned a quarter about Z, a free circle of radius 2 about the world's Z (a wire) and a free
+// cylinder of radius 2 and height 3 beside it (a skin).
 QOR_var<QORExchangeModelInputDocument> SampleInput(QORExchangeModel& model) {
   QOR_var<QORExchangeModelShell> cube =
       QORExchangeModelBuilder::MakeCubeShell(model, QORMathPoint(0, 0, 0), 1.0);
@@ -47,6 +51,20 @@ QOR_var<QORExchangeModelInputDocument> SampleInput(QORExchangeModel& model) {
   turned->SetColor(0.0, 0.5, 1.0);
   if (!turned->SetAxes(QORMathPoint(10, 0, 0), QORMathVector(0, 0, 1), QORMathVector(0, 1, 0)) ||
       !input->AddGeometricalElement(world.Ptr()) || !input->AddGeometricalElement(turned.Ptr()))
+    return QOR_var<QORExchangeModelInputDocument>();
+  QOR_var<QORExchangeModelCircle> circle = model.Make<QORExchangeModelCircle>();
+  QOR_var<QORExchangeModelCylinder> cylinder = model.Make<QORExchangeModelCylinder>();
+  if (!circle || !cylinder)
+    return QOR_var<QORExchangeModelInputDocument>();
+  circle->SetName("Circle");
+  cylinder->SetName("Cylinder");
+  if (!circle->SetCircle(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0),
+                         2.0) ||
+      !circle->SetRange(0.0, 2 * M_PI) ||
+      !cylinder->SetCylinder(QORMathPoint(0, 10, 0), QORMathVector(0, 0, 1),
+                             QORMathVector(1, 0, 0), 2.0) ||
+      !cylinder->SetRange(0.0, 0.0, 2 * M_PI, 3.0) || !input->AddGeometricalElement(circle.Ptr()) ||
+      !input->AddGeometricalElement(cylinder.Ptr()))
     return QOR_var<QORExchangeModelInputDocument>();
   return input;
 }

@@ -226,8 +226,12 @@ TEST_F(QORHostVRAXInfoTest, Sample_IsImportedIntoAFileThatInfoReads) {
   ASSERT_TRUE(std::filesystem::exists(path));
   output = RunCommand(std::string(PAXDREL_COMMAND_PATH) + " info" + module + path, status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Contains(output, "Bodies: 3\n")) << output;
+  EXPECT_TRUE(Contains(output, "Bodies: 5\n")) << output;
   EXPECT_TRUE(Contains(output, "\"Cube\" dimension 2")) << output;
+  // The free circle is a closed wire, the free cylinder a skin.
+  EXPECT_TRUE(Contains(output, "\"Circle\" dimension 1")) << output;
+  EXPECT_TRUE(Contains(output, "dimension 1: 1 cells, closed")) << output;
+  EXPECT_TRUE(Contains(output, "\"Cylinder\" dimension 2")) << output;
   EXPECT_TRUE(Contains(output, "cells: 0 volumes 6 faces 12 edges 8 vertices\n")) << output;
   EXPECT_TRUE(Contains(output, "dimension 2: 6 cells, closed\n")) << output;
   // Each axis-system body keeps the name its input's property gives.
