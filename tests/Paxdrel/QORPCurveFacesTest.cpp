@@ -3,13 +3,16 @@
 // curves), and the M2 engine rebuilds one valid face of the exchange face's own area.
 #include "QORBody.h"
 #include "QORDynMassProperties3D.h"
+#include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelSurface.h"
+#include "QORFreeFormReferences.h"
 #include "QORHRXChecker.h"
 #include "QORMathConstants.h"
 #include "QORPartImportedElementTestSupport.h"
 #include "QORSoftwareConfiguration.h"
+#include "QORSurfaceImportTestSupport.h"
 #include "QORTestFaceDriver.h"
 #include "QORTopData.h"
 #include "QORXGMElementsManager.h"
@@ -96,6 +99,24 @@ TEST_F(QORPCurveFacesTest, DiscOnAPlane_IsOneValidFaceOfArea4Pi) {
   EXPECT_EQ(driver.PCurveUses(), 1);
   EXPECT_EQ(driver.FallBacks(), 0);
   EXPECT_EQ(driver.PCurvePieces(), 4) << "cut at its three double knots";
+}
+
+// On S1c, C1 only at u = 1 and so a grid of two patches, the two u-running p-lines of the
+// iso-rectangle each become two p-lines; the face keeps the exchange face's area.
+TEST_F(QORPCurveFacesTest, IsoRectangleOnS1c_IsOneValidFaceOfItsArea) {
+  QOR_var<QORExchangeModelBSplineSurface> surface =
+      paxdrel_import_test::MakeExchangeBSpline(_model, QORFreeFormReferences::S1(0.1));
+  ASSERT_TRUE(surface);
+  QOR_var<QORExchangeModelFace> face =
+      QORExchangeModelBuilder::MakeIsoRectangleFace(_model, surface.Ptr(), 0.5, 1.5, 0.25, 0.75);
+  ASSERT_TRUE(face);
+  double area = -1.0;
+  ASSERT_EQ(face->GetGeometricProperties(area), S_OK);
+  QORTestFaceDriver driver(_document->engine);
+  ExpectValidFaceOfItsArea(face.Ptr(), area, driver);
+  EXPECT_EQ(driver.PCurveUses(), 4);
+  EXPECT_EQ(driver.FallBacks(), 0);
+  EXPECT_EQ(driver.PCurvePieces(), 6);
 }
 
 // Without the plane's tangents the p-curves cannot be mapped: the circle edge takes the 3D road.
