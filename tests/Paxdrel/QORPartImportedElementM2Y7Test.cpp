@@ -6,6 +6,8 @@
 #include "QORBody.h"
 #include "QORDXExchangeOptions.h"
 #include "QORDXGvp.h"
+#include "QORDXM2Edge.h"
+#include "QORDXM2PCurve.h"
 #include "QORDXM2Shell.h"
 #include "QORDomain.h"
 #include "QORError.h"
@@ -13,10 +15,13 @@
 #include "QORExchangeResultTable.h"
 #include "QORHRXChecker.h"
 #include "QORMathBox.h"
+#include "QORMathPlane.h"
 #include "QORMathTransformation.h"
+#include "QORPLine.h"
 #include "QORPartError.h"
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
+#include "QORPlane.h"
 #include "QORTopologyKernel.h"
 #include "QORTraceCapture.h"
 #include <algorithm>
@@ -544,4 +549,47 @@ TEST_F(M2RoadTest, TopologyReduction_AsTheOptionsSay) {
                          std::string("QORPartImportedElement.Info.ReductionTopoFailure")),
               0);
   }
+}
+
+namespace {
+
+// An importer whose M2 object is one edge on a plane patch: the transfer makes a wire body, which
+// the topology reduction cannot take (it is not a shell).
+class QORTestM2WireImporter : public QORTestM2Importer {
+public:
+  QORMMMObject* CreateM2Y7(QORBaseUnknown_var&, QORPartInterface* engine) override {
+    ++createCalls;
+    QORGeoFactory_var container = engine->GetGeometricContainer();
+    QORPlane* plane = container->CreatePlane(
+        QORMathPlane(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0)));
+    plane->SetLimits(QORSurLimits(0, 0, 10, 10));
+    QORListPtrQORPCurve pieces;
+    pieces.Append(container->CreatePLine(QORSurParam(1, 1), QORSurParam(9, 1), plane));
+    auto* edge = new QORDXM2Edge(engine->GetDXM2Engine(), 0);
+    edge->AddPCurve(new QORDXM2PCurve(&pieces, engine->GetDXM2Engine(), 0), 1);
+    _M2Y7Object = edge;
+    return edge;
+  }
+};
+
+} // namespace
+
+TEST_F(M2RoadTest, TopologyReductionFails_ReportedAndTheBodyKept) {
+  ScopedOptions options;
+  QORIExchangeOptions_var current = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
+  static_cast<QORDXExchangeOptions*>(current.Ptr())->SetTopoReductionMode(0.01, -1.0);
+  QORTestM2WireImporter* importer = nullptr;
+  QORIExchangeElement_var element = ElementHandle(importer);
+  QORBaseUnknown_var input = FaceInput();
+  EXPECT_FALSE(Run(element, input));
+  EXPECT_EQ(Count("QORPartImportedElement.Info.ReductionTopoFailure"), 1);
+  EXPECT_EQ(LastParameter("QORPartImportedElement.Info.ReductionTopoFailure"), "-4")
+      << "a wire domain is not a shell";
+  EXPECT_EQ(Count(kTransferKO), 0);
+  ASSERT_EQ(Calls().size(), 1u);
+  QORBody_var body(Calls().back().body);
+  ASSERT_TRUE(body) << "the body the reduction refused is the feature";
+  EXPECT_EQ(FaceCount(body), 0);
+  EXPECT_EQ(EdgeCount(body), 1);
+  EXPECT_EQ(Calls().back().type, QORPartDatumType::kWire);
 }
