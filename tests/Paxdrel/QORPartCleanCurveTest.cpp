@@ -300,6 +300,22 @@ TEST_F(QORPartCleanCurveTest, CleanEdges_EachEdgeApartTheListKeptOnFailure) {
   EXPECT_EQ(side.Size(), 1);
   EXPECT_EQ((*out)[2], side[1]);
   delete out;
+
+  // An edge whose merge deforms it beyond the limit keeps its pieces, in the edge's list and out.
+  QORListPtrQORCurve zigzag = Zigzag();
+  const QORListPtrQORCurve before = zigzag;
+  QORListPtrQORCurve* failing[] = {&one1, &zigzag};
+  sink.Clear();
+  ASSERT_EQ(
+      QORPartCleanCurve::CleanEdges(failing, 2, _container.Ptr(), out, nullptr, nullptr, 1e-6, 1e4),
+      0);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(zigzag.Size(), 10);
+  for (int i = 1; i <= before.Size(); ++i)
+    EXPECT_EQ(zigzag[i], before[i]) << "piece " << i;
+  EXPECT_EQ(out->Size(), 11);
+  EXPECT_EQ(sink.LastInteger("QORPartCleanCurve.Warning.CleanCurvReturnCode"), 5);
+  delete out;
   EXPECT_EQ(
       QORPartCleanCurve::CleanEdges(nullptr, 4, _container.Ptr(), out, nullptr, nullptr, 0.0, 1.0),
       1);
