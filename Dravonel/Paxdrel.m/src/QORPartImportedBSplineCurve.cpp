@@ -279,7 +279,7 @@ QORPartImportedBSplineCurve::CreateInBrastin(QORBaseUnknown_var& input,
       newDegree = settings.minimumDegree;
     }
 
-    QORIExchangeOptions* options = QORDXGetOptions();
+    QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
     const double oldFirst = _OldKnots.front();
     const double oldLast = _OldKnots.back();
 
