@@ -224,11 +224,35 @@ TEST_F(QORAssembleTest, FailureRoads_DocumentedResults) {
   open->Remove();
 
   // Suppress mode with nothing joined: no result, the faces in the suppress body.
-  QORBody* lonely[] = {Body(faces[0])};
-  QORHybAssemble* alone = QORCreateTopAssemble(Container(), nullptr, 1, lonely);
+  gp_Trsf apart;
+  apart.SetTranslation(gp_Vec(0, 0, 2));
+  QORBody* lonely[] = {Body(faces[0]), Body(BRepBuilderAPI_Transform(faces[0], apart).Shape())};
+  QORHybAssemble* alone = QORCreateTopAssemble(Container(), nullptr, 2, lonely);
   alone->SetSuppressMode(1);
   EXPECT_EQ(alone->Run(), QORRunNoSolution);
   EXPECT_EQ(alone->GetResult(), nullptr);
-  EXPECT_NE(alone->GetSuppressBody(), nullptr);
+  ASSERT_NE(alone->GetSuppressBody(), nullptr);
+  ExpectBody(alone->GetSuppressBody(), {2, 2, 8, 8});
   alone->Remove();
+}
+
+TEST_F(QORAssembleTest, OneFace_AnsweredAsAShellOfItsOwnWhateverTheSuppressMode) {
+  // A face of one patch has nothing to be sewn to; it is still the join's result, so that it
+  // can be cut or closed afterwards.
+  for (int suppress : {0, 1}) {
+    SCOPED_TRACE(suppress);
+    QORTopData* data = NewData();
+    QORBody* face[] = {Body(QORMakeSeparateCubeFaces()[0])};
+    QORHybAssemble* assemble = QORCreateTopAssemble(Container(), data, 1, face);
+    assemble->SetSuppressMode(suppress);
+    ASSERT_EQ(assemble->Run(), QORRunOk);
+    ExpectBody(assemble->GetResult(), {1, 1, 4, 4});
+    EXPECT_EQ(assemble->GetSuppressBody(), nullptr);
+    EXPECT_EQ(assemble->GetNumberOfFreeEdges(), 4);
+    QORListPtrQORCell images;
+    ASSERT_EQ(data->GetJournal()->FindLasts(OnlyFace(face[0]), images), 1);
+    EXPECT_EQ(images[1], OnlyFace(assemble->GetResult()));
+    assemble->Remove();
+    data->Release();
+  }
 }

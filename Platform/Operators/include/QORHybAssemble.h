@@ -12,7 +12,8 @@
 ///   GetResult: a new body in the container holding the joined faces, one shell per connected
 ///     set of faces (a closed shell where the faces close up); with SetSuppressMode(1) without the
 ///     faces joined to no other. Null when no face is left in it (then Run answers
-///     QORRunNoSolution).
+///     QORRunNoSolution). When the inputs hold exactly one face, that face as a shell of its own
+///     (unchanged, QORRunOk, whatever the suppress mode) and no suppress body.
 ///   GetSuppressBody: a new body of the input faces that were joined to no other face (each face
 ///     a shell of its own); null when every face was joined.
 ///   GetNumberOfFreeEdges: the edges of the result's faces that bound only one face.
@@ -66,6 +67,7 @@ protected:
   void ClearResults() override;
 
 private:
+  int RunOnOneFace();
   friend QORHybAssemble* QORCreateTopAssemble(QORGeoFactory*, QORTopData*, int, QORBody* const*);
   friend QORHybAssemble* QORCreateNewTopAssemble(QORGeoFactory*, QORTopData*, int, QORBody* const*);
   static QORHybAssemble* Make(QORGeoFactory* container, QORTopData* data, int count,

@@ -17,6 +17,7 @@
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
 
 #include <cmath>
 
@@ -159,6 +160,8 @@ int QORHybAssemble::RunOperator() {
   }
   if (inputs.IsEmpty())
     return QORRunInvalidInput;
+  if (inputs.Extent() == 1)
+    return RunOnOneFace();
 
   const bool analyseSmallEdges = _keepSmallEdges == 0;
   const bool cutting = _borderMode != 0;
@@ -218,6 +221,27 @@ int QORHybAssemble::RunOperator() {
     }
   }
   return _result ? QORRunOk : QORRunNoSolution;
+}
+
+// A single face has nothing to be sewn to, yet callers join it to have it as a shell they can cut
+// or close: it is answered as a shell of its own whatever the suppress mode.
+int QORHybAssemble::RunOnOneFace() {
+  TopoDS_Shape face;
+  for (const QORBody_var& body : _bodies)
+    for (TopExp_Explorer it(ShapeOf(body), TopAbs_FACE); it.More() && face.IsNull(); it.Next())
+      face = it.Current();
+  BRep_Builder builder;
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  builder.Add(shell, face);
+  _result = MakeBody(GetContainer(), shell);
+  if (!_result)
+    return QORRunKernelFailure;
+  _freeEdges = CountFreeEdges(shell);
+  if (QORHRXJournalList* journal = GetTopData() ? GetTopData()->GetJournal() : nullptr)
+    for (const QORBody_var& body : _bodies)
+      QORRecordJournal(journal, body, _result, BRepTools_History());
+  return QORRunOk;
 }
 
 QORHybAssemble* QORHybAssemble::Make(QORGeoFactory* container, QORTopData* data, int count,
