@@ -9,6 +9,7 @@
 #include "QORCurve.h"
 #include "QORDXM2FaceImporter.h"
 #include "QORExchangeForward.h"
+#include "QORIExchangeProperty.h"
 #include "QORListPtr.h"
 #include "QORListVal.h"
 #include "QORPCurve.h"
@@ -18,6 +19,8 @@
 #include "QORSurface.h"
 #include "QORUnicodeString.h"
 
+class QORBody;
+class QORDXM2Engine;
 class QORDXM2Face;
 class QORDXM2Loop;
 class QORDXM2Surface;
@@ -25,6 +28,7 @@ class QORMMMEngine;
 class QORPartFaceSpy;
 class QORPartImportedFaceTestPeer;
 class QORSurLimits;
+class QORTopData;
 
 /// One face importer stands for one exchange face. It is made and owned by the importer of the
 /// shell (joined shell, volume) holding the face, which asks CreateM2Y7 for the M2 face, puts it
@@ -59,6 +63,12 @@ public:
   ~QORPartImportedFace() override;
 
   // --- Overridden element operations, in slot order ----------------------------------------
+  /// Imports input (an exchange face) as a body of its own: CreateBody, then a surface datum
+  /// feature of the body moved by the held placement, or the face's KO geometry when no body
+  /// could be made; then the face's report. Always a null handle; nothing without a document
+  /// engine behind document.
+  QORBaseUnknown_var Create(QORBaseUnknown_var& input,
+                            QORIExchangeInterface_var& document) override;
   /// The M2 face of input (an exchange face) in the document engine's M2 engine (owned by the
   /// engine), kept as the element's M2 object; null after a failure (status, causes and keyed
   /// messages say why) or when the face is skipped by QORDXImportOnlyFace. Platform errors are
@@ -70,6 +80,31 @@ public:
   /// succeeded and none are held, they are read from the M2 face, and none there marks the
   /// creation failed. Nothing once a split recovery fixed the cells.
   void UpDateListFaceHRX(int keep) override;
+  using QORPartImportedElement::RetrieveGeometry;
+  /// Hands the geometry of a face that has no body to the document engine as KO bodies: a skin
+  /// per C2 patch of its support and a wire per edge curve, made afresh through the surface and
+  /// loop importers (default), or from the face's rebuilt M2 lists when QORDXFaceKO_WithoutM2Y7
+  /// is 0; nothing when it is negative, when the document engine cannot take construction
+  /// geometry or when its KO counters are overloaded. The bodies are moved by the held placement.
+  void RetrieveGeometry(QORPartInterface* documentEngine, QORBaseUnknown_var& input) override;
+
+  // --- Creation alone and recovery ----------------------------------------------------------
+  /// The face's body alone, in a fresh M2 engine of documentEngine (which the face keeps), in
+  /// the part's geometric container; when the transfer fails the split recovery runs (or the
+  /// re-creation in mode 1 with QORDXOldRattrap). Null when every attempt fails, with the
+  /// creation-succeeded flag at 0. The body is not moved.
+  QORBody* CreateBody(QORBaseUnknown_var& input, QORPartInterface* documentEngine);
+  /// Builds the face without the M2 engine: skins on the C2 patches of the support joined into
+  /// one shell, cut by a wire made from each loop's 3D curves; falls back to the re-creations in
+  /// modes 1, 2 and 3. 1 with body (its face cells become the face's, which stay fixed), 0 with
+  /// body null.
+  int Rattrap_Split(QORPartInterface* document, QORBaseUnknown_var& input, QORBody*& body);
+  /// The closed-shell mono-face flag.
+  int IsAClosedShellMonoFace() const { return _IsAClosedShellMonoFace; }
+  /// The recovery mode of the last re-creation (0 when none ran).
+  short GetRecoveryMode() const { return _RecoveryMode; }
+  /// 1 once a split recovery fixed the face's cells.
+  int AreCellsFixedBySplit() const { return _CellsFixedBySplit; }
 
   // --- The engine's call-back -------------------------------------------------------------
   /// Nothing: the owner reads the cells through CreateListOfCells after the transfer.
@@ -114,6 +149,45 @@ public:
 
 private:
   friend class QORPartImportedFaceTestPeer;
+
+  // --- Recovery -------------------------------------------------------------------------------
+  /// Re-creation of the face in a fresh M2 engine with the orientation repair mode (1 the
+  /// support reversed, 2 an edge met twice the same way reversed, 3 both). 1 with body, 0
+  /// without; engine is not read. Sends "QORPartImportedFace.Error.Rattrap" first, always.
+  int Rattrap(QORBaseUnknown_var& input, QORDXM2Engine* engine, QORBody*& body, short mode);
+  /// After a transfer that gave body, reads engine's unsuccessful objects: when this face's M2
+  /// object is among them, body leaves the container and becomes null, the cells are emptied and
+  /// (with markNotThin) the not-thin indicator becomes 1. True when the face was listed.
+  bool DropBodyIfOwnFaceFailed(QORMMMEngine* engine, QORBody*& body, bool markNotThin);
+  /// One wire body per loop of input from its edges' 3D curves, in a new list (the caller
+  /// removes its bodies from the container and deletes it), or null when any loop gives none.
+  QORListPtrQORBody* CreateListWireFromLoops(QORPartInterface* document, QORBaseUnknown_var& input);
+
+  // --- KO geometry ----------------------------------------------------------------------------
+  /// The geometry of input made afresh by its surface importer and loop importers, appended to
+  /// geometry with its codes; loopCount receives the number of loops.
+  void CreateGeomKOFromScratch(QORBaseUnknown_var& input, QORPartInterface* document,
+                               QORListPtrQORBaseUnknown& geometry, QORRawCollint& codes,
+                               int& loopCount);
+  /// One KO skin (kind 1) per entry of surfaces, up to the size of the support surfaces list.
+  void CreateSkinDatumFeature(QORTopData* data, QORBaseUnknown_var& input,
+                              QORListPtrQORSurface& surfaces, int& number, int& first);
+  /// body moved by the held placement (the unplaced body leaves the container), or body itself
+  /// without placement or when the move gives nothing.
+  QORBody* PlaceKOBody(QORBody* body);
+  /// One KO wire of curve with kind (3 on a 3D curve, 2 on a p-curve).
+  void CreateWireDatumFeature(QORTopData* data, QORBaseUnknown_var& input, QORCurve* curve,
+                              int kind, int& number, int& first);
+  // --- Identifier mapping, kept importers, diagnostic copy -----------------------------------
+  /// Stores in the applicative-data mapping the persistent tags of the face's cells under the
+  /// face identifier and those of each M2 edge's cells under its identifier. The result of the
+  /// last store, E_FAIL when none ran.
+  HRESULT GetAndStoreHRXIdList(QORMMMEngine* engine);
+  /// Releases the kept importers and forgets their list.
+  void ClearSupportsOfRetrieveGeom();
+  /// Copies the support patches and edge curves of the face into a VRAX file named after the
+  /// document ("<name>_<face id>.VRAX"); no file without any of them.
+  void CreateFileVRAX(QORBaseUnknown_var& input);
 
   /// CreateM2Y7 with the depth of surfaces that are faces followed so far (a surface that is a
   /// face is followed one level deep).
