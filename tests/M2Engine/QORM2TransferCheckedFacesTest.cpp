@@ -1,6 +1,7 @@
 // Faces on curved edges given as STEP gives them (3D circles, with or without their p-curves)
 // come out valid for the checker with their exact area; loops that cross themselves are refused;
-// a face the kernel's checker rejects is never reported made.
+// a face the kernel's checker rejects is never reported made, its diagnostic naming what the
+// checker found.
 #include "QORCircle.h"
 #include "QORDXM2FaceImporter.h"
 #include "QORLine.h"
@@ -12,7 +13,30 @@
 #include "QORPLine.h"
 #include "QORPlane.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Result.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp.hxx>
+#include <gp_Ax3.hxx>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,19 +130,119 @@ INSTANTIATE_TEST_SUITE_P(HoleEdges, QORM2CurvedEdgeTest,
 
 namespace {
 
-// Faces that pass the engine's own checks and that the kernel's checker rejects.
+// Faces that pass the engine's own checks and that the kernel's checker rejects, given as
+// polygons on the plane z = 0 (the first the outer loop; a point met twice is one vertex).
+using Polygon = std::vector<std::array<double, 2>>;
 struct RejectedCase {
   const char* name;
-  std::vector<std::vector<int>> (*loops)(QORM2PlanarModel& model);
+  std::vector<Polygon> loops;
 };
 
-std::vector<int> Square(QORM2PlanarModel& model, double x1, double y1, double x2, double y2) {
-  return {model.AddVertex(x1, y1, 0), model.AddVertex(x2, y1, 0), model.AddVertex(x2, y2, 0),
-          model.AddVertex(x1, y2, 0)};
+Polygon Square(double x1, double y1, double x2, double y2) {
+  return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+}
+
+// The loops as vertex indices of model, equal points sharing a vertex.
+std::vector<std::vector<int>> LoopsIn(QORM2PlanarModel& model, const std::vector<Polygon>& loops) {
+  std::map<std::array<double, 2>, int> vertices;
+  std::vector<std::vector<int>> result;
+  for (const Polygon& polygon : loops) {
+    std::vector<int> loop;
+    for (const std::array<double, 2>& p : polygon) {
+      auto known = vertices.find(p);
+      if (known == vertices.end())
+        known = vertices.emplace(p, model.AddVertex(p[0], p[1], 0)).first;
+      loop.push_back(known->second);
+    }
+    result.push_back(loop);
+  }
+  return result;
+}
+
+// The same face made with the kernel alone: the outer loop counter-clockwise about +z, the
+// others clockwise, equal points one vertex.
+TopoDS_Face KernelFace(const std::vector<Polygon>& loops) {
+  BRep_Builder builder;
+  std::map<std::array<double, 2>, TopoDS_Vertex> vertices;
+  auto vertex = [&](const std::array<double, 2>& p) {
+    auto known = vertices.find(p);
+    if (known == vertices.end())
+      known = vertices.emplace(p, BRepBuilderAPI_MakeVertex(gp_Pnt(p[0], p[1], 0)).Vertex()).first;
+    return known->second;
+  };
+  TopoDS_Face face;
+  builder.MakeFace(face, new Geom_Plane(gp::XOY()), 1e-7);
+  for (std::size_t l = 0; l < loops.size(); ++l) {
+    Polygon polygon = loops[l];
+    if (l > 0)
+      std::reverse(polygon.begin(), polygon.end());
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    for (std::size_t k = 0; k < polygon.size(); ++k)
+      builder.Add(wire, BRepBuilderAPI_MakeEdge(vertex(polygon[k]),
+                                                vertex(polygon[(k + 1) % polygon.size()]))
+                            .Edge());
+    builder.Add(face, wire);
+  }
+  return face;
+}
+
+// The texts of every status the kernel's analyser finds on face and its sub-shapes.
+std::vector<std::string> CheckerStatuses(const TopoDS_Face& face) {
+  BRepCheck_Analyzer analyzer(face, Standard_True);
+  std::vector<std::string> texts;
+  auto note = [&texts](const BRepCheck_ListOfStatus& statuses) {
+    for (BRepCheck_ListIteratorOfListOfStatus it(statuses); it.More(); it.Next()) {
+      if (it.Value() == BRepCheck_NoError)
+        continue;
+      std::ostringstream text;
+      BRepCheck::Print(it.Value(), text);
+      std::string line = text.str();
+      while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+        line.pop_back();
+      texts.push_back(line);
+    }
+  };
+  TopTools_IndexedMapOfShape shapes;
+  TopExp::MapShapes(face, shapes);
+  for (int i = 1; i <= shapes.Extent(); ++i) {
+    const Handle(BRepCheck_Result)& result = analyzer.Result(shapes(i));
+    if (result.IsNull())
+      continue;
+    note(result->Status());
+    if (result->IsStatusOnShape(face))
+      note(result->StatusOnShape(face));
+  }
+  return texts;
 }
 
 class QORM2CheckerRuleTest : public QORM2EngineTest,
-                             public ::testing::WithParamInterface<RejectedCase> {};
+                             public ::testing::WithParamInterface<RejectedCase> {
+protected:
+  void SetUp() override {
+    QORM2EngineTest::SetUp();
+    const TopoDS_Face face = KernelFace(GetParam().loops);
+    ASSERT_FALSE(BRepCheck_Analyzer(face).IsValid()) << "the fixture must be a face the kernel's "
+                                                        "checker rejects";
+    _statuses = CheckerStatuses(face);
+    ASSERT_FALSE(_statuses.empty());
+  }
+
+  // The failure of a face the checker rejected, its diagnostic naming the checker's findings.
+  void ExpectRejectedByTheChecker(const QORM2Failure& failure, const QORMMMObject* face) const {
+    EXPECT_EQ(failure.object, face);
+    EXPECT_EQ(failure.catalog, QORMMMCatalogEngine);
+    EXPECT_EQ(failure.key, "InvalidFaceERR_405");
+    EXPECT_NE(failure.diagnostic.find("kernel's checker"), std::string::npos) << failure.diagnostic;
+    bool named = false;
+    for (const std::string& status : _statuses)
+      named = named || failure.diagnostic.find(status) != std::string::npos;
+    EXPECT_TRUE(named) << failure.diagnostic << " names none of the checker's statuses, such as "
+                       << _statuses.front();
+  }
+
+  std::vector<std::string> _statuses;
+};
 
 class RecordingFaceImporter : public QORDXM2FaceImporter {
 public:
@@ -128,18 +252,11 @@ public:
   std::vector<std::pair<unsigned int, int>> calls;
 };
 
-void ExpectRejectedByTheChecker(const QORM2Failure& failure, const QORMMMObject* face) {
-  EXPECT_EQ(failure.object, face);
-  EXPECT_EQ(failure.catalog, QORMMMCatalogEngine);
-  EXPECT_EQ(failure.key, "InvalidFaceERR_405");
-  EXPECT_NE(failure.diagnostic.find("kernel's checker"), std::string::npos) << failure.diagnostic;
-}
-
 } // namespace
 
 TEST_P(QORM2CheckerRuleTest, FaceTheCheckerRejects_ListedNotMade) {
   QORM2PlanarModel model(*this, Container(), Engine());
-  QORDXM2Face* face = model.AddFace(GetParam().loops(model), 7);
+  QORDXM2Face* face = model.AddFace(LoopsIn(model, GetParam().loops), 7);
   RecordingFaceImporter importer;
   face->SetPartFace(&importer);
   EXPECT_EQ(Engine()->Transfer(face), nullptr);
@@ -161,7 +278,7 @@ TEST_P(QORM2CheckerRuleTest, FaceTheCheckerRejectsInShell_LeftOutOthersSewn) {
   QORDXM2Shell* shell = new QORDXM2Shell(Engine(), 1);
   shell->AddFace(model.AddFace({{a, b, e, d}}, 21), 1);
   shell->AddFace(model.AddFace({{b, c, f, e}}, 22), 1);
-  QORDXM2Face* rejected = model.AddFace(GetParam().loops(model), 23);
+  QORDXM2Face* rejected = model.AddFace(LoopsIn(model, GetParam().loops), 23);
   shell->AddFace(rejected, 1);
   QORBody* body = Engine()->Transfer(shell);
   ExpectBody(body, {1, 2, 7, 6});
@@ -177,20 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A hole inside another hole: each hole lies inside the outer loop and no loops cross.
         RejectedCase{"HoleInsideAHole",
-                     [](QORM2PlanarModel& m) {
-                       return std::vector<std::vector<int>>{Square(m, 10, 0, 20, 10),
-                                                            Square(m, 11, 1, 19, 9),
-                                                            Square(m, 13, 3, 16, 6)};
-                     }},
+                     {Square(10, 0, 20, 10), Square(11, 1, 19, 9), Square(13, 3, 16, 6)}},
         // One loop round two squares that touch at a corner, passing that vertex twice.
         RejectedCase{"LoopThroughOneVertexTwice",
-                     [](QORM2PlanarModel& m) {
-                       const int a = m.AddVertex(10, 0, 0), b = m.AddVertex(12, 0, 0),
-                                 c = m.AddVertex(12, 2, 0), d = m.AddVertex(14, 2, 0),
-                                 e = m.AddVertex(14, 5, 0), g = m.AddVertex(12, 5, 0),
-                                 h = m.AddVertex(10, 2, 0);
-                       return std::vector<std::vector<int>>{{a, b, c, d, e, g, c, h}};
-                     }}),
+                     {{{10, 0}, {12, 0}, {12, 2}, {14, 2}, {14, 5}, {12, 5}, {12, 2}, {10, 2}}}}),
     [](const ::testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
 
 TEST_F(QORM2EngineTest, StraightEdgeWhosePCurveStraysWithinConfusion_ValidFace) {
