@@ -457,9 +457,9 @@ TEST_F(QORExchangeModelTopologyTest, FaceArea_IntegratesCurvedAreaElementsAndCur
   ASSERT_TRUE(plane->SetPlane(QORMathPoint(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 0)));
   auto face = _model.Make<QORExchangeModelFace>();
   face->SetSurface(plane);
-  face->AddLoop(PolygonLoop(_model, plane,
-                            {QORMathPoint2D(0, 0), QORMathPoint2D(4, 0), QORMathPoint2D(4, 4),
-                             QORMathPoint2D(0, 4)}));
+  face->AddLoop(PolygonLoop(
+      _model, plane,
+      {QORMathPoint2D(0, 0), QORMathPoint2D(4, 0), QORMathPoint2D(4, 4), QORMathPoint2D(0, 4)}));
   auto circle = _model.Make<QORExchangeModelPCircle>();
   ASSERT_TRUE(circle->SetCircle(QORMathPoint2D(2, 2), 1.0));
   circle->SetSupport(plane);
@@ -659,6 +659,30 @@ TEST_F(QORExchangeModelTopologyTest, OpenShell_IsNotClosedUnlessSaid) {
             E_INVALIDARG);
 }
 
+// A shell also answers as a joined shell: its faces, in the order EnumFaces gives them, with the
+// tolerance the translator set (the file's).
+TEST_F(QORExchangeModelTopologyTest, Shell_AnswersAsAJoinedShellOfItsFaces) {
+  auto cube = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  QORIExchangeJoinedShell_var joined(cube.Ptr());
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->GetTolerance(), 0.0f) << "no tolerance before the translator sets one";
+  ASSERT_TRUE(cube->SetTolerance(0.02f));
+  EXPECT_FALSE(cube->SetTolerance(std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_EQ(joined->GetTolerance(), 0.02f);
+
+  std::unique_ptr<QORListValQORBaseUnknown_var> elements(joined->EnumElements());
+  std::unique_ptr<QORListValQORIExchangeFace_var> faces(
+      QORIExchangeShell_var(cube.Ptr())->EnumFaces());
+  ASSERT_TRUE(elements && faces);
+  ASSERT_EQ(elements->Size(), 6);
+  ASSERT_EQ(faces->Size(), 6);
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((*elements)[i]->GetImpl(), (*faces)[i]->GetImpl());
+    EXPECT_TRUE(QORIExchangeFace_var((*elements)[i])) << "handed as a face";
+  }
+}
+
 TEST_F(QORExchangeModelTopologyTest, BodyWireGroupDittoAndOthers_ListTheirMembers) {
   auto edge =
       QORExchangeModelBuilder::MakeLineEdge(_model, QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0));
@@ -736,13 +760,20 @@ TEST_F(QORExchangeModelTopologyTest, BodyWireGroupDittoAndOthers_ListTheirMember
   ASSERT_EQ(cloudView->GetCloudPolygonData(2, points), S_OK);
   EXPECT_EQ(points[5], 1.0);
 
+  // A joined shell hands its elements out as they are, each as the view of its own kind.
   auto joined = _model.Make<QORExchangeModelJoinedShell>();
   ASSERT_TRUE(joined->AddSurface(face->Surface()));
+  ASSERT_TRUE(joined->AddFace(face.Ptr()));
+  EXPECT_FALSE(joined->AddFace(nullptr));
   ASSERT_TRUE(joined->SetTolerance(0.02f));
   EXPECT_FALSE(joined->SetTolerance(-1.0f));
   QORIExchangeJoinedShell_var joinedView(joined.Ptr());
-  std::unique_ptr<QORListValQORIExchangeSurface_var> surfaces(joinedView->EnumElements());
-  ASSERT_EQ(surfaces->Size(), 1);
+  std::unique_ptr<QORListValQORBaseUnknown_var> elements(joinedView->EnumElements());
+  ASSERT_EQ(elements->Size(), 2);
+  EXPECT_TRUE(QORIExchangeSurface_var((*elements)[1]));
+  EXPECT_FALSE(QORIExchangeFace_var((*elements)[1]));
+  EXPECT_EQ((*elements)[2]->GetImpl(), face.Ptr());
+  EXPECT_TRUE(QORIExchangeFace_var((*elements)[2]));
   EXPECT_EQ(joinedView->GetTolerance(), 0.02f);
 
   auto trimmed = _model.Make<QORExchangeModelTrimmedSurface>();
@@ -860,8 +891,8 @@ TEST_F(QORExchangeModelTopologyTest, IsoRectangleFace_IsoCurveEdgesAndPLinesOnAn
       {"cylinder", cylinder, 0.0, QORPIBY2, 0.0, 3.0, 3 * QORPI, 1e-6},
   };
   for (const Case& c : cases) {
-    auto made = QORExchangeModelBuilder::MakeIsoRectangleFace(_model, c.surface, c.u0, c.u1, c.v0,
-                                                              c.v1);
+    auto made =
+        QORExchangeModelBuilder::MakeIsoRectangleFace(_model, c.surface, c.u0, c.u1, c.v0, c.v1);
     ASSERT_TRUE(made) << c.name;
     QORIExchangeFace_var face(made.Ptr());
     double area = 0;

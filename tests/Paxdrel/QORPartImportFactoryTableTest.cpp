@@ -96,7 +96,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
     "QORPartImportedCloud",
-    "QORPartImportedJoinedShell",
 };
 
 class QORPartImportFactoryTableTest : public ::testing::Test {

@@ -374,7 +374,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedGroup",
     "QORPartImportedHyperbola",
     "QORPartImportedIntersectionCurve",
-    "QORPartImportedJoinedShell",
     "QORPartImportedOffsetCurve",
     "QORPartImportedOffsetSurface",
     "QORPartImportedParabola",

@@ -50,6 +50,8 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCoordinateSystemInstance();
 /// Factory of the shell row: a new QORPartImportedShell seen as QORIExchangeElement, the handle
 /// holding the only reference; null when it cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedShellInstance();
+/// Factory of the joined-shell row: a new QORPartImportedJoinedShell, as the shell's factory.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedJoinedShellInstance();
 
 /// Factories of the curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.

@@ -45,7 +45,8 @@ public:
   // --- Virtual operations the class overrides ---------------------------------------------------
   /// Imports the shell: a fresh M2 engine, CreateBodies, the datum features of the bodies made,
   /// KO geometry for faces that stayed failed, the face and shell reports. In full-topology mode
-  /// the shell is reported not supported (3) and nothing is made. Always a null handle.
+  /// the shell goes to a joined-shell importer instead (CreateBodies with a joined shell). Always
+  /// a null handle.
   QORBaseUnknown_var Create(QORBaseUnknown_var& input, QORIExchangeInterface_var& document) override;
   /// The M2 shell of input in the engine's current M2 engine: one face importer per exchange face,
   /// each M2 face made added with its sense (volume shell -1, else +1; negated for a reversed
@@ -61,7 +62,10 @@ public:
   int CreateBodies(QORPartInterface* engine, QORListValQORBaseUnknown_var& inputs,
                    QORListPtrQORBody& bodies, QORListPtrQORBaseUnknown& faceImporters, int& thin,
                    int& failed, QORShell*& shell, int mustBeClosed);
-  /// The full-topology road; S_FALSE until the joined-shell importer exists.
+  /// The full-topology road: with a joined shell, input (which answers as a joined shell of its
+  /// faces) goes to it, placed by this importer's transformation, and S_OK is answered; S_FALSE
+  /// when full topology is not asked for or without a joined shell. A platform error is reported
+  /// ("QORPartImported.Error.QORCatch") and absorbed.
   HRESULT CreateBodies(QORBaseUnknown_var& input, QORPartInterface* engine,
                        QORPartImportedJoinedShell* joinedShell);
 

@@ -17,6 +17,7 @@
 #include "QORPartImportedPPolyLine.h"
 #include "QORPartImportedPlane.h"
 #include "QORPartImportedPolyLine.h"
+#include "QORPartImportedJoinedShell.h"
 #include "QORPartImportedShell.h"
 
 #include <new>
@@ -89,7 +90,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      &CreateImportedBSplinePCurveInstance},
     {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud", nullptr},
     {&IID_QORIExchangeJoinedShell, "QORIExchangeJoinedShell", "QORPartImportedJoinedShell",
-     nullptr},
+     &CreateImportedJoinedShellInstance},
     {&IID_QORIExchangeCoordinateSystem, "QORIExchangeCoordinateSystem",
      "QORPartImportedCoordinateSystem", &CreateImportedCoordinateSystemInstance},
 };
@@ -118,6 +119,10 @@ QORIExchangeElement_var CreateImportedBSplineCurveInstance() {
 
 QORIExchangeElement_var CreateImportedShellInstance() {
   return MakeImporter<QORPartImportedShell>();
+}
+
+QORIExchangeElement_var CreateImportedJoinedShellInstance() {
+  return MakeImporter<QORPartImportedJoinedShell>();
 }
 
 QORIExchangeElement_var CreateImportedCircleInstance() {

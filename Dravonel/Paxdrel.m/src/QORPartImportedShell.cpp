@@ -23,6 +23,7 @@
 #include "QORMMMObject.h"
 #include "QORPartImportedElementSupport.h"
 #include "QORPartImportedFace.h"
+#include "QORPartImportedJoinedShell.h"
 #include "QORPartFaceSpy.h"
 #include "QORPartNames.h"
 #include "QORPartSettings.h"
@@ -204,13 +205,6 @@ bool QORPartImportedShell::ChannelToInteger(double v, int& out) {
 // tolerance is left as given.
 void QORPartImportedShell::ForceJoinTolerance(double& /*tolerance*/) {}
 
-HRESULT QORPartImportedShell::CreateBodies(QORBaseUnknown_var& /*input*/,
-                                           QORPartInterface* /*engine*/,
-                                           QORPartImportedJoinedShell* /*joinedShell*/) {
-  // The full-topology road needs the joined-shell importer; until it exists nothing is made.
-  return S_FALSE;
-}
-
 void QORPartImportedShell::UpdateReport(int status, QORBaseUnknown_var& input) {
   // The result table carries the shell's outcome to the translator, as the report does to the
   // user: a shell that gave no body must not read as converted there.
@@ -298,10 +292,15 @@ void QORPartImportedShell::UpdateReportFaces(int mode, int thin, int failed,
 QORBaseUnknown_var QORPartImportedShell::Create(QORBaseUnknown_var& input,
                                                QORIExchangeInterface_var& document) {
   QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
-  // Shells of a full topology are joined shells; their importer is not in the module, so such a
-  // shell is reported not supported and nothing is made.
+  // In full topology the shell's faces are imported one by one and sewn by a joined shell.
   if (options && options->FullTopoMode() == 1) {
-    UpdateReport(QORPartStatus::kNotSupported, input);
+    if (QORPartInterface* engine = document ? DocumentEngineOf(document) : nullptr) {
+      auto* joinedShell = new (std::nothrow) QORPartImportedJoinedShell;
+      if (joinedShell) {
+        CreateBodies(input, engine, joinedShell);
+        joinedShell->Release();
+      }
+    }
     return QORBaseUnknown_var();
   }
 

@@ -470,6 +470,8 @@ QOR_var<QORExchangeModelShell> QORHostIgesMapper::Shell(const Handle(IGESData_IG
   Visit visit(*this, entity);
   const QORHostIgesPlacement placement = outer.Then(entity);
   QOR_var<QORExchangeModelShell> shell = _translation.Make<QORExchangeModelShell>(EntityOf(entity));
+  // As a joined shell the faces are sewn within the file's own tolerance.
+  shell->SetTolerance(static_cast<float>(_translation.Units().Tolerance()));
   for (int i = 1; i <= solidShell->NbFaces(); ++i) {
     QOR_var<QORExchangeModelFace> face = Face(solidShell->Face(i), placement);
     // The flag tells whether the face's normal agrees with its surface's; the shell's faces all

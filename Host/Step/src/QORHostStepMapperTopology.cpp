@@ -235,6 +235,8 @@ QOR_var<QORExchangeModelShell> QORHostStepMapper::Shell(const Handle(Standard_Tr
     Fail("a shell that is not a connected face set");
   QOR_var<QORExchangeModelShell> shell =
       _translation.Make<QORExchangeModelShell>(EntityOf(instance));
+  // As a joined shell the faces are sewn within the file's own tolerance.
+  shell->SetTolerance(static_cast<float>(_translation.Units().Tolerance()));
   for (int i = 1; i <= faces->NbCfsFaces(); ++i)
     shell->AddFace(Face(faces->CfsFacesValue(i)).Ptr(), 1);
   if (instance->IsKind(STANDARD_TYPE(StepShape_ClosedShell)))

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "QORExchangeForward.h"
+#include "QORExchangeInterfaceTypes.h"
 #include "QORTie.h"
 
-/// Surfaces an importer joins into one shell. The two operations come first, in this order.
+/// Surface elements (trimmed surfaces, faces, surfaces) an importer joins into one shell. The two
+/// operations come first, in this order.
 ///
 /// Operations in their fixed slot order, right after those of QORBaseUnknown; the exported
 /// classes' TIEs and the callers rely on that order.
@@ -12,9 +14,9 @@ class QORIExchangeJoinedShell : public QORBaseUnknown {
   QOR_DECLARE_INTERFACE(QORIExchangeJoinedShell)
 
 public:
-  /// A new list of the surfaces to join (the caller owns the list and deletes it); null only when
-  /// it cannot be made.
-  virtual QORListValQORIExchangeSurface_var* EnumElements() = 0;
+  /// A new list of the elements to join, each handed as it is (the caller owns the list and
+  /// deletes it); null only when it cannot be made.
+  virtual QORListValQORBaseUnknown_var* EnumElements() = 0;
   /// The sewing tolerance of the join.
   virtual float GetTolerance() = 0;
 };
@@ -27,7 +29,7 @@ class TIE_QORIExchangeJoinedShell : public QORTieBase<QORIExchangeJoinedShell, I
 public:
   explicit TIE_QORIExchangeJoinedShell(int tieKind) : Base(tieKind) {}
 
-  QORListValQORIExchangeSurface_var* EnumElements() override {
+  QORListValQORBaseUnknown_var* EnumElements() override {
     return this->Forward([](Impl& impl) { return impl.EnumElements(); });
   }
   float GetTolerance() override {

@@ -8,6 +8,7 @@
 #include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelInputDocument.h"
+#include "QORExchangeModelJoinedShell.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelShell.h"
 #include "QORExchangeModelVertex.h"
@@ -77,6 +78,13 @@ public:
   /// (orientation 1 in the shell).
   static QOR_var<QORExchangeModelShell> MakeCubeShell(QORExchangeModel& model,
                                                       const QORMathPoint& corner, double size);
+  /// A joined shell of the faces of shell, in order, with the sewing tolerance: the faces
+  /// themselves, or with asTrimmedSurfaces one trimmed surface per face on the face's surface and
+  /// loops (shared, not copied). Null for a null shell or a negative or non-finite tolerance.
+  static QOR_var<QORExchangeModelJoinedShell> MakeJoinedShell(QORExchangeModel& model,
+                                                              QORExchangeModelShell* shell,
+                                                              float tolerance,
+                                                              bool asTrimmedSurfaces = false);
   /// The open shell of the n x m unit squares [i, i + 1] x [j, j + 1] (0 <= i < n, 0 <= j < m)
   /// of the plane z = origin.z, shifted by origin: each square a face on a plane of its own
   /// (origin at the square's lower corner, normal +z, u along x), with (n + 1)(m + 1) shared

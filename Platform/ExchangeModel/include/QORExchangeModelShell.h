@@ -1,6 +1,7 @@
 // A shell of the exchange model.
 #pragma once
 
+#include "QORExchangeInterfaceTypes.h"
 #include "QORExchangeModelFace.h"
 #include "QORVar.h"
 
@@ -12,7 +13,8 @@ class QORRawCollint;
 /// A shell of faces, each used with an orientation: 1 when the face's normal (its surface's,
 /// turned by IsParamReversed) points out of the shell, -1 when it points in. A shell is reversed
 /// when it bounds a void. It is closed when set so, or, unless set, when every edge of its faces'
-/// loops is used exactly twice. Answers QORIExchangeShell.
+/// loops is used exactly twice. Answers QORIExchangeShell, and QORIExchangeJoinedShell as well: its
+/// elements are its faces, its sewing tolerance the one the translator gives (the file's).
 class QORExchangeModelShell : public QORExchangeModelElement {
   QOR_DECLARE_CLASS(QORExchangeModelShell)
 public:
@@ -24,6 +26,9 @@ public:
   void SetReversed(bool reversed) { _reversed = reversed; }
   /// Sets whether the shell is closed, instead of finding it from its edges.
   void SetClosed(bool closed);
+  /// The sewing tolerance the shell answers as a joined shell; false, unchanged, for a negative
+  /// or non-finite value.
+  bool SetTolerance(float tolerance);
 
   int FaceCount() const { return static_cast<int>(_faces.size()); }
   /// The i-th face (1-based), null outside 1..FaceCount().
@@ -58,10 +63,19 @@ public:
   /// nothing written when it is not or cannot be computed; E_INVALIDARG for a null centre.
   HRESULT GetGeometricProperties(double* centre, double& area);
 
+  // --- QORIExchangeJoinedShell ---
+
+  /// A new list of the faces, as QORIExchangeFace handles in EnumFaces order (the caller owns and
+  /// deletes it); null when it cannot be made.
+  QORListValQORBaseUnknown_var* EnumElements();
+  /// The sewing tolerance (0 unless set).
+  float GetTolerance();
+
 private:
   std::vector<QOR_var<QORExchangeModelFace>> _faces;
   std::vector<int> _orientations;
   bool _reversed = false;
   int _closed = -1; // -1 found from the edges
+  float _tolerance = 0.0f;
   std::unique_ptr<QORRawCollint> _enumerated;
 };

@@ -13,6 +13,7 @@
 #include "QORExchangeModelPCircle.h"
 #include "QORExchangeModelPLine.h"
 #include "QORExchangeModelSphere.h"
+#include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelVolume.h"
 
 #include <cmath>
@@ -306,6 +307,34 @@ QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeCubeShell(QORExchang
       shell->AddFace(face, 1);
     }
   return shell;
+}
+
+QOR_var<QORExchangeModelJoinedShell>
+QORExchangeModelBuilder::MakeJoinedShell(QORExchangeModel& model, QORExchangeModelShell* shell,
+                                         float tolerance, bool asTrimmedSurfaces) {
+  if (!shell || !(tolerance >= 0.0f) || !std::isfinite(tolerance))
+    return nullptr;
+  auto joined = model.Make<QORExchangeModelJoinedShell>();
+  if (!joined || !joined->SetTolerance(tolerance))
+    return nullptr;
+  for (int i = 1; i <= shell->FaceCount(); ++i) {
+    QORExchangeModelFace* face = shell->Face(i);
+    if (!asTrimmedSurfaces) {
+      if (!joined->AddFace(face))
+        return nullptr;
+      continue;
+    }
+    auto trimmed = model.Make<QORExchangeModelTrimmedSurface>();
+    if (!trimmed || !face->Surface())
+      return nullptr;
+    trimmed->SetSurface(face->Surface());
+    for (int l = 1; l <= face->LoopCount(); ++l)
+      if (!trimmed->AddLoop(face->Loop(l)))
+        return nullptr;
+    if (!joined->AddTrimmedSurface(trimmed.Ptr()))
+      return nullptr;
+  }
+  return joined;
 }
 
 QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeGridShell(QORExchangeModel& model,

@@ -113,6 +113,7 @@ QOR_TIE_CREATOR(QORIExchangeFace, QORExchangeModelFace, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeFaceCOPS, QORExchangeModelFace, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeTrimmedSurface, QORExchangeModelTrimmedSurface, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeShell, QORExchangeModelShell, QORClassTieReused)
+QOR_TIE_CREATOR(QORIExchangeJoinedShell, QORExchangeModelShell, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeJoinedShell, QORExchangeModelJoinedShell, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeVolume, QORExchangeModelVolume, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeWire, QORExchangeModelWire, QORClassTieReused)
@@ -245,6 +246,8 @@ const Row kRows[] = {
      &CreateTIEQORIExchangeTrimmedSurfaceQORExchangeModelTrimmedSurface},
     {&QORExchangeModelShell::MetaObject, &QORIExchangeShell::MetaObject,
      &CreateTIEQORIExchangeShellQORExchangeModelShell},
+    {&QORExchangeModelShell::MetaObject, &QORIExchangeJoinedShell::MetaObject,
+     &CreateTIEQORIExchangeJoinedShellQORExchangeModelShell},
     {&QORExchangeModelJoinedShell::MetaObject, &QORIExchangeJoinedShell::MetaObject,
      &CreateTIEQORIExchangeJoinedShellQORExchangeModelJoinedShell},
     {&QORExchangeModelVolume::MetaObject, &QORIExchangeVolume::MetaObject,

@@ -25,6 +25,26 @@ bool QORExchangeModelShell::AddFace(QORExchangeModelFace* face, int orientation)
 
 void QORExchangeModelShell::SetClosed(bool closed) { _closed = closed ? 1 : 0; }
 
+bool QORExchangeModelShell::SetTolerance(float tolerance) {
+  if (!(tolerance >= 0.0f) || !std::isfinite(tolerance))
+    return false;
+  _tolerance = tolerance;
+  return true;
+}
+
+QORListValQORBaseUnknown_var* QORExchangeModelShell::EnumElements() {
+  auto* list = new (std::nothrow) QORListValQORBaseUnknown_var(FaceCount());
+  if (!list)
+    return nullptr;
+  for (const auto& face : _faces) {
+    QORIExchangeFace_var view(static_cast<QORBaseUnknown*>(face.Ptr()));
+    list->Append(QORBaseUnknown_var(view.Ptr()));
+  }
+  return list;
+}
+
+float QORExchangeModelShell::GetTolerance() { return _tolerance; }
+
 QORExchangeModelFace* QORExchangeModelShell::Face(int i) const {
   if (i < 1 || i > FaceCount())
     return nullptr;
