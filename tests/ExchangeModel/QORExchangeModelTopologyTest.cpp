@@ -681,6 +681,27 @@ TEST_F(QORExchangeModelTopologyTest, Shell_AnswersAsAJoinedShellOfItsFaces) {
     EXPECT_EQ((*elements)[i]->GetImpl(), (*faces)[i]->GetImpl());
     EXPECT_TRUE(QORIExchangeFace_var((*elements)[i])) << "handed as a face";
   }
+
+  // The builder's joined shells of the same faces: the faces themselves, or trimmed surfaces on
+  // their surfaces and loops.
+  for (const bool trimmed : {false, true}) {
+    SCOPED_TRACE(trimmed ? "trimmed surfaces" : "faces");
+    auto built = QORExchangeModelBuilder::MakeJoinedShell(_model, cube.Ptr(), 0.05f, trimmed);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->GetTolerance(), 0.05f);
+    std::unique_ptr<QORListValQORBaseUnknown_var> list(built->EnumElements());
+    ASSERT_EQ(list->Size(), 6);
+    for (int i = 1; i <= 6; ++i) {
+      QORIExchangeTrimmedSurface_var asTrimmed((*list)[i]);
+      EXPECT_EQ(bool(asTrimmed), trimmed);
+      if (asTrimmed)
+        EXPECT_EQ(asTrimmed->GetSurface().GetImpl(), cube->Face(i)->Surface());
+      else
+        EXPECT_EQ((*list)[i]->GetImpl(), cube->Face(i));
+    }
+  }
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeJoinedShell(_model, nullptr, 0.01f));
+  EXPECT_FALSE(QORExchangeModelBuilder::MakeJoinedShell(_model, cube.Ptr(), -1.0f));
 }
 
 TEST_F(QORExchangeModelTopologyTest, BodyWireGroupDittoAndOthers_ListTheirMembers) {

@@ -9,6 +9,7 @@
 #include "QORHostStepTranslator.h"
 #include "QORHostTestFiles.h"
 #include "QORHostTranslation.h"
+#include "QORIExchangeJoinedShell.h"
 
 #include <IGESBasic_HArray1OfHArray1OfInteger.hxx>
 #include <IGESBasic_SingularSubfigure.hxx>
@@ -159,6 +160,17 @@ TEST_P(QORHostTranslatorTest, ABoxInInches_ReadsInMillimetresAsTheKernelDoes) {
   const FaceSum sum = SumFaces(translation);
   EXPECT_EQ(sum.faces, 6);
   EXPECT_NEAR(sum.area, kernelArea, kernelArea * 1e-6);
+  // Seen as a joined shell, every shell is sewn within the file's tolerance, in millimetres.
+  int shells = 0;
+  for (const QORHostRecord& record : translation.Records())
+    if (auto* shell = dynamic_cast<QORExchangeModelShell*>(record.element.Ptr())) {
+      ++shells;
+      QORIExchangeJoinedShell_var joined(shell);
+      ASSERT_TRUE(joined);
+      EXPECT_EQ(joined->GetTolerance(), static_cast<float>(translation.Units().Tolerance()));
+      EXPECT_GT(joined->GetTolerance(), 0.0f);
+    }
+  EXPECT_GE(shells, 1);
 }
 
 TEST_P(QORHostTranslatorTest, BadFiles_AreRefusedWithTheFileAndTheReason) {
