@@ -8,12 +8,15 @@
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelJoinedShell.h"
 #include "QORExchangeModelShell.h"
+#include "QORExchangeModelVolume.h"
 #include "QORIExchangeJoinedShell.h"
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeShell.h"
+#include "QORIExchangeVolume.h"
 #include "QORMathTransformation.h"
 #include "QORPartImportedJoinedShell.h"
 #include "QORPartImportedShell.h"
+#include "QORPartImportedVolume.h"
 #include "QORPartNames.h"
 #include "QORTopologyKernel.h"
 
@@ -30,6 +33,15 @@
 #include <vector>
 
 using namespace paxdrel_import_test;
+
+/// The tests' view of the volume importer's full-topology road.
+class QORPartImportedVolumeTestAccess {
+public:
+  static QORBaseUnknown_var Create186(QORPartImportedVolume& volume, QORBaseUnknown_var& input,
+                                      QORIExchangeInterface_var& document) {
+    return volume.Create186(input, document);
+  }
+};
 
 namespace {
 
@@ -420,4 +432,35 @@ TEST_F(QORPartImportedJoinedShellTest, FullTopology_ShellImportedThroughTheJoine
   QORBody_var body(finals[0].body);
   EXPECT_TRUE(HasSolid(body.Ptr()));
   EXPECT_NEAR(VolumeOf(body.Ptr()), 1.0, 1e-6);
+}
+
+// Full topology: every shell of a volume goes, through one joined-shell importer, to the join;
+// a closed cube comes out as one closed volume.
+TEST_F(QORPartImportedJoinedShellTest, FullTopology_VolumeShellsGoThroughTheJoinedShellRoad) {
+  ScopedFullTopology fullTopology;
+  auto cube = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube->SetTolerance(0.01f));
+  auto volume = _model.Make<QORExchangeModelVolume>();
+  ASSERT_TRUE(volume->AddShell(cube.Ptr()));
+  QORPartImportedVolume* importer = nullptr;
+  QORIExchangeElement_var handle = ElementHandle(importer);
+  QORBaseUnknown_var input(QORIExchangeVolume_var(volume.Ptr()).Ptr());
+  EXPECT_FALSE(QORPartImportedVolumeTestAccess::Create186(*importer, input, _document->handle));
+
+  EXPECT_EQ(Count("QORPartImportedVolume.Info.ProcessingElement"), 1);
+  EXPECT_EQ(Count("QORPartJoinProcessing.Info.JoinOK"), 1);
+  const std::vector<DatumCall> finals = Calls(false, QORPartDatumType::kClosedShell);
+  ASSERT_EQ(finals.size(), 1u);
+  QORBody_var body(finals[0].body);
+  EXPECT_TRUE(HasSolid(body.Ptr()));
+  EXPECT_NEAR(VolumeOf(body.Ptr()), 1.0, 1e-6);
+
+  // Not a volume, or no document engine: nothing.
+  _document->engine->calls.clear();
+  QORBaseUnknown_var shellInput(QORIExchangeShell_var(cube.Ptr()).Ptr());
+  EXPECT_FALSE(
+      QORPartImportedVolumeTestAccess::Create186(*importer, shellInput, _document->handle));
+  QORIExchangeInterface_var none;
+  EXPECT_FALSE(QORPartImportedVolumeTestAccess::Create186(*importer, input, none));
+  EXPECT_TRUE(_document->engine->calls.empty());
 }

@@ -41,12 +41,6 @@ QORBaseUnknown_var QORPartImportedVolume::Create(QORBaseUnknown_var& /*input*/,
   return QORBaseUnknown_var();
 }
 
-// The full-topology road lives with the joined-shell importer; until it stands nothing is made.
-QORBaseUnknown_var QORPartImportedVolume::Create186(QORBaseUnknown_var& /*input*/,
-                                                   QORIExchangeInterface_var& /*document*/) {
-  return QORBaseUnknown_var();
-}
-
 bool QORPartImportedVolume::ApplyTransfo(QORBaseUnknown_var& /*input*/) { return true; }
 
 void QORPartImportedVolume::CreateHRXVolume(QORPartInterface* /*engine*/,
