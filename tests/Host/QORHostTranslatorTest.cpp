@@ -163,14 +163,15 @@ TEST_P(QORHostTranslatorTest, ABoxInInches_ReadsInMillimetresAsTheKernelDoes) {
   // Seen as a joined shell, every shell is sewn within the file's tolerance, in millimetres.
   int shells = 0;
   for (const QORHostRecord& record : translation.Records())
-    if (auto* shell = dynamic_cast<QORExchangeModelShell*>(record.element.Ptr())) {
-      ++shells;
-      QORIExchangeJoinedShell_var joined(shell);
-      ASSERT_TRUE(joined);
-      EXPECT_EQ(joined->GetTolerance(), static_cast<float>(translation.Units().Tolerance()));
-      EXPECT_GT(joined->GetTolerance(), 0.0f);
-    }
-  EXPECT_GE(shells, 1);
+    if (auto* volume = dynamic_cast<QORExchangeModelVolume*>(record.element.Ptr()))
+      for (int i = 1; i <= volume->ShellCount(); ++i) {
+        ++shells;
+        QORIExchangeJoinedShell_var joined(volume->Shell(i));
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(joined->GetTolerance(), static_cast<float>(translation.Units().Tolerance()));
+        EXPECT_GT(joined->GetTolerance(), 0.0f);
+      }
+  EXPECT_EQ(shells, 1);
 }
 
 TEST_P(QORHostTranslatorTest, BadFiles_AreRefusedWithTheFileAndTheReason) {
