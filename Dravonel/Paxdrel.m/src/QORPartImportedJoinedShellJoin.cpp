@@ -25,6 +25,7 @@
 
 #include <new>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 using namespace QORPartImportedElementSupport;
@@ -140,6 +141,9 @@ void QORPartImportedJoinedShell::MoveKeptFaces(QORGeoFactory* container,
                                                const QORListValQORULONG32& newIds) {
   if (!container || !_KeptImporters)
     return;
+  std::unordered_map<QORULONG32, QORULONG32> images;
+  for (int i = 1; i <= oldIds.Size() && i <= newIds.Size(); ++i)
+    images.emplace(oldIds[i], newIds[i]);
   for (int i = 1; i <= _KeptImporters->Size(); ++i) {
     QORBaseUnknown_var& handle = (*_KeptImporters)[i];
     auto* importer = handle ? dynamic_cast<QORPartImportedElement*>(handle->GetImpl()) : nullptr;
@@ -150,10 +154,10 @@ void QORPartImportedJoinedShell::MoveKeptFaces(QORGeoFactory* container,
     bool changed = false;
     for (int k = 1; k <= faces.Size(); ++k) {
       QORCell* face = faces[k];
-      const int position = face ? oldIds.Locate(face->GetPersistentTag()) : 0;
+      const auto found = face ? images.find(face->GetPersistentTag()) : images.end();
       QORCell* image = nullptr;
-      if (position > 0 && position <= newIds.Size())
-        image = dynamic_cast<QORCell*>(container->FindObjectFromTag(newIds[position]));
+      if (found != images.end())
+        image = dynamic_cast<QORCell*>(container->FindObjectFromTag(found->second));
       moved.Append(image ? image : face);
       changed = changed || image;
     }
@@ -328,17 +332,18 @@ void QORPartImportedJoinedShell::JoinAndConclude(QORIExchangeJoinedShell_var& jo
         leftOver->GetCells(2, list);
       return list;
     }();
+    // The last element body of each modeler body (a body is made once, so there is one).
+    std::unordered_map<const QORBody*, int> positions;
+    for (std::size_t k = 0; k < bodies.bodies.size(); ++k)
+      if (bodies.bodies[k])
+        positions[bodies.bodies[k].Ptr()] = static_cast<int>(k);
     std::vector<int> owners;
     bool allFound = true;
     for (int f = 1; f <= faces.Size(); ++f) {
       QORCell* origin = FirstOrigin(faces[f], journal2.Ptr(), journal1.Ptr());
-      QORBody* originBody = origin ? origin->GetBody() : nullptr;
-      int owner = -1;
-      for (std::size_t k = bodies.bodies.size(); k-- > 0;)
-        if (originBody && bodies.bodies[k].Ptr() == originBody) {
-          owner = static_cast<int>(k);
-          break;
-        }
+      const QORBody* originBody = origin ? origin->GetBody() : nullptr;
+      const auto found = originBody ? positions.find(originBody) : positions.end();
+      const int owner = found != positions.end() ? found->second : -1;
       owners.push_back(owner);
       if (owner < 0)
         allFound = false;
