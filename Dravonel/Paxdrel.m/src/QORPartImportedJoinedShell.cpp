@@ -335,6 +335,13 @@ void QORPartImportedJoinedShell::ImportElement(int index, QORBaseUnknown_var& el
   if (!handle)
     if (const QORExchangeMapping* mapping = StaticMapping())
       handle = QORIExchangeElement_var(mapping->Construct(element.Ptr()));
+  // A document that does not dispatch by element is asked by the element's kind.
+  if (!handle) {
+    if (QORIExchangeTrimmedSurface_var(element))
+      handle = documentEngine->CreateOutputElement(QORIExchangeTrimmedSurface::ClassId());
+    else if (QORIExchangeFace_var(element))
+      handle = documentEngine->CreateOutputElement(QORIExchangeFace::ClassId());
+  }
   // Outside an import loop, or while the dispatcher offers no face importer, the module's own
   // face importer takes a face element.
   if (!handle && QORIExchangeFace_var(element)) {
