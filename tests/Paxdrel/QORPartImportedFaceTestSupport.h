@@ -83,6 +83,22 @@ public:
                   QORRawCollint& orientations, int reversed, double& area) {
     return face.CheckThin2DLoop(&pcurves, &orientations, reversed, area);
   }
+  static int Rattrap(QORPartImportedFace& face, QORBaseUnknown_var& input, QORBody*& body,
+                     short mode) {
+    return face.Rattrap(input, nullptr, body, mode);
+  }
+  static QORMMMObject* M2Object(const QORPartImportedFace& face) { return face._M2Y7Object; }
+  static int SupportSurfaces(const QORPartImportedFace& face) {
+    return face._SupportSurfaces.Size();
+  }
+  static void SetFaceId(QORPartImportedFace& face, int id) { face._FaceId = id; }
+  static void SetRecoveryActive(QORPartImportedFace& face) { face._RecoveryActive = 1; }
+  static void CreateFileVRAX(QORPartImportedFace& face, QORBaseUnknown_var& input) {
+    face.CreateFileVRAX(input);
+  }
+  static HRESULT StoreIds(QORPartImportedFace& face, QORMMMEngine* engine) {
+    return face.GetAndStoreHRXIdList(engine);
+  }
   static int RunChecks(QORPartImportedFace& face, QORBaseUnknown* loop, QORListPtrQORCurve* curves,
                        QORRawCollint* curveOrientations, QORListPtrQORPCurve* pcurves,
                        QORRawCollint* pcurveOrientations, int detailed = 1) {

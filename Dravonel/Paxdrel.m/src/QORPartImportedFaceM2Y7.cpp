@@ -45,6 +45,9 @@ constexpr int kCauseLoopFailed = 10;
 constexpr int kCauseOuterUndefined = 13;
 constexpr int kCauseNoLoops = 22;
 
+// The dump level at which every face created is also copied into a VRAX file of its own.
+constexpr int kDumpLevelCopy = 5;
+
 constexpr const char* kKeyFaceSurf = "QORPartImportedFace.Error.FaceSurf";
 constexpr const char* kKeyFaceSurfSup = "QORPartImportedFace.Error.FaceSurfSup";
 constexpr const char* kKeyFaceLoop = "QORPartImportedFace.Error.FaceLoop";
@@ -441,8 +444,9 @@ QORMMMObject* QORPartImportedFace::CreateFaceM2Y7(QORBaseUnknown_var& input,
     }
 
     // --- End of a creation that did not fail --------------------------------------------------
-    // At dump level 5 the face's geometry is also copied into a VRAX file of its own
-    // (CreateFileVRAX), which comes with the face's recovery.
+    // At dump level 5 the face's geometry is also copied into a VRAX file of its own.
+    if (QORDXHRXGetDumpLevel() == kDumpLevelCopy)
+      CreateFileVRAX(input);
     if (DumpOn() && _FaceSpy) {
       QORPartFaceSpy::SetCurrent(_FaceSpy);
       QORPartFaceSpy::Dump(_FaceSpy, 0);
