@@ -77,7 +77,6 @@ const ExpectedRow kExpected[] = {
 // change that gives its row a factory.
 const std::set<std::string> kPending = {
     "QORPartImportedTrimmedSurface",
-    "QORPartImportedFace",
     "QORPartImportedVolume",
     "QORPartImportedDitto",
     "QORPartImportedGroup",

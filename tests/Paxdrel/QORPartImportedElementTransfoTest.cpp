@@ -241,10 +241,28 @@ TEST_F(TransfoTest, ImportShellFacesOneByOne_OutsideAnImportLoopMakesTheFaceImpo
     GTEST_SKIP() << "pending: the module has no face importer yet";
 
   ASSERT_EQ(StaticMapping(), nullptr) << "not inside an import loop";
+  // The face importer finds its plane importer through the document's dispatcher.
+  _document->engine->answerFromFactoryTable = true;
   QOR_var<QORExchangeModelShell> cube =
       QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
   QORIExchangeShell_var shell(cube.Ptr());
   ASSERT_TRUE(shell);
   _importer->ImportShellFacesOneByOne(shell, _document->handle);
   EXPECT_EQ(_document->engine->calls.size(), 6u) << "one datum feature per face";
+
+  // Each face is placed where the caller is.
+  _document->engine->calls.clear();
+  QORMathTransformation up(QORMathVector(0, 0, 5));
+  _importer->SetTransfo(&up);
+  _importer->ImportShellFacesOneByOne(shell, _document->handle);
+  ASSERT_EQ(_document->engine->calls.size(), 6u);
+  for (const DatumCall& call : _document->engine->calls) {
+    QORBody_var body(call.body);
+    QORMathBox box;
+    ASSERT_TRUE(body && body->GetBoundingBox(box));
+    double x1, x2, y1, y2, z1, z2;
+    box.GetLimits(x1, x2, y1, y2, z1, z2);
+    EXPECT_GE(z1, 5.0 - 1e-6);
+    EXPECT_LE(z2, 6.0 + 1e-6);
+  }
 }

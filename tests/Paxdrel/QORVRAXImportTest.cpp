@@ -370,7 +370,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedDitto",
     "QORPartImportedEllipse",
-    "QORPartImportedFace",
     "QORPartImportedGroup",
     "QORPartImportedHyperbola",
     "QORPartImportedIntersectionCurve",

@@ -47,6 +47,10 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineSurfaceInstance();
 /// allocated or does not answer QORIExchangeElement.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCoordinateSystemInstance();
 
+/// Factory of the face row: a new QORPartImportedFace seen as QORIExchangeElement, the handle
+/// holding the only reference; null when it cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedFaceInstance();
+
 /// Factory of the shell row: a new QORPartImportedShell seen as QORIExchangeElement, the handle
 /// holding the only reference; null when it cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedShellInstance();

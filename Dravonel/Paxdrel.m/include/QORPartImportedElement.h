@@ -164,8 +164,9 @@ public:
                        QORRawCollint*& third, QORRawCollint*& fourth,
                        QORListValQORBaseUnknown_var*& properties);
   /// Imports each face of shell as an element of its own, through the face importer that the
-  /// exchange framework's static mapping constructs for it. Nothing for a null shell or one
-  /// without faces; a face without importer is skipped.
+  /// exchange framework's static mapping constructs for it, or, outside an import loop, a face
+  /// importer of the module; each is given this importer's placement first. Nothing for a null
+  /// shell or one without faces; a face without importer is skipped.
   void ImportShellFacesOneByOne(QORIExchangeShell_var& shell, QORIExchangeInterface_var& document);
 
   // --- Flags ----------------------------------------------------------------------------------

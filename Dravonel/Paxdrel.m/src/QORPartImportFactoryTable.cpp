@@ -12,6 +12,7 @@
 #include "QORPartImportedCylinder.h"
 #include "QORPartImportedEdge.h"
 #include "QORPartImportedEdgeUse.h"
+#include "QORPartImportedFace.h"
 #include "QORPartImportedLine.h"
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedPPolyLine.h"
@@ -41,7 +42,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", &CreateImportedEdgeInstance},
     {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface", "QORPartImportedTrimmedSurface",
      nullptr},
-    {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", nullptr},
+    {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", &CreateImportedFaceInstance},
     {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse",
      &CreateImportedEdgeUseInstance},
     {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
@@ -116,6 +117,8 @@ QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
 QORIExchangeElement_var CreateImportedBSplineCurveInstance() {
   return MakeImporter<QORPartImportedBSplineCurve>();
 }
+
+QORIExchangeElement_var CreateImportedFaceInstance() { return MakeImporter<QORPartImportedFace>(); }
 
 QORIExchangeElement_var CreateImportedShellInstance() {
   return MakeImporter<QORPartImportedShell>();

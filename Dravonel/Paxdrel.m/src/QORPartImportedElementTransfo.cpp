@@ -12,6 +12,7 @@
 #include "QORIExchangeShell.h"
 #include "QORIHRXObject.h"
 #include "QORMathTransformation.h"
+#include "QORPartImportFactoryTable.h"
 #include "QORPartImportedElementSupport.h"
 #include "QORPartInterface.h"
 #include "QORPartTrace.h"
@@ -165,17 +166,22 @@ void QORPartImportedElement::ImportShellFacesOneByOne(QORIExchangeShell_var& she
   const std::unique_ptr<QORListValQORIExchangeFace_var> faces(shell->EnumFaces());
   if (!faces)
     return;
-  // The face importer is the one the import's mapping makes for an exchange face, so outside an
-  // import loop (no mapping) no face is imported. Once the module has its own face importer it
-  // is to be made here directly, in and out of an import loop.
+  // Inside an import loop each face goes through the importer the import's mapping makes for an
+  // exchange face; outside one, through a face importer of the module. Either is placed where
+  // the caller is placed.
   const QORExchangeMapping* mapping = StaticMapping();
-  for (int i = 1; mapping && i <= faces->Size(); ++i) {
+  for (int i = 1; i <= faces->Size(); ++i) {
     QORBaseUnknown_var face((*faces)[i]);
     if (!face)
       continue;
-    QORIExchangeElement_var importer(mapping->Construct(QORIExchangeFace::ClassId()));
+    QORIExchangeElement_var importer =
+        mapping ? QORIExchangeElement_var(mapping->Construct(QORIExchangeFace::ClassId()))
+                : CreateImportedFaceInstance();
     if (!importer)
       continue;
+    if (auto* element = dynamic_cast<QORPartImportedElement*>(importer.GetImpl()))
+      if (_Transfo)
+        element->SetTransfo(_Transfo);
     importer->Create(face, document);
   }
 }
