@@ -94,8 +94,11 @@ public:
   /// mode 2 nothing. bodies and faceImporters are not looked at.
   void UpdateReportFaces(int mode, int thin, int failed, QORListValQORBaseUnknown_var& inputs,
                          QORListPtrQORBody& bodies, QORListPtrQORBaseUnknown& faceImporters);
-  /// Gives the faces the cells of a joined body, through journal.
+  /// Gives every face importer of the shell the cells its cells became in a joined body, through
+  /// journal (FindLasts); afterwards the identifier lists leave the faces' cells alone.
   void ReportCellsOfFaceAfterJoin(QORHRXJournalList* journal);
+  /// 1 once the faces hold the cells of a joined body.
+  int AreCellsUpdatedAfterJoin() const { return _CellsUpdatedAfterJoin; }
 
   /// Channel value v (0 to 1) as an integer 0 to 255, halves upward; false (out untouched) for a
   /// value that is not finite or whose rounding lies outside 0 to 300.
@@ -109,6 +112,10 @@ private:
                            QORRawCollint*& red, QORRawCollint*& green, QORRawCollint*& blue,
                            QORRawCollint*& alpha, QORListValQORBaseUnknown_var*& faceCells,
                            int& count);
+
+  /// With a held transformation, replaces each body of bodies by its moved copy (the original
+  /// leaves the container); the faces' cells and their mapped identifiers follow the move.
+  void MoveBodies(QORPartInterface* engine, QORListPtrQORBody& bodies);
 
   // --- Identifier lists -------------------------------------------------------------------------
   /// Stores the face's property under each of its cells' HRX identifiers, then hands the edge
@@ -127,17 +134,23 @@ private:
                        QORListPtrQORBody& bodies, QORListPtrQORBaseUnknown& faceImporters,
                        int& thin, int& failed, QORShell*& shell, int mustBeClosed, int& status,
                        int& partial);
-  /// A closed shell of one face made by splitting that face; 1 when it was made, else 0.
+  /// A closed shell of one face made by splitting that face by its own loops, before any
+  /// transfer: 1 when it was made (bodies entry 1, the face reported created), else 0 and the
+  /// normal road follows (a split body that is not a closed shell is removed).
   int GenerateSolidMonoFace(QORPartInterface* engine, QORListPtrQORBody& bodies, QORShell*& shell,
                             QORBaseUnknown_var& input, int mustBeClosed);
-  /// Rebuilds the failed faces and joins them with the shell body: 1 closed result, 2 open
-  /// result, 0 nothing usable. m2Engine is not used.
+  /// Rebuilds the failed faces one by one (QORPartImportedFace::CreateBody, each in an engine of
+  /// its own) and joins them with the shell body at ten resolutions: 1 closed result, 2 open
+  /// result, 0 nothing usable (the lists then hold the shell body and the separate face
+  /// bodies, null for a face that stayed failed). On a join, the joined body alone replaces
+  /// the bodies it was made of, which leave the container. m2Engine is not used.
   int Rattrap(QORPartInterface* engine, QORDXM2Engine* m2Engine, int nbFailed,
               QORIExchangeFace_var* failedInputs, QORPartImportedFace** failedFaces,
               QORListPtrQORBody& bodies, QORListValQORBaseUnknown_var& inputs,
               QORListPtrQORBaseUnknown& faceImporters, int& thin, int& failed, QORShell*& shell,
               int mustBeClosed, QORIExchangeProperty_var& property);
-  /// The join tolerance, forced to 0.05 when QORDXSetMPPTol is defined.
+  /// The join tolerance, forced to 0.05 when QORDXSetMPPTol is defined (read once for the life
+  /// of the module); otherwise left as given.
   void ForceJoinTolerance(double& tolerance);
 
   // --- Checks of the faces against the sender's points (QORPartImportedShellPoints.cpp) ---------
@@ -203,4 +216,7 @@ protected:
   unsigned char _CellsUpdatedAfterJoin = 0;
   /// The input's info text, the label of the validation errors.
   std::string _InfoLabel;
+  /// The journal of the last join of recovery (a QORHRXJournalList), kept until the identifier
+  /// lists of CreateBodies have followed the edges into the joined body.
+  QORBaseUnknown_var _JoinJournal;
 };

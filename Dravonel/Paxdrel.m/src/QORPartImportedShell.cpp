@@ -14,6 +14,7 @@
 #include "QORError.h"
 #include "QORExchangeResultTable.h"
 #include "QORExchangeErr.h"
+#include "QORHRXJournalList.h"
 #include "QORIExchangeFace.h"
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeProperty.h"
@@ -21,6 +22,7 @@
 #include "QORMMMEngine.h"
 #include "QORMMMError.h"
 #include "QORMMMObject.h"
+#include "QORMathTransformation.h"
 #include "QORPartImportedElementSupport.h"
 #include "QORPartImportedFace.h"
 #include "QORPartImportedJoinedShell.h"
@@ -51,8 +53,6 @@ constexpr int kCounterNotCreated = 19;
 constexpr int kStatusThin = 6;
 /// Largest rounded channel value taken as a colour (beyond it the channel is not a colour).
 constexpr double kLargestChannel = 300.0;
-/// Statistics counter of the shells that recovery made usable.
-constexpr int kCounterRecovered = 21;
 /// The memory tests of the shell road: (count, size) before the M2 shell and before the transfer.
 constexpr long long kMemoryCountShell = 20;
 constexpr long long kMemoryCountTransfer = 40;
@@ -201,10 +201,6 @@ bool QORPartImportedShell::ChannelToInteger(double v, int& out) {
   return true;
 }
 
-// Stand-in of the join tolerance rule: the join of the shell recovery is not built yet, so the
-// tolerance is left as given.
-void QORPartImportedShell::ForceJoinTolerance(double& /*tolerance*/) {}
-
 void QORPartImportedShell::UpdateReport(int status, QORBaseUnknown_var& input) {
   // The result table carries the shell's outcome to the translator, as the report does to the
   // user: a shell that gave no body must not read as converted there.
@@ -349,6 +345,9 @@ QORBaseUnknown_var QORPartImportedShell::Create(QORBaseUnknown_var& input,
   int count = 0;
   int datumFailed = 0;
 
+  // The shell goes where its placement puts it, with the faces recovery made alone.
+  MoveBodies(engine, bodies);
+
   if (bodies.Size() >= 1 && bodies[1]) {
     for (int i = 0; i < _NbFaces; ++i)
       if (_Faces && _Faces[i])
@@ -434,11 +433,16 @@ QORMMMObject* QORPartImportedShell::CreateM2Y7(QORBaseUnknown_var& input,
       if (_Faces && _M2Faces) {
         _NbFaces = n;
         const bool reversed = shellInput->IsReversed() == S_OK;
+        QORMathTransformation* placement = nullptr;
+        GetTransfo(placement);
         for (int i = 1; i <= n; ++i) {
           QORPartImportedFace* face = new (std::nothrow) QORPartImportedFace;
           if (!face)
             break;
           _Faces[i - 1] = face;
+          // The face's KO geometry goes where the shell goes.
+          if (placement)
+            face->SetTransfo(placement);
           QORBaseUnknown_var faceInput((*faces)[i]);
           QORMMMObject* m2Face = face->CreateM2Y7(faceInput, engine);
           if (!m2Face) {
@@ -626,178 +630,9 @@ int QORPartImportedShell::CreateBodies(QORPartInterface* engine,
     SetTransferStatus(0);
   }
 
+  _JoinJournal = QORBaseUnknown_var();
   PartTracePut(4, "Sortie de QORPartImportedShell::CreateBodies\n");
   return status;
-}
-
-void QORPartImportedShell::AnalyseTransfer(QORPartInterface* engine, QORDXM2Engine*& m2Engine,
-                                           QORBody*& body, int allFacesTransferred,
-                                           QORListValQORBaseUnknown_var& inputs,
-                                           QORListPtrQORBody& bodies,
-                                           QORListPtrQORBaseUnknown& faceImporters, int& thin,
-                                           int& failed, QORShell*& shell, int mustBeClosed,
-                                           int& status, int& partial) {
-  QORListPtr<QORMMMObject> objects;
-  QORListPtr<QORMMMError> errors;
-  QORListPtr<QORGeometry> geometries;
-  const int unsuccessful = m2Engine->GetUnsuccessfullObjects(objects, errors, geometries);
-  if (unsuccessful != 0) {
-    PartTracePrint(4, "<E> %d erreurs detectees dans le transfert de la coque\n", unsuccessful);
-    status = body ? QORPartStatus::kDegenerate : -1;
-  }
-  // Without a body nothing of the shell was kept, whatever the engine listed.
-  if (!body)
-    status = -1;
-  failed = 0;
-
-  std::vector<QORIExchangeFace_var> failedInputs;
-  std::vector<QORPartImportedFace*> failedFaces;
-  auto addFailed = [&](QORMMMObject* object) {
-    PartTracePrint(4, "Rattrapage sur la face No %d\n", static_cast<int>(object->GetId()));
-    QORDXM2Face* m2Face = dynamic_cast<QORDXM2Face*>(object);
-    QORIExchangeFace_var faceInput(m2Face ? m2Face->GetInputFace() : nullptr);
-    if (!faceInput) {
-      PartTracePut(4, "<E> Recuperation de la face d'entree impossible (1)\n");
-      return;
-    }
-    QORPartImportedFace* face =
-        m2Face ? dynamic_cast<QORPartImportedFace*>(m2Face->GetPartFace()) : nullptr;
-    if (!face) {
-      PartTracePut(4, "<E> Recuperation de la QORPartImportedFace impossible.\n");
-      return;
-    }
-    failedInputs.push_back(faceInput);
-    failedFaces.push_back(face);
-    ++failed;
-    allFacesTransferred = 0;
-    QORIExchangeProperty_var faceProperty;
-    face->GetInputProperty(faceProperty);
-    if (!faceProperty)
-      faceProperty = faceInput;
-    Send(_ExchangeErr, faceProperty.Ptr(), "QORPartImportedFace.Error.FaceNotCreatedFirstTry",
-         QORPartMessageLevel::kAlways);
-  };
-
-  if (!body) {
-    SetTransferStatus(0);
-    for (int i = 0; i < _NbFacesAdded; ++i)
-      if (_M2Faces && _M2Faces[i])
-        addFailed(_M2Faces[i]);
-    allFacesTransferred = 0;
-  } else {
-    for (int i = 1; i <= objects.Size(); ++i) {
-      QORMMMObject* object = objects[i];
-      if (!object || object->GetType() != QORMMMTypeFace)
-        continue;
-      addFailed(object);
-      try {
-        QORListPtrQORCell cells;
-        object->GetResultingCells(cells);
-        for (int c = 1; c <= cells.Size(); ++c)
-          for (int d = 1; d <= body->GetNumberOfDomains(); ++d)
-            if (QORDomain* domain = body->GetDomain(d))
-              if (cells[c] && domain->HoldsCell(cells[c]))
-                domain->RemoveCell(cells[c]);
-      } catch (...) {
-        ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-        PartTracePut(4, "<E> QORPartImportedShell::CreateBodies: Exception capturee lors du "
-                        "Shell->RemoveCell\n");
-      }
-    }
-    if (failed == _NbFacesAdded) {
-      body = nullptr;
-      status = -1;
-      SetTransferStatus(0);
-    } else {
-      SetTransferStatus(failed ? 2 : 1);
-    }
-  }
-
-  delete[] _M2Faces;
-  _M2Faces = nullptr;
-  for (int i = 1; i <= errors.Size(); ++i)
-    delete errors[i];
-  errors.RemoveAll();
-  objects.RemoveAll();
-  geometries.RemoveAll();
-
-  bodies[1] = body;
-  if (allFacesTransferred) {
-    int closed = 0;
-    GetQORShellPtr(body, shell, closed);
-    if (mustBeClosed && !closed) {
-      QORIExchangeProperty_var property(inputs[1]);
-      Send(_ExchangeErr, property.Ptr(), "QORPartImportedShell.Warning.ClosedNotClosed",
-           QORPartMessageLevel::kAlways);
-      shell = nullptr;
-      allFacesTransferred = 0;
-      SetTransferStatus(3);
-    }
-  }
-
-  if (!allFacesTransferred) {
-    QORIExchangeProperty_var property(inputs[1]);
-    Send(_ExchangeErr, property.Ptr(), "QORPartImportedShell.Warning.CreateM2Y7",
-         QORPartMessageLevel::kAlways);
-    int recovered = 0;
-    {
-      ScopedRescueMode rescue;
-      if (DumpRecording())
-        QORPartShellSpy::AddRejectedFaces(failed);
-      recovered = Rattrap(engine, m2Engine, failed, failedInputs.data(), failedFaces.data(),
-                          bodies, inputs, faceImporters, thin, failed, shell, mustBeClosed,
-                          property);
-    }
-    if (engine->GetDXM2Engine() != m2Engine)
-      m2Engine = nullptr;
-    if (recovered == 1) {
-      status = QORPartStatus::kCreated;
-    } else if (recovered == 2) {
-      if (_NbFaces == _NbFacesAdded) {
-        status = QORPartStatus::kCreated;
-      } else {
-        status = QORPartStatus::kDegenerate;
-        partial = 1;
-      }
-    }
-    if (recovered > 0)
-      if (QORDXStats* stats = QORDXStats::QORDXStatsCurrent())
-        stats->Add(kCounterRecovered, 1);
-  }
-}
-
-// --- Recovery stand-ins -------------------------------------------------------------------------
-// The rebuilding of lost faces one by one, the split of a closed one-face shell and the join of
-// rebuilt faces with the shell body are not in the module yet. Until they are, recovery rebuilds
-// nothing: what the transfer kept is the outcome, and a shell that lost a face is never reported
-// created while that face is missing.
-
-int QORPartImportedShell::GenerateSolidMonoFace(QORPartInterface* /*engine*/,
-                                                QORListPtrQORBody& /*bodies*/,
-                                                QORShell*& /*shell*/,
-                                                QORBaseUnknown_var& /*input*/,
-                                                int /*mustBeClosed*/) {
-  return 0;
-}
-
-int QORPartImportedShell::Rattrap(QORPartInterface* engine, QORDXM2Engine* /*m2Engine*/,
-                                  int /*nbFailed*/, QORIExchangeFace_var* /*failedInputs*/,
-                                  QORPartImportedFace** /*failedFaces*/,
-                                  QORListPtrQORBody& bodies,
-                                  QORListValQORBaseUnknown_var& /*inputs*/,
-                                  QORListPtrQORBaseUnknown& /*faceImporters*/, int& /*thin*/,
-                                  int& failed, QORShell*& /*shell*/, int /*mustBeClosed*/,
-                                  QORIExchangeProperty_var& /*property*/) {
-  if (!engine || QORPartSettings::Loaded()._ImportedShell.QORDXImportOnlyFace)
-    return 0;
-  if (bodies.Size() < 1 || !bodies[1] || failed > 0)
-    return 0;
-  // Nothing was lost: the body is only open.
-  return 2;
-}
-
-void QORPartImportedShell::ReportCellsOfFaceAfterJoin(QORHRXJournalList* /*journal*/) {
-  // No join is made yet, so the faces keep the cells of the transfer.
 }
 
 // --- Per-cell colour lists -----------------------------------------------------------------------
@@ -934,6 +769,7 @@ HRESULT QORPartImportedShell::GetAndStoreHRXIdList(QORPartImportedFace* face,
     }
   }
 
+  QORHRXJournalList* journal = dynamic_cast<QORHRXJournalList*>(_JoinJournal.Ptr());
   int* edgeIds = nullptr;
   const int n = face->GetEdgesIds(edgeIds);
   if (m2Engine && n > 0 && edgeIds) {
@@ -947,9 +783,19 @@ HRESULT QORPartImportedShell::GetAndStoreHRXIdList(QORPartImportedFace* face,
         continue;
       QORListPtrQORCell cells;
       m2Edge->GetResultingCells(cells);
-      for (int i = 1; i <= cells.Size(); ++i)
-        if (cells[i])
+      for (int i = 1; i <= cells.Size(); ++i) {
+        if (!cells[i])
+          continue;
+        // After a join the edge lives on in the joined body.
+        QORListPtrQORCell images;
+        if (journal && journal->FindLasts(cells[i], images, 0) > 0) {
+          for (int k = 1; k <= images.Size(); ++k)
+            if (images[k])
+              ids.Append(static_cast<int>(images[k]->GetPersistentTag()));
+        } else {
           ids.Append(static_cast<int>(cells[i]->GetPersistentTag()));
+        }
+      }
       result = mapping->StoreInputID(edgeId, &ids, nullptr);
       if (texts)
         GetExchangeErr()->PutUnicodeMessage(
