@@ -106,36 +106,29 @@ TEST_F(ShellRecoveryTest, CubeDeclaredClosedMissingAFace_JoinedAloneOpenStatusOn
 }
 
 // The box [0, 6] x [0, 0.08] x [0, 1]: the transfer lists its four faces narrower than the
-// engine's confusion tolerance; each is taken out, rebuilt alone and joined with the other two
-// into one closed body.
-TEST_F(ShellRecoveryTest, ThinBox_ThinFacesRebuiltAndJoinedClosed) {
+// engine's confusion tolerance and sews the two wide ones, 0.08 apart, into a closed shell. A
+// shell that must be closed and is still closed once its failed faces are taken out keeps its
+// body: the failed faces count as thin and none is rebuilt.
+TEST_F(ShellRecoveryTest, ThinBox_StillClosedWithoutItsFailedFaces_ThoseCountAsThin) {
   QOR_var<QORExchangeModelShell> box = MakeLooseBox(_model, 6, 0.08, 1);
   ASSERT_TRUE(box);
+  SetTypeTexts(box.Ptr(), "T1");
   ScopedStats stats;
   QORVRAXHandle document = Output("thin");
   QORIExchangeElement_var handle;
-  QORPartImportedShell* importer = Import(box.Ptr(), document, handle);
+  Import(box.Ptr(), document, handle);
 
   EXPECT_EQ(Count("QORPartImportedFace.Error.FaceNotCreatedFirstTry"), 4);
   EXPECT_EQ(Count("QORPartImportedShell.Info.RattrapShell"), 1);
+  EXPECT_EQ(Count("QORPartImportedFace.Error.Rattrap"), 0) << "no face rebuilt";
   const std::vector<QORBody*> bodies = Bodies(document);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_TRUE(IsOneClosedShell(bodies[0]));
-  EXPECT_TRUE(IsValid(bodies[0]));
-  EXPECT_NEAR(AreaOf(bodies[0]), 2 * (6 * 0.08 + 6 + 0.08), 1e-9);
+  EXPECT_NEAR(AreaOf(bodies[0]), 12.0, 1e-9);
   EXPECT_EQ(ShellStatuses(box.Ptr()), std::vector<int>{1});
-  EXPECT_EQ(stats.Values(20), 4) << "four faces rescued";
-  EXPECT_EQ(stats.Values(21), 1) << "one shell recovered";
-  const std::set<unsigned int> tags = FaceTagsOf(bodies[0]);
-  ASSERT_EQ(tags.size(), 6u);
-  QORPartImportedFace** faces = nullptr;
-  ASSERT_EQ(importer->EnumFaces(faces), 6);
-  for (int i = 0; i < 6; ++i) {
-    const QORListPtrQORCell cells = faces[i]->GetListFaceHRX();
-    ASSERT_GE(cells.Size(), 1) << "face " << i + 1;
-    for (int c = 1; c <= cells.Size(); ++c)
-      EXPECT_TRUE(tags.count(cells[c]->GetPersistentTag())) << "face " << i + 1;
-  }
+  EXPECT_EQ(Count("QORPartImportedShell.Warning.ThinFaces"), 1);
+  EXPECT_EQ(TypeCount(_report->Report(), "T1", 6), 4) << "four faces reported thin";
+  EXPECT_EQ(stats.Values(21), 1);
 }
 
 // A cube whose face 3 has a gap of 0.5 in its loop, above the confusion and the file tolerance:
@@ -157,7 +150,7 @@ TEST_F(ShellRecoveryTest, CubeWithAFaceThatCannotBeRebuilt_FiveFaceBodyAndFailed
   const std::vector<int> third =
       StatusesOf(_report->Report(), static_cast<QORBaseUnknown*>(cube->Face(3)));
   ASSERT_FALSE(third.empty());
-  EXPECT_EQ(third.back(), 0) << "face 3 failed";
+  EXPECT_EQ(third.back(), -1) << "face 3 stayed failed";
 }
 
 // A shell imported under a placement translating by (10, 0, 0): the body lies moved, alone in

@@ -74,6 +74,22 @@ inline std::vector<int> StatusesOf(const QORReport& report, QORBaseUnknown* elem
   return statuses;
 }
 
+/// The count of the type entry of text with status, 0 without one.
+inline int TypeCount(const QORReport& report, const char* text, int status) {
+  int count = 0;
+  for (const QORReportEntry& entry : report.GetEntries())
+    if (entry.kind == QORReportEntryKind::TypeStatus && entry.status == status &&
+        std::string(entry.text.ConvertToChar()) == text)
+      count += entry.count;
+  return count;
+}
+
+/// Gives every face of shell the type text type.
+inline void SetTypeTexts(QORExchangeModelShell* shell, const char* type) {
+  for (int i = 1; i <= shell->FaceCount(); ++i)
+    shell->Face(i)->SetTypeText(QORUnicodeString(type));
+}
+
 inline double AreaOf(const QORBody* body) {
   GProp_GProps props;
   BRepGProp::SurfaceProperties(QORKernelOf(body)->shape, props);
