@@ -202,3 +202,23 @@ TEST_F(ShellRecoveryTest, CubeUnderAPlacement_BodyMovedWithItsFacesAndIdentifier
     delete second;
   }
 }
+
+// A closed shell of a single face takes the one-face road first; when that gives nothing (here
+// the sphere's support has no importer, so neither the split nor the M2 face can be made) the
+// normal road follows and is the only one to report the face.
+TEST_F(ShellRecoveryTest, ClosedOneFaceShellTheSplitCannotMake_FaceReportedOnceByTheNormalRoad) {
+  QOR_var<QORExchangeModelShell> sphere = QORExchangeModelBuilder::MakeSphereShell(
+      _model, QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 2.0);
+  ASSERT_TRUE(sphere);
+  ASSERT_EQ(sphere->FaceCount(), 1);
+  QORVRAXHandle document = Output("sphere");
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = Import(sphere.Ptr(), document, handle);
+
+  EXPECT_EQ(importer->IsAClosedShellMonoFace(), 1);
+  EXPECT_EQ(Count("QORPartImported.Error.EntityDegener"), 1);
+  EXPECT_TRUE(Bodies(document).empty());
+  EXPECT_EQ(ContainerBodies(document), 0);
+  EXPECT_EQ(StatusesOf(_report->Report(), static_cast<QORBaseUnknown*>(sphere->Face(1))).size(),
+            1u);
+}
