@@ -8,6 +8,7 @@
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelLoop.h"
 #include "QORExchangeModelShell.h"
+#include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelVolume.h"
 #include "QORHostImport.h"
 #include "QORHostLedger.h"
@@ -309,6 +310,9 @@ struct ExchangeFaces {
   double volume = 0.0;
   /// The faces, once each, in the order first met.
   std::vector<QORExchangeModelFace*> list;
+  /// The faces that stand for handed trimmed surfaces (the same support and loops), kept for
+  /// as long as the list points at them.
+  std::vector<QOR_var<QORExchangeModelFace>> ofTrimmedSurfaces;
 };
 
 // The curve of an edge evaluated where the edge starts and ends lies on the edge's vertices:
@@ -345,6 +349,8 @@ double VolumeFactor(const QORExchangeModelDitto& ditto) {
 // those an instance places once per instance (as the kernel's reading repeats them), with the
 // volume factor its placement gives them; the shells the same way.
 ExchangeFaces FacesOf(const QORHostTranslation& translation) {
+  std::vector<QOR_var<QORExchangeModelFace>> ofTrimmedSurfaces;
+  std::map<QORExchangeModelTrimmedSurface*, QORExchangeModelFace*> trimmedFaces;
   std::map<QORExchangeModelFace*, double> faces;
   std::vector<std::pair<QORExchangeModelFace*, double>> placed;
   std::map<QORExchangeModelShell*, double> shells;
@@ -379,7 +385,20 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
       shell(s);
     else if (auto* f = dynamic_cast<QORExchangeModelFace*>(element))
       face(f);
-    else if (auto* body = dynamic_cast<QORExchangeModelBody*>(element)) {
+    else if (auto* t = dynamic_cast<QORExchangeModelTrimmedSurface*>(element)) {
+      // A trimmed surface is measured as the face of its support and loops, one per surface.
+      QORExchangeModelFace*& standIn = trimmedFaces[t];
+      if (!standIn) {
+        QOR_var<QORExchangeModelFace> made =
+            QOR_var<QORExchangeModelFace>::Adopt(new QORExchangeModelFace);
+        made->SetSurface(t->Surface());
+        for (int l = 1; l <= t->LoopCount(); ++l)
+          made->AddLoop(t->Loop(l));
+        standIn = made.Ptr();
+        ofTrimmedSurfaces.push_back(made);
+      }
+      face(standIn);
+    } else if (auto* body = dynamic_cast<QORExchangeModelBody*>(element)) {
       for (int i = 1; i <= body->VolumeCount(); ++i)
         volume(body->Volume(i));
       for (int i = 1; i <= body->ShellCount(); ++i)
@@ -399,6 +418,7 @@ ExchangeFaces FacesOf(const QORHostTranslation& translation) {
   std::vector<std::pair<QORExchangeModelFace*, double>> all(faces.begin(), faces.end());
   all.insert(all.end(), placed.begin(), placed.end());
   ExchangeFaces result;
+  result.ofTrimmedSurfaces = ofTrimmedSurfaces;
   std::set<QORExchangeModelEdge*> edges;
   std::map<QORExchangeModelFace*, double> areas;
   for (const auto& [face, factor] : all) {
@@ -773,7 +793,13 @@ Box PlacedVertices(const QORHostTranslation& translation) {
           shell(s);
         else if (auto* f = dynamic_cast<QORExchangeModelFace*>(element))
           face(f);
-        else if (auto* body = dynamic_cast<QORExchangeModelBody*>(element)) {
+        else if (auto* t = dynamic_cast<QORExchangeModelTrimmedSurface*>(element)) {
+          QOR_var<QORExchangeModelFace> standIn =
+              QOR_var<QORExchangeModelFace>::Adopt(new QORExchangeModelFace);
+          for (int l = 1; l <= t->LoopCount(); ++l)
+            standIn->AddLoop(t->Loop(l));
+          face(standIn.Ptr());
+        } else if (auto* body = dynamic_cast<QORExchangeModelBody*>(element)) {
           for (int i = 1; i <= body->VolumeCount(); ++i)
             volume(body->Volume(i));
           for (int i = 1; i <= body->ShellCount(); ++i)

@@ -3,6 +3,7 @@
 #include "QORExchangeModelDitto.h"
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelShell.h"
+#include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelVolume.h"
 #include "QORHostIgesTranslator.h"
 #include "QORHostLedger.h"
@@ -725,8 +726,17 @@ TEST(QORHostIgesLoopTest, APieceWrittenAgainstItsComposite_RunsTheLoopsWay) {
     ASSERT_TRUE(QORHostIgesTranslator().TranslateModel(model, translation)) << translation.Error();
     const QORHostRecord* record = RecordOf(translation, 2 * model->NbEntities() - 1);
     ASSERT_NE(record, nullptr) << c.what;
-    auto* face = dynamic_cast<QORExchangeModelFace*>(record->element.Ptr());
-    ASSERT_NE(face, nullptr) << c.what << ": " << record->reason;
+    auto* trimmedSurface = dynamic_cast<QORExchangeModelTrimmedSurface*>(record->element.Ptr());
+    ASSERT_NE(trimmedSurface, nullptr) << c.what << ": " << record->reason;
+    short type = 0;
+    trimmedSurface->GetType(&type);
+    EXPECT_EQ(type, 144) << "the element keeps its type number";
+    // Measured as the face of the same support and loops.
+    QOR_var<QORExchangeModelFace> face =
+        QOR_var<QORExchangeModelFace>::Adopt(new QORExchangeModelFace);
+    face->SetSurface(trimmedSurface->Surface());
+    for (int i = 1; i <= trimmedSurface->LoopCount(); ++i)
+      face->AddLoop(trimmedSurface->Loop(i));
     double area = -1.0;
     face->GetGeometricProperties(area);
     EXPECT_NEAR(area, 100.0 - 2.0, 1e-6) << c.what;

@@ -21,6 +21,8 @@
 #include "QORTopWireExtr.h"
 #include "QORVertex.h"
 #include "QORWire.h"
+#include "QORWireOperator.h"
+#include "QORPLine.h"
 
 #include <cmath>
 
@@ -195,6 +197,26 @@ TEST_F(QORTopBodyTest, Skin_FaceOnTheSurfaceLimits) {
   ASSERT_EQ(whole->Run(), QORRunOk);
   EXPECT_NEAR(AreaOf(whole->GetResult()), 2 * M_PI * r * 10.0, 1e-6);
   whole->Remove();
+}
+
+TEST_F(QORTopBodyTest, WireOperator_OneCurveOrPCurveAsItIs) {
+  QORLine* line = Container()->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(2, 0, 0));
+  QORPlane* plane = Container()->CreatePlane(QORMathPlane());
+  QORPLine* pline = Container()->CreatePLine(QORSurParam(0, 0), QORSurParam(0, 3), plane);
+  const struct {
+    QORCurve* curve;
+    double length;
+  } cases[] = {{line, 2.0}, {pline, 3.0}};
+  for (const auto& c : cases) {
+    QORWireOperator* op = QORCreateWireOperator(Container(), nullptr, c.curve);
+    ASSERT_NE(op, nullptr);
+    ASSERT_EQ(op->Run(), QORRunOk);
+    ExpectBody(op->GetResult(), {0, 0, 1, 2});
+    EXPECT_NEAR(LengthOf(op->GetResult()), c.length, 1e-9);
+    op->Remove();
+  }
+  EXPECT_EQ(QORCreateWireOperator(Container(), nullptr, nullptr), nullptr);
+  EXPECT_EQ(QORCreateWireOperator(nullptr, nullptr, line), nullptr);
 }
 
 TEST_F(QORTopBodyTest, FailureRoads_DocumentedResults) {

@@ -382,7 +382,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
     "QORPartImportedTorus",
-    "QORPartImportedTrimmedSurface",
     "QORPartImportedVolume",
     "QORPartImportedWire",
 };

@@ -73,3 +73,7 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPPolyLineInstance();
 /// QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedEdgeInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedEdgeUseInstance();
+
+/// Factory of the trimmed-surface row: a new QORPartImportedTrimmedSurface seen as
+/// QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedTrimmedSurfaceInstance();

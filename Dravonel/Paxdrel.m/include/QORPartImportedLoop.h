@@ -161,6 +161,8 @@ private:
     QORPCurve* previous = nullptr;
     int previousReversed = 0;
     bool innerHole = false;
+    /// A distance record was made for this loop already.
+    bool distanceRecorded = false;
   };
 
   /// The clone manager of the copies for the made-geometry list, made on first use.
@@ -202,6 +204,10 @@ private:
   /// The p-curves (kind 2) of curves laid down on the support's complete grid; their number.
   int LayDownForRetrieval(QORPartInterface* documentEngine, QORListPtrQORCurve& curves, int curveId,
                           QORListPtrQORBaseUnknown& geometry, QORRawCollint& kinds);
+  /// Appends to the ambiguity list a record of kind with copies of first and second (either may
+  /// be null) and value; nothing without a list or when no copy can be made.
+  void RecordAmbiguity(QORPartInterface* documentEngine, int kind, QORGeometry* first,
+                       QORGeometry* second, bool copySecond, double value);
   /// The messages and clean-up of a platform error on the 3D road.
   void ReportRoadException(QORIExchangeProperty* loopProperty);
 

@@ -20,6 +20,7 @@
 #include "QORPartImportedPolyLine.h"
 #include "QORPartImportedJoinedShell.h"
 #include "QORPartImportedShell.h"
+#include "QORPartImportedTrimmedSurface.h"
 
 #include <new>
 
@@ -41,7 +42,7 @@ QORIExchangeElement_var MakeImporter() {
 const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeEdge, "QORIExchangeEdge", "QORPartImportedEdge", &CreateImportedEdgeInstance},
     {&IID_QORIExchangeTrimmedSurface, "QORIExchangeTrimmedSurface", "QORPartImportedTrimmedSurface",
-     nullptr},
+     &CreateImportedTrimmedSurfaceInstance},
     {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", &CreateImportedFaceInstance},
     {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse",
      &CreateImportedEdgeUseInstance},
@@ -133,6 +134,10 @@ QORIExchangeElement_var CreateImportedCircleInstance() {
 }
 
 QORIExchangeElement_var CreateImportedEdgeInstance() { return MakeImporter<QORPartImportedEdge>(); }
+
+QORIExchangeElement_var CreateImportedTrimmedSurfaceInstance() {
+  return MakeImporter<QORPartImportedTrimmedSurface>();
+}
 
 QORIExchangeElement_var CreateImportedEdgeUseInstance() {
   return MakeImporter<QORPartImportedEdgeUse>();

@@ -26,6 +26,8 @@
 #include "QORPartCurveTools.h"
 #include "QORPartFaceSpy.h"
 #include "QORPartImportedCurve.h"
+#include "QORListPtrQORPartImportedInvalidElement.h"
+#include "QORPartImportedInvalidElement.h"
 #include "QORPartImportedLoopSupport.h"
 #include "QORPartImportedSurface.h"
 #include "QORPartInterface.h"
@@ -572,7 +574,19 @@ bool QORPartImportedLoop::CreateEdgeFrom3DCurves(int i, EdgeWalk& walk,
       LoopLevelReached(_ExchangeErr, QORPartMessageLevel::kInfo))
     _ExchangeErr->PutMsgPard(walk.loopProperty, "QORPartImportedLoop.Error.DistMaxLoopSurf",
                              QORPartCatalog::kImport, QORPartMessageLevel::kInfo, distance);
-  // Distance records are the trimmed surface's ambiguity records: they come with that importer.
+  // One distance record per loop: the curve found too far (a copy) and the patch it is far from.
+  if (!project && answer == 1 && distance > walk.threshold && !walk.distanceRecorded &&
+      _AmbiguityList) {
+    QORCurve* far = curveIndex >= 0 && curveIndex < curves.Size() ? curves[curveIndex + 1] : nullptr;
+    QORSurface* patch = _C2Surfaces && surfaceIndex >= 1 && surfaceIndex <= _C2Surfaces->Size()
+                            ? (*_C2Surfaces)[surfaceIndex]
+                            : nullptr;
+    if (far) {
+      RecordAmbiguity(documentEngine, QORPartImportedInvalidElement::kDistance, far, patch, false,
+                      distance);
+      walk.distanceRecorded = true;
+    }
+  }
   if (answer != 1) {
     if (LoopLevelReached(_ExchangeErr, QORPartMessageLevel::kInfo))
       _ExchangeErr->PutMsgPard(edgeProperty.Ptr(),
@@ -706,8 +720,60 @@ void QORPartImportedLoop::AddM2Edge(int i, EdgeWalk& walk, QORIExchangeProperty*
     _ExchangeErr->PutMsgPard(walk.loopProperty, "QORPartImportedLoop.Error.HoleLoopEdge",
                              QORPartCatalog::kImport, QORPartMessageLevel::kInfo);
   // A hole above the threshold whose edges' ends are apart too is an ambiguity of the trimmed
-  // surface; its records (from GetEdgesEndGap of the two edges) come with that importer, so
-  // nothing is recorded here yet.
+  // surface: the curve and p-curve on either side of it are recorded.
+  if (_AmbiguityList && gap > walk.threshold && pcurves.Size() > 0) {
+    const bool closingGap = closing == 1;
+    const double endGap = closingGap ? GetEdgesEndGap(walk.count - 1, 1, walk.count)
+                                     : GetEdgesEndGap(i - 2, i, walk.count);
+    if (endGap > walk.threshold) {
+      QORCurve* curve = nullptr;
+      QORPCurve* pcurve = nullptr;
+      if (closingGap) {
+        curve = _Curves3D && _Curves3D->Size() > 0 ? (*_Curves3D)[_Curves3D->Size()] : nullptr;
+        pcurve = _LoopFirstPCurve;
+      } else {
+        const int firstOfEdge = walk.position - count;
+        curve = _Curves3D && firstOfEdge >= 1 && firstOfEdge <= _Curves3D->Size()
+                    ? (*_Curves3D)[firstOfEdge]
+                    : nullptr;
+        pcurve = pcurves[pcurves.Size()];
+      }
+      if (curve && pcurve)
+        RecordAmbiguity(documentEngine, QORPartImportedInvalidElement::kHole, curve, pcurve, true,
+                        gap);
+    }
+  }
+}
+
+void QORPartImportedLoop::RecordAmbiguity(QORPartInterface* documentEngine, int kind,
+                                          QORGeometry* first, QORGeometry* second,
+                                          bool copySecond, double value) {
+  if (!_AmbiguityList || !documentEngine || !first)
+    return;
+  QORGeoFactory_var container = documentEngine->GetGeometricContainer();
+  if (!container)
+    return;
+  // The record owns copies of the curves: the loop's own curves go when the road ends. A copied
+  // p-curve lies on the same patch.
+  auto* manager = new (std::nothrow) QORCloneManager(container.Ptr(), QORCloneShared);
+  if (!manager)
+    return;
+  manager->Add(first);
+  if (second && copySecond)
+    manager->Add(second);
+  QORGeometry* firstCopy = nullptr;
+  QORGeometry* secondCopy = copySecond ? nullptr : second;
+  if (manager->Run() == QORRunOk) {
+    firstCopy = dynamic_cast<QORGeometry*>(manager->ReadImage(first));
+    if (second && copySecond)
+      secondCopy = dynamic_cast<QORGeometry*>(manager->ReadImage(second));
+  }
+  manager->Remove();
+  if (!firstCopy)
+    return;
+  auto* record = new QORPartImportedInvalidElement(container);
+  record->SetAmbiguity(kind, firstCopy, secondCopy, value);
+  _AmbiguityList->Append(record);
 }
 
 bool QORPartImportedLoop::AcceptEdgeWithoutCurve(int i, QORIExchangeProperty* edgeProperty) {

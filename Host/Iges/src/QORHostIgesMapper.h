@@ -4,6 +4,7 @@
 #include "QORExchangeModelBody.h"
 #include "QORExchangeModelCurve.h"
 #include "QORExchangeModelFace.h"
+#include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelSurface.h"
 #include "QORHostEntity.h"
 #include "QORHostPCurveMaker.h"
@@ -68,6 +69,10 @@ public:
   /// natural boundary); throws QORHostIgesInvalid.
   QOR_var<QORExchangeModelFace> Face(const Handle(IGESData_IGESEntity) & entity,
                                      const QORHostIgesPlacement& placement);
+  /// The trimmed surface of a 144 or 143 (its type number kept): the support and the loops that
+  /// Face makes of it; throws QORHostIgesInvalid.
+  QOR_var<QORExchangeModelTrimmedSurface> TrimmedSurface(const Handle(IGESData_IGESEntity) & entity,
+                                                         const QORHostIgesPlacement& placement);
   /// The shell of a 514; throws QORHostIgesInvalid.
   QOR_var<QORExchangeModelShell> Shell(const Handle(IGESData_IGESEntity) & entity,
                                        const QORHostIgesPlacement& placement);

@@ -270,6 +270,24 @@ QOR_var<QORExchangeModelFace> QORHostIgesMapper::NaturalFace(QORExchangeModelSur
   return face;
 }
 
+QOR_var<QORExchangeModelTrimmedSurface>
+QORHostIgesMapper::TrimmedSurface(const Handle(IGESData_IGESEntity) & entity,
+                                  const QORHostIgesPlacement& placement) {
+  if (entity.IsNull())
+    Fail("a missing trimmed surface");
+  // Made first, so that the element handed over carries the entity's number (the face it is read
+  // through takes a helper number).
+  QOR_var<QORExchangeModelTrimmedSurface> trimmed =
+      _translation.Make<QORExchangeModelTrimmedSurface>(EntityOf(entity));
+  QOR_var<QORExchangeModelFace> face = Face(entity, placement);
+  trimmed->SetTypeNumber(static_cast<short>(entity->TypeNumber()));
+  trimmed->SetSurface(face->Surface());
+  for (int i = 1; i <= face->LoopCount(); ++i)
+    trimmed->AddLoop(face->Loop(i));
+  ApplyColour(entity, *trimmed);
+  return trimmed;
+}
+
 QOR_var<QORExchangeModelFace> QORHostIgesMapper::Face(const Handle(IGESData_IGESEntity) & entity,
                                                       const QORHostIgesPlacement& outer) {
   if (entity.IsNull())

@@ -305,6 +305,13 @@ QORExchangeModelElement* IgesDocument::MapRoot(const Handle(IGESData_IGESEntity)
     break;
   }
   case Role::Face: {
+    // Trimmed and bounded surfaces reach the module as exchange trimmed surfaces of their own.
+    if (entity->TypeNumber() == 144 || entity->TypeNumber() == 143) {
+      QOR_var<QORExchangeModelTrimmedSurface> trimmed = _mapper.TrimmedSurface(entity, placement);
+      into.free.push_back(trimmed.Ptr());
+      made = trimmed.Ptr();
+      break;
+    }
     QOR_var<QORExchangeModelFace> face = _mapper.Face(entity, placement);
     FacesBody(into).AddFace(face.Ptr());
     made = face.Ptr();

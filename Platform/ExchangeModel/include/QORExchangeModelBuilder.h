@@ -11,11 +11,13 @@
 #include "QORExchangeModelJoinedShell.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelShell.h"
+#include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelVertex.h"
 #include "QORMathConstants.h"
 #include "QORUnicodeString.h"
 #include "QORVar.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,14 @@ public:
       QORExchangeModel& model, QORExchangeModelPlane* plane,
       const std::vector<std::pair<QORExchangeModelEdge*, bool>>& outer,
       const std::vector<std::vector<std::pair<QORExchangeModelEdge*, bool>>>& holes);
+  /// A trimmed surface on the plane z = 0 (x and y as u and v) whose patch is the rectangle
+  /// patch, bounded by the outer rectangle (counter-clockwise about +z) and the holes (clockwise),
+  /// each rectangle given as {x low, y low, x high, y high}: four line edges per loop, each use
+  /// with its p-line. Null for an empty patch or rectangle.
+  static QOR_var<QORExchangeModelTrimmedSurface>
+  MakePlanarTrimmedSurface(QORExchangeModel& model, const std::array<double, 4>& patch,
+                           const std::array<double, 4>& outer,
+                           const std::vector<std::array<double, 4>>& holes = {});
   /// The rectangle [0, width] x [0, height] of the plane through origin with the given normal and
   /// x direction (made normal to it): four line edges, four vertices, one outer loop.
   static QOR_var<QORExchangeModelFace> MakeRectangularFace(QORExchangeModel& model,

@@ -20,6 +20,10 @@ public:
   bool AddLoop(QORExchangeModelLoop* loop);
   QORExchangeModelSurface* Surface() const { return _surface.Ptr(); }
   int LoopCount() const { return static_cast<int>(_loops.size()); }
+  /// The i-th loop (1-based), null outside 1..LoopCount().
+  QORExchangeModelLoop* Loop(int i) const {
+    return i >= 1 && i <= LoopCount() ? _loops[static_cast<std::size_t>(i - 1)].Ptr() : nullptr;
+  }
   /// The (u, v) box of the loops; false without loops or when a use has no p-curve.
   bool ParamBox(double low[2], double high[2]) const;
 

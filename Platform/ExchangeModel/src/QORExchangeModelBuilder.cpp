@@ -246,6 +246,54 @@ QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakeRectangularFace(
   return MakePlanarFace(model, plane, loop);
 }
 
+QOR_var<QORExchangeModelTrimmedSurface> QORExchangeModelBuilder::MakePlanarTrimmedSurface(
+    QORExchangeModel& model, const std::array<double, 4>& patch,
+    const std::array<double, 4>& outer, const std::vector<std::array<double, 4>>& holes) {
+  auto flat = [](const std::array<double, 4>& r) { return !(r[2] > r[0]) || !(r[3] > r[1]); };
+  if (flat(patch) || flat(outer))
+    return nullptr;
+  auto plane = model.Make<QORExchangeModelPlane>();
+  if (!plane ||
+      !plane->SetPlane(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0)) ||
+      !plane->SetRange(patch[0], patch[1], patch[2], patch[3]))
+    return nullptr;
+  auto trimmed = model.Make<QORExchangeModelTrimmedSurface>();
+  if (!trimmed)
+    return nullptr;
+  trimmed->SetSurface(plane.Ptr());
+  // A rectangle's loop: counter-clockwise corners, walked backwards for a hole.
+  auto addLoop = [&](const std::array<double, 4>& r, bool hole) {
+    if (flat(r))
+      return false;
+    QORMathPoint corners[4] = {QORMathPoint(r[0], r[1], 0), QORMathPoint(r[2], r[1], 0),
+                               QORMathPoint(r[2], r[3], 0), QORMathPoint(r[0], r[3], 0)};
+    if (hole)
+      std::swap(corners[1], corners[3]);
+    QOR_var<QORExchangeModelVertex> vertices[4];
+    for (int i = 0; i < 4; ++i)
+      if (!(vertices[i] = MakeVertex(model, corners[i])))
+        return false;
+    auto loop = model.Make<QORExchangeModelLoop>();
+    if (!loop)
+      return false;
+    loop->SetOuter(!hole);
+    for (int i = 0; i < 4; ++i) {
+      auto edge = MakeLineEdge(model, vertices[i], vertices[(i + 1) % 4]);
+      auto use = edge ? MakePlanarEdgeUse(model, edge.Ptr(), false, plane.Ptr()) : nullptr;
+      if (!use)
+        return false;
+      loop->AddEdgeUse(use);
+    }
+    return trimmed->AddLoop(loop.Ptr());
+  };
+  if (!addLoop(outer, false))
+    return nullptr;
+  for (const auto& hole : holes)
+    if (!addLoop(hole, true))
+      return nullptr;
+  return trimmed;
+}
+
 QOR_var<QORExchangeModelShell> QORExchangeModelBuilder::MakeCubeShell(QORExchangeModel& model,
                                                                       const QORMathPoint& corner,
                                                                       double size) {

@@ -11,11 +11,13 @@ class QORTopWireExtr : public QORTopWire {
 public:
   ~QORTopWireExtr() override;
 
+protected:
+  QORTopWireExtr(QORGeoFactory* container, QORTopData* data, int count, QORCurve* const* curves,
+                 const QORCrvLimits* limits, const short* orientations);
+
 private:
   friend QORTopWireExtr* QORCreateTopOldWire(QORGeoFactory*, QORTopData*, int, QORCurve* const*,
                                              const QORCrvLimits*, const short*);
-  QORTopWireExtr(QORGeoFactory* container, QORTopData* data, int count, QORCurve* const* curves,
-                 const QORCrvLimits* limits, const short* orientations);
 };
 
 /// A new wire operator on count curves (typically one), null limits and orientations taking the
