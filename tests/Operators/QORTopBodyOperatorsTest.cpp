@@ -14,6 +14,7 @@
 #include "QORMathPoint2D.h"
 #include "QOROperatorTestSupport.h"
 #include "QORPCircle.h"
+#include "QORPLine.h"
 #include "QORPlane.h"
 #include "QORTopSkin.h"
 #include "QORTopVertex.h"
@@ -22,7 +23,6 @@
 #include "QORVertex.h"
 #include "QORWire.h"
 #include "QORWireOperator.h"
-#include "QORPLine.h"
 
 #include <cmath>
 

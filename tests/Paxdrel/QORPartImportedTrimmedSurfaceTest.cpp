@@ -15,9 +15,9 @@
 #include "QORExchangeModelTrimmedSurface.h"
 #include "QORLine.h"
 #include "QORMathTransformation.h"
+#include "QORPLine.h"
 #include "QORPartImportedInvalidElement.h"
 #include "QORPartImportedTrimmedSurface.h"
-#include "QORPLine.h"
 #include "QORPlane.h"
 
 #include <BRepBndLib.hxx>
@@ -38,9 +38,7 @@ public:
     importer._2DDone = static_cast<unsigned char>(done2D);
     importer._3DDone = static_cast<unsigned char>(done3D);
   }
-  static void SetInvalidData(QORPartImportedTrimmedSurface& importer) {
-    importer._InvalidData = 1;
-  }
+  static void SetInvalidData(QORPartImportedTrimmedSurface& importer) { importer._InvalidData = 1; }
   static int ReportsProperties(const QORPartImportedTrimmedSurface& importer) {
     return importer._ReportProperties;
   }
@@ -74,10 +72,10 @@ struct AmbiguityCall {
 class QORTrimmedTestDocument : public QORFaceTestDocument {
 public:
   unsigned char CanCreateConstrGeomInBodyKO() override { return keepKO ? 1 : 0; }
-  QORBaseUnknown* CreateDatumFeatureGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var&,
-                                           int first, int second, int third, int,
-                                           KOElemType, QORBaseUnknown*, QORUnicodeString*,
-                                           unsigned char, unsigned char) override {
+  QORBaseUnknown* CreateDatumFeatureGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var&, int first,
+                                           int second, int third, int, KOElemType, QORBaseUnknown*,
+                                           QORUnicodeString*, unsigned char,
+                                           unsigned char) override {
     koCalls.push_back({first, second, third});
     koBodies.push_back(body);
     return nullptr;
@@ -99,8 +97,8 @@ public:
   unsigned char CreateAnnotation(QORBaseUnknown_var& annotation, QORBaseUnknown_var& input,
                                  QORDXInvalidType& kind, QORUnicodeString& first,
                                  QORUnicodeString& second) override {
-    annotations.push_back({annotation, input, static_cast<int>(kind), first.ConvertToChar(),
-                           second.ConvertToChar()});
+    annotations.push_back(
+        {annotation, input, static_cast<int>(kind), first.ConvertToChar(), second.ConvertToChar()});
     return 1;
   }
 
@@ -523,7 +521,7 @@ TEST(QORPartImportedTrimmedSurfaceNameTest, VRAXFileName_TheInfosNumberSafely) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(std::string(QORPartImportedTrimmedSurface::VRAXFileName(QORUnicodeString("part"),
-                                                                       QORUnicodeString(c.info))
+                                                                      QORUnicodeString(c.info))
                               .ConvertToChar()),
               c.expected)
         << c.info;

@@ -15,6 +15,8 @@
 #include "QORRawCollint.h"
 #include "QORSurface.h"
 
+#include <vector>
+
 class QORDXM2TrimmedSurface;
 class QORIExchangeProperty;
 class QORPartImportedLoop;
@@ -131,12 +133,11 @@ private:
                          QORIExchangeProperty_var& supportProperty);
   /// 0 the first loop is outer; 1 a loop leaves the surface; k >= 2 loop k is the external one;
   /// kBounded143 the external one could not be told apart from the first; -1 no tools or box.
-  int ValidityLoopsSurface(const QORListPtrQORSurface* c2Surfaces, const QORSurLimits* boxes,
-                           int n, double tolerance);
+  int ValidityLoopsSurface(const QORListPtrQORSurface* c2Surfaces, const QORSurLimits* boxes, int n,
+                           double tolerance);
   /// The failure road's support importer (one reference, the caller's) with its geometry
   /// appended to geometry and kinds; null when it cannot be had.
-  QORPartImportedSurface* CreateSurface(QORBaseUnknown_var& input,
-                                        QORPartInterface* documentEngine,
+  QORPartImportedSurface* CreateSurface(QORBaseUnknown_var& input, QORPartInterface* documentEngine,
                                         QORListPtrQORBaseUnknown& geometry, QORRawCollint& kinds);
   /// The failure road's loop geometry appended to geometry and kinds.
   void RetrieveLoopsGeom(QORPartInterface* documentEngine, QORBaseUnknown_var& input,
@@ -155,6 +156,17 @@ private:
                             int& surfaceCount);
   /// Empties the ambiguity list, releasing each record.
   void ReleaseAmbiguityRecords();
+  /// IntermediateCleaner's work; entries appended since the tags were noted are touched only
+  /// when appendedLive is set (the operation that appended them is still running).
+  void CleanMadeGeometry(bool appendedLive);
+  /// Notes the container tags of the made geometry, so that entries whose object the container
+  /// has dropped since (the road's clean-up of a failed element) are never touched.
+  void TagMadeGeometry();
+  /// The entries of list (with tags) whose object is still the container's, in order; entries
+  /// appended since the tags were taken count as live only when appendedLive is set.
+  std::vector<QORGeometry*> LiveEntries(const QORListPtrQORGeometry& list,
+                                        const std::vector<QORULONG32>& tags,
+                                        bool appendedLive) const;
 
   // Fields, in order.
   unsigned short _SupportType = 0;
@@ -183,4 +195,7 @@ private:
   unsigned char _TransfoRetrieved = 0;
   /// The placement was refused.
   unsigned char _TransfoRefused = 0;
+  /// Container tags of the made-geometry and clipping entries when last noted.
+  std::vector<QORULONG32> _MadeTags;
+  std::vector<QORULONG32> _ClippingTags;
 };

@@ -59,8 +59,8 @@ void QORPartImportedInvalidElement::GetMessage(QORUnicodeString& message) {
   message = QORUnicodeString();
   const std::vector<QORUnicodeString> none;
   if (_Kind == kHole) {
-    message = QORExchangeCatalog::Render(QORPartCatalog::kImport,
-                                         "QORPartImportedInvalidElement.Msg.HoleAmbiguousness", none);
+    message = QORExchangeCatalog::Render(
+        QORPartCatalog::kImport, "QORPartImportedInvalidElement.Msg.HoleAmbiguousness", none);
     char value[64];
     std::snprintf(value, sizeof value, " %.1f", _Value);
     message += QORUnicodeString(value);

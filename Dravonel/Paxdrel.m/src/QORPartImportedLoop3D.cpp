@@ -20,13 +20,13 @@
 #include "QORIExchangeLoop.h"
 #include "QORIExchangeOptions.h"
 #include "QORIExchangeParabola.h"
+#include "QORListPtrQORPartImportedInvalidElement.h"
 #include "QORMathPoint.h"
 #include "QORMathPoint2D.h"
 #include "QORPartCleanCurve.h"
 #include "QORPartCurveTools.h"
 #include "QORPartFaceSpy.h"
 #include "QORPartImportedCurve.h"
-#include "QORListPtrQORPartImportedInvalidElement.h"
 #include "QORPartImportedInvalidElement.h"
 #include "QORPartImportedLoopSupport.h"
 #include "QORPartImportedSurface.h"
@@ -577,7 +577,8 @@ bool QORPartImportedLoop::CreateEdgeFrom3DCurves(int i, EdgeWalk& walk,
   // One distance record per loop: the curve found too far (a copy) and the patch it is far from.
   if (!project && answer == 1 && distance > walk.threshold && !walk.distanceRecorded &&
       _AmbiguityList) {
-    QORCurve* far = curveIndex >= 0 && curveIndex < curves.Size() ? curves[curveIndex + 1] : nullptr;
+    QORCurve* far =
+        curveIndex >= 0 && curveIndex < curves.Size() ? curves[curveIndex + 1] : nullptr;
     QORSurface* patch = _C2Surfaces && surfaceIndex >= 1 && surfaceIndex <= _C2Surfaces->Size()
                             ? (*_C2Surfaces)[surfaceIndex]
                             : nullptr;
@@ -746,8 +747,8 @@ void QORPartImportedLoop::AddM2Edge(int i, EdgeWalk& walk, QORIExchangeProperty*
 }
 
 void QORPartImportedLoop::RecordAmbiguity(QORPartInterface* documentEngine, int kind,
-                                          QORGeometry* first, QORGeometry* second,
-                                          bool copySecond, double value) {
+                                          QORGeometry* first, QORGeometry* second, bool copySecond,
+                                          double value) {
   if (!_AmbiguityList || !documentEngine || !first)
     return;
   QORGeoFactory_var container = documentEngine->GetGeometricContainer();

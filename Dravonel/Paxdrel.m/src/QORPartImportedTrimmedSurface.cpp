@@ -100,7 +100,8 @@ QORPartImportedTrimmedSurface::QORPartImportedTrimmedSurface() {
 
 QORPartImportedTrimmedSurface::~QORPartImportedTrimmedSurface() {
   PartTracePut(1, "TracePart : DESTRUCTOR QORPartImportedTrimmedSurface");
-  IntermediateCleaner();
+  // Only what is known to be still in the container: a failed element's leftovers went already.
+  CleanMadeGeometry(false);
   ReleaseAmbiguityRecords();
   _ExchangeErr = nullptr;
   _SupportType = 0;
@@ -149,7 +150,9 @@ QORMMMObject* QORPartImportedTrimmedSurface::AlternateCreateM2Y7(QORBaseUnknown_
 QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var& input,
                                                               QORPartInterface* documentEngine,
                                                               unsigned char firstTry) {
-  return CreateGlobalM2Y7(input, documentEngine, firstTry, 0);
+  QORMMMObject* made = CreateGlobalM2Y7(input, documentEngine, firstTry, 0);
+  TagMadeGeometry();
+  return made;
 }
 
 QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var& input,
@@ -274,9 +277,9 @@ QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var
     if (!supportImporter) {
       Send(_ExchangeErr, supportProperty.Ptr(), "QORPartImportedFace.Error.FaceSurfSup",
            QORPartMessageLevel::kAlways);
-      TraiteEchecCreateM2Y7(kCauseNoSupport, fromDispatcher
-                                                 ? "<E> Surface->GetImpl() renvoie NULL\n"
-                                                 : "<E> StaticMapping()->Construct renvoie NULL_var\n");
+      TraiteEchecCreateM2Y7(kCauseNoSupport,
+                            fromDispatcher ? "<E> Surface->GetImpl() renvoie NULL\n"
+                                           : "<E> StaticMapping()->Construct renvoie NULL_var\n");
       _M2Y7Object = nullptr;
       return nullptr;
     }
@@ -328,8 +331,8 @@ QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var
     PartTracePut(2, "Transfert des frontieres\n");
     std::unique_ptr<QORListValQORIExchangeLoop_var> loops(trimmed->EnumLoops());
     IID planeCheck{};
-    const bool plane = support->GetSurfaceType(&planeCheck) == S_OK &&
-                       planeCheck == IID_QORIExchangePlane;
+    const bool plane =
+        support->GetSurfaceType(&planeCheck) == S_OK && planeCheck == IID_QORIExchangePlane;
     if ((!loops || loops->Size() == 0) && plane) {
       // A plane without loops is its whole surface: the M2 surface is the element.
       _UnboundedPlane = 1;
@@ -343,8 +346,9 @@ QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var
         TraiteEchecCreateM2Y7(kCauseLoopFailed, "<E> Creation de la loop a echoue\n");
         _M2Y7Object = nullptr;
       } else if (result == kLoopsOutOfSurface) {
-        double threshold = _Container->GetTolerance() ? _Container->GetTolerance()->GetJoinTolerance()
-                                                      : _Container->GetResolution();
+        double threshold = _Container->GetTolerance()
+                               ? _Container->GetTolerance()->GetJoinTolerance()
+                               : _Container->GetResolution();
         const double preset = threshold;
         QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
         if (options && options->GeometricInvalidityDetection(threshold) == S_OK &&
@@ -354,8 +358,8 @@ QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var
     }
   } catch (...) {
     ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    TraiteEchecCreateM2Y7(kCauseException,
-                          "<E> Exception capturee dans QORPartImportedTrimmedSurface::CreateM2Y7\n");
+    TraiteEchecCreateM2Y7(
+        kCauseException, "<E> Exception capturee dans QORPartImportedTrimmedSurface::CreateM2Y7\n");
     _M2Y7Object = nullptr;
     if (LevelReached(_ExchangeErr, QORPartMessageLevel::kErrors))
       Send(_ExchangeErr, property.Ptr(), "QORPartImportedFace.Error.ExcCreateM2Y7",
@@ -365,9 +369,10 @@ QORMMMObject* QORPartImportedTrimmedSurface::CreateGlobalM2Y7(QORBaseUnknown_var
   return _M2Y7Object;
 }
 
-QORPartImportedLoop* QORPartImportedTrimmedSurface::CreateImportedLoop(
-    QORPartImportedSurface* support, unsigned char firstTry, QORDXM2TrimmedSurface* m2Face,
-    int isFirstLoop) {
+QORPartImportedLoop*
+QORPartImportedTrimmedSurface::CreateImportedLoop(QORPartImportedSurface* support,
+                                                  unsigned char firstTry,
+                                                  QORDXM2TrimmedSurface* m2Face, int isFirstLoop) {
   if (firstTry && isFirstLoop && _ClippingLoop) {
     _ClippingLoop->SetSupportSurface(support);
     _ClippingLoop->AddRef();
@@ -641,8 +646,8 @@ bool QORPartImportedTrimmedSurface::RetrieveTransfo(QORIExchangeTrimmedSurface_v
   }
   PartTracePut(6, "Rotation recuperee ... \n");
   for (int row = 0; row < 3; ++row)
-    PartTracePrint(6, "ROTATE : [%d][0]= %f, [%d][1] = %f, [%d][2] = %f \n", row,
-                   rotation[3 * row], row, rotation[3 * row + 1], row, rotation[3 * row + 2]);
+    PartTracePrint(6, "ROTATE : [%d][0]= %f, [%d][1] = %f, [%d][2] = %f \n", row, rotation[3 * row],
+                   row, rotation[3 * row + 1], row, rotation[3 * row + 2]);
   PartTracePut(6, "Translation recuperee ... \n");
   PartTracePrint(6, "TRANSLATE : [0] = %f, [1] = %f, [2] = %f \n", translation[0], translation[1],
                  translation[2]);

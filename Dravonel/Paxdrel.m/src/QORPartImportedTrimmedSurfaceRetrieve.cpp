@@ -8,12 +8,12 @@
 #include "QORDXInvalidType.h"
 #include "QORError.h"
 #include "QORExchangeErr.h"
+#include "QORHRXRootContainer.h"
 #include "QORIExchangeFace.h"
 #include "QORIExchangeLoop.h"
 #include "QORIExchangeProperty.h"
 #include "QORIExchangeSurface.h"
 #include "QORIExchangeTrimmedSurface.h"
-#include "QORHRXRootContainer.h"
 #include "QORMathTransformation.h"
 #include "QORPCurve.h"
 #include "QORPartFaceSpy.h"
@@ -64,26 +64,66 @@ void SendText(QORExchangeErr* sink, const char* text) {
 
 } // namespace
 
-void QORPartImportedTrimmedSurface::IntermediateCleaner() {
+void QORPartImportedTrimmedSurface::TagMadeGeometry() {
+  // Only the entries appended since the last note are read: older ones may be gone.
+  auto note = [](const QORListPtrQORGeometry& list, std::vector<QORULONG32>& tags) {
+    if (tags.size() > static_cast<std::size_t>(list.Size()))
+      tags.resize(static_cast<std::size_t>(list.Size()));
+    for (int i = static_cast<int>(tags.size()) + 1; i <= list.Size(); ++i)
+      tags.push_back(list[i] ? list[i]->GetPersistentTag() : 0);
+  };
+  note(_MadeGeometry, _MadeTags);
+  note(_ClippingGeometry, _ClippingTags);
+}
+
+std::vector<QORGeometry*>
+QORPartImportedTrimmedSurface::LiveEntries(const QORListPtrQORGeometry& list,
+                                           const std::vector<QORULONG32>& tags,
+                                           bool appendedLive) const {
+  std::vector<QORGeometry*> live;
+  for (int i = 1; i <= list.Size(); ++i) {
+    QORGeometry* geometry = list[i];
+    if (!geometry)
+      continue;
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    if (k >= tags.size()) {
+      if (appendedLive)
+        live.push_back(geometry);
+      continue;
+    }
+    // Compared by address only: an entry the container dropped may be gone.
+    if (_Container && tags[k] != 0 && _Container->FindObjectFromTag(tags[k]) == geometry)
+      live.push_back(geometry);
+  }
+  return live;
+}
+
+void QORPartImportedTrimmedSurface::IntermediateCleaner() { CleanMadeGeometry(true); }
+
+void QORPartImportedTrimmedSurface::CleanMadeGeometry(bool appendedLive) {
   if (_MadeGeometry.Size() == 0 && _ClippingGeometry.Size() == 0)
     return;
   if (_Container) {
-    for (QORListPtrQORGeometry* list : {&_MadeGeometry, &_ClippingGeometry})
-      for (int i = 1; i <= list->Size(); ++i) {
-        QORGeometry* geometry = (*list)[i];
-        // The p-curves and the support's patches belong to others; the 3D curves are this
-        // element's copies.
-        if (!dynamic_cast<QORCurve*>(geometry) || dynamic_cast<QORPCurve*>(geometry))
-          continue;
-        try {
-          _Container->Remove(geometry, 0);
-        } catch (...) {
-          ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-        }
+    std::vector<QORGeometry*> entries = LiveEntries(_MadeGeometry, _MadeTags, appendedLive);
+    const std::vector<QORGeometry*> clipping =
+        LiveEntries(_ClippingGeometry, _ClippingTags, appendedLive);
+    entries.insert(entries.end(), clipping.begin(), clipping.end());
+    for (QORGeometry* geometry : entries) {
+      // The p-curves and the support's patches belong to others; the 3D curves are this
+      // element's copies.
+      if (!dynamic_cast<QORCurve*>(geometry) || dynamic_cast<QORPCurve*>(geometry))
+        continue;
+      try {
+        _Container->Remove(geometry, 0);
+      } catch (...) {
+        ThrowSmartPtr<QORError> error = QORCatchPlatformError();
       }
+    }
   }
   _MadeGeometry.RemoveAll();
   _ClippingGeometry.RemoveAll();
+  _MadeTags.clear();
+  _ClippingTags.clear();
 }
 
 void QORPartImportedTrimmedSurface::RetrieveGeometry(QORPartInterface* documentEngine,
@@ -108,8 +148,8 @@ void QORPartImportedTrimmedSurface::RetrieveGeometry(QORPartInterface* documentE
     QORRawCollint kinds;
     bool withKinds = false;
     if (FaceKOWithoutM2Y7() < 1) {
-      for (int i = 1; i <= _MadeGeometry.Size(); ++i)
-        geometry.Append(_MadeGeometry[i]);
+      for (QORGeometry* made : LiveEntries(_MadeGeometry, _MadeTags, true))
+        geometry.Append(made);
     } else {
       support = CreateSurface(input, documentEngine, geometry, kinds);
       RetrieveLoopsGeom(documentEngine, input, support, geometry, kinds);
@@ -144,14 +184,13 @@ void QORPartImportedTrimmedSurface::RetrieveGeometry(QORPartInterface* documentE
   }
   if (support)
     support->Release();
+  TagMadeGeometry();
   documentEngine->RetourBodyPrincipal();
 }
 
-QORPartImportedSurface*
-QORPartImportedTrimmedSurface::CreateSurface(QORBaseUnknown_var& input,
-                                             QORPartInterface* documentEngine,
-                                             QORListPtrQORBaseUnknown& geometry,
-                                             QORRawCollint& kinds) {
+QORPartImportedSurface* QORPartImportedTrimmedSurface::CreateSurface(
+    QORBaseUnknown_var& input, QORPartInterface* documentEngine, QORListPtrQORBaseUnknown& geometry,
+    QORRawCollint& kinds) {
   QORIExchangeTrimmedSurface_var trimmed(input);
   QORIExchangeProperty_var property(input);
   if (!trimmed || !property)
@@ -191,9 +230,9 @@ QORPartImportedTrimmedSurface::CreateSurface(QORBaseUnknown_var& input,
   if (!importer) {
     Send(_ExchangeErr, supportProperty.Ptr(), "QORPartImportedFace.Error.FaceSurfSup",
          QORPartMessageLevel::kAlways);
-    TraiteEchecCreateM2Y7(kCauseNoSupport, element
-                                               ? "<E> Surface->GetImpl() renvoie NULL\n"
-                                               : "<E> StaticMapping()->Construct renvoie NULL_var\n");
+    TraiteEchecCreateM2Y7(kCauseNoSupport,
+                          element ? "<E> Surface->GetImpl() renvoie NULL\n"
+                                  : "<E> StaticMapping()->Construct renvoie NULL_var\n");
     return nullptr;
   }
   importer->AddRef();
@@ -248,9 +287,9 @@ void QORPartImportedTrimmedSurface::CreateIndividualBody(QORGeoFactory_var& cont
       made.Reset(wire);
       if (wire && wire->Run() == QORRunOk)
         body = wire->GetResult();
-      SendText(_ExchangeErr,
-               pcurve ? "   <D> [7224] - The Support PCurve has been created   "
-                      : "   <D> [7201] - The Support Curve or Wire has been created   ");
+      SendText(_ExchangeErr, pcurve
+                                 ? "   <D> [7224] - The Support PCurve has been created   "
+                                 : "   <D> [7201] - The Support Curve or Wire has been created   ");
     } else if (auto* surface = dynamic_cast<QORSurface*>(geometry)) {
       kind = QORPartImportedRetrieveKOBodies::KindSurface;
       number = ++surfaceCount;
@@ -329,8 +368,7 @@ void QORPartImportedTrimmedSurface::CreateAmbiguousBodies(QORPartInterface* docu
     QORBody_var firstBody;
     int kind = 0;
     int number = 0;
-    CreateIndividualBody(container, one.Ptr(), firstBody, kind, pcurves, number, curves,
-                         surfaces);
+    CreateIndividualBody(container, one.Ptr(), firstBody, kind, pcurves, number, curves, surfaces);
     if (!recordBody) {
       QORBody_var secondBody;
       int secondKind = 0;
@@ -389,12 +427,11 @@ void QORPartImportedTrimmedSurface::CreateFileVRAX(QORBaseUnknown_var& input,
         VRAXFileName(documentEngine->GetDocName(), QORUnicodeString(info ? info : ""));
     int copied = 0;
     auto* manager = new QORCloneManager(copyContainer, QORCloneDeep);
-    for (int i = 1; i <= _MadeGeometry.Size(); ++i)
-      if (QORGeometry* geometry = _MadeGeometry[i]) {
-        PartTracePrint(2, "type de l'elem  %s\n", geometry->IsA());
-        if (manager->Add(geometry))
-          ++copied;
-      }
+    for (QORGeometry* geometry : LiveEntries(_MadeGeometry, _MadeTags, true)) {
+      PartTracePrint(2, "type de l'elem  %s\n", geometry->IsA());
+      if (manager->Add(geometry))
+        ++copied;
+    }
     if (copied > 0 && manager->Run() == QORRunOk) {
       PartTracePrint(2, "Writing to VRAX File Named : %s \n", fileName.ConvertToChar());
       try {

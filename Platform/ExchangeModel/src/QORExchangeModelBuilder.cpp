@@ -247,8 +247,8 @@ QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakeRectangularFace(
 }
 
 QOR_var<QORExchangeModelTrimmedSurface> QORExchangeModelBuilder::MakePlanarTrimmedSurface(
-    QORExchangeModel& model, const std::array<double, 4>& patch,
-    const std::array<double, 4>& outer, const std::vector<std::array<double, 4>>& holes) {
+    QORExchangeModel& model, const std::array<double, 4>& patch, const std::array<double, 4>& outer,
+    const std::vector<std::array<double, 4>>& holes) {
   auto flat = [](const std::array<double, 4>& r) { return !(r[2] > r[0]) || !(r[3] > r[1]); };
   if (flat(patch) || flat(outer))
     return nullptr;

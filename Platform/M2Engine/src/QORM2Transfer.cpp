@@ -570,6 +570,8 @@ QORBody* QORM2Transfer::TransferFaces(const std::vector<FaceJob>& jobs, QORMMMOb
       if (preps[i].needsFix || !PolygonOnPlane(preps[i], area, perimeter)) {
         GProp_GProps surface, boundary;
         BRepGProp::SurfaceProperties(faces[i], surface);
+        // An edge known by its p-curve alone has no curve the length integration can read.
+        BRepLib::BuildCurves3d(faces[i]);
         BRepGProp::LinearProperties(faces[i], boundary);
         area = std::abs(surface.Mass());
         perimeter = boundary.Mass();

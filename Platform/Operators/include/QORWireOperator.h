@@ -18,5 +18,4 @@ private:
 
 /// A new wire operator on curve (a curve or p-curve of container); the caller removes it. Null
 /// for a null container or curve.
-QORWireOperator* QORCreateWireOperator(QORGeoFactory* container, QORTopData* data,
-                                       QORCurve* curve);
+QORWireOperator* QORCreateWireOperator(QORGeoFactory* container, QORTopData* data, QORCurve* curve);
