@@ -470,6 +470,23 @@ TEST_F(TrimmedSurfaceTest, FailureRoad_SupportAndLoopCurvesBecomeKOBodiesWhenThe
   _trimmedDocument->koBodies.clear();
 }
 
+TEST_F(TrimmedSurfaceTest, FailureRoad_WithoutM2Y7Zero_KeepsTheGeometryOfTheM2Road) {
+  // The loops take the 2D road here, so the M2 road made the support's patch and no curve: the
+  // KO geometry is that patch alone, where a fresh retrieval also gives the four edge curves.
+  auto input = Trimmed({0, 0, 10, 10}, {2, 2, 8, 8});
+  auto importer = NewImporter();
+  ASSERT_NE(M2Of(*importer, input.Ptr()), nullptr);
+  _trimmedDocument->keepKO = true;
+  QORBaseUnknown_var handle(input.Ptr());
+  {
+    ScopedEnvironment environment({{"QORDXFaceKO_WithoutM2Y7", "0"}});
+    importer->RetrieveGeometry(Doc(), handle);
+  }
+  ASSERT_EQ(_trimmedDocument->koCalls.size(), 1u);
+  EXPECT_EQ(_trimmedDocument->koCalls[0].kind, 1);
+  _trimmedDocument->koBodies.clear();
+}
+
 TEST_F(TrimmedSurfaceTest, HoleInA3DLoop_OneRecordMakesTheElementInvalidData) {
   // The square [2, 8]^2 of line edges without p-curves (the 3D road), open by 2 at (2, 2).
   ScopedExchangeOptions options;
