@@ -870,11 +870,17 @@ TEST(QORHostStepBoundsTest, ABoundarySegmentOnATrimmedCurveOfTheOppositeSense_Ru
   ASSERT_TRUE(QORHostWriteBytes(path, kAgainstStep));
   QORHostTranslation translation;
   ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
-  QORExchangeModelFace* face = nullptr;
+  QORExchangeModelTrimmedSurface* trimmed = nullptr;
   for (const QORBaseUnknown_var& handed : translation.Handed())
-    if (auto* found = dynamic_cast<QORExchangeModelFace*>(handed.Ptr()))
-      face = found;
-  ASSERT_NE(face, nullptr);
+    if (auto* found = dynamic_cast<QORExchangeModelTrimmedSurface*>(handed.Ptr()))
+      trimmed = found;
+  ASSERT_NE(trimmed, nullptr);
+  // Measured as the face of the same support and loops.
+  QOR_var<QORExchangeModelFace> face =
+      QOR_var<QORExchangeModelFace>::Adopt(new QORExchangeModelFace);
+  face->SetSurface(trimmed->Surface());
+  for (int i = 1; i <= trimmed->LoopCount(); ++i)
+    face->AddLoop(trimmed->Loop(i));
   double area = -1.0;
   face->GetGeometricProperties(area);
   EXPECT_NEAR(area, 75.0, 1e-6);

@@ -266,6 +266,20 @@ QOR_var<QORExchangeModelVolume> QORHostStepMapper::Volume(const Handle(Standard_
   return volume;
 }
 
+QOR_var<QORExchangeModelTrimmedSurface>
+QORHostStepMapper::BoundedTrimmedSurface(const Handle(Standard_Transient) & instance) {
+  // Made first, so that the element handed over carries the instance's number (the face it is
+  // read through takes a helper number).
+  QOR_var<QORExchangeModelTrimmedSurface> trimmed =
+      _translation.Make<QORExchangeModelTrimmedSurface>(EntityOf(instance));
+  QOR_var<QORExchangeModelFace> face = BoundedSurface(instance);
+  trimmed->SetSurface(face->Surface());
+  for (int i = 1; i <= face->LoopCount(); ++i)
+    trimmed->AddLoop(face->Loop(i));
+  Colour(instance, *trimmed);
+  return trimmed;
+}
+
 QOR_var<QORExchangeModelFace> QORHostStepMapper::BoundedSurface(const Handle(Standard_Transient) &
                                                                 instance) {
   Handle(StepGeom_CurveBoundedSurface) bounded =

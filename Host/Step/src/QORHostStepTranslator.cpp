@@ -163,7 +163,6 @@ private:
     else
       _translation.Record(identity, QORHostOutcome::Invalid, nullptr, reason);
   }
-  QORExchangeModelBody& FacesBody();
   QOR_var<QORExchangeModelBody> NewBody(const Handle(Standard_Transient) & root) {
     QORHostEntity identity = _mapper.EntityOf(root);
     identity.number = 0;
@@ -177,20 +176,9 @@ private:
   QORHostStepMapper _mapper;
   QORHostStepProducts _products;
   std::vector<Pending> _pending;
-  QOR_var<QORExchangeModelBody> _facesBody;
   std::vector<QOR_var<QORExchangeModelBody>> _bodies;
   std::vector<QORBaseUnknown_var> _free;
 };
-
-QORExchangeModelBody& StepDocument::FacesBody() {
-  if (!_facesBody) {
-    QORHostEntity identity;
-    identity.type = "faces";
-    _facesBody = _translation.Make<QORExchangeModelBody>(identity);
-    _bodies.push_back(_facesBody);
-  }
-  return *_facesBody;
-}
 
 void StepDocument::ReadColours() {
   STEPConstruct_Styles styles;
@@ -250,9 +238,10 @@ void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
         continue;
       try {
         if (element->IsKind(STANDARD_TYPE(StepGeom_CurveBoundedSurface))) {
-          QOR_var<QORExchangeModelFace> face = _mapper.BoundedSurface(element);
-          FacesBody().AddFace(face.Ptr());
-          Hand(element, face.Ptr());
+          // A bounded surface reaches the module as an exchange trimmed surface of its own.
+          QOR_var<QORExchangeModelTrimmedSurface> trimmed = _mapper.BoundedTrimmedSurface(element);
+          _free.push_back(trimmed.Ptr());
+          Hand(element, trimmed.Ptr());
         } else if (Handle(StepGeom_Curve) curve = Handle(StepGeom_Curve)::DownCast(element)) {
           QOR_var<QORExchangeModelCurve> made = _mapper.Curve(curve);
           _free.push_back(made.Ptr());
