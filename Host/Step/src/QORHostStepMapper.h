@@ -68,8 +68,8 @@ public:
   /// The face a curve-bounded surface bounds.
   QOR_var<QORExchangeModelFace> BoundedSurface(const Handle(Standard_Transient) & surface);
   /// The curve-bounded surface as an exchange trimmed surface: the support and loops of its face.
-  QOR_var<QORExchangeModelTrimmedSurface>
-  BoundedTrimmedSurface(const Handle(Standard_Transient) & surface);
+  QOR_var<QORExchangeModelTrimmedSurface> BoundedTrimmedSurface(const Handle(Standard_Transient) &
+                                                                surface);
 
   /// Colours found on styled items, by the instance they style (applied as elements are made).
   std::map<const Standard_Transient*, std::array<double, 3>>& Colours() { return _colours; }
