@@ -10,9 +10,11 @@
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelPLine.h"
 #include "QORExchangeModelPPolyline.h"
+#include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeResultTable.h"
 #include "QORGeoFactory.h"
+#include "QORIExchangePPolyline.h"
 #include "QORPCurve.h"
 #include "QORPLine.h"
 #include "QORPartImportFactoryTable.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -41,6 +44,29 @@ constexpr double kResolution = 0.001;
 struct UV {
   double u;
   double v;
+};
+
+// A translator's p-polyline reporting the count it is given, whatever it is.
+class FaultyPPolyline : public QORIExchangePPolyline {
+public:
+  explicit FaultyPPolyline(int count) : _count(count) {}
+  void* QueryOwnInterface(const IID& iid) override {
+    if (iid == IID_QORIExchangePPolyline)
+      return static_cast<QORIExchangePPolyline*>(this);
+    return QORIExchangePPolyline::QueryOwnInterface(iid);
+  }
+  HRESULT GetPolyLineInfo(int* count, short*, short*, double*) override {
+    *count = _count;
+    return S_OK;
+  }
+  HRESULT GetPolyLineData(int, double*) override {
+    ++dataReads;
+    return S_OK;
+  }
+  int dataReads = 0;
+
+private:
+  int _count;
 };
 
 class QORPartImportedPLineTest : public ImportTest {
@@ -241,6 +267,20 @@ TEST_F(QORPartImportedPLineTest, PPolyLine_SkipsTheShortSegmentWithoutGap) {
   ExpectUV(pieces[1].end, 1, 0, "second end");
   EXPECT_TRUE(HasText("[7320]"));
   QORPartImportedElement::RemoveList(list);
+}
+
+// A count that is negative or whose coordinates would not fit an int reads nothing and marks the
+// input invalid.
+TEST_F(QORPartImportedPLineTest, PPolyLine_ForeignCounts_ReadNothing) {
+  QORPartImportedSurface* support = Support(Plane());
+  for (int count : {-1, -4, INT_MAX / 2 + 1}) {
+    QORPartImportedPPolyLine* importer = Make<QORPartImportedPPolyLine>(support);
+    auto faulty = QOR_var<FaultyPPolyline>::Adopt(new FaultyPPolyline(count));
+    QORBaseUnknown_var input(faulty.Ptr());
+    EXPECT_EQ(importer->CreateInBrastin(input, _document->engine), nullptr) << count;
+    EXPECT_EQ(GetSpecialStatus(input.Ptr()), QORPartStatus::kInvalid) << count;
+    EXPECT_EQ(faulty->dataReads, 0) << count;
+  }
 }
 
 // Working surfaces off: nothing to lay the p-lines on, and nothing is said about it.

@@ -7,12 +7,14 @@
 #include "QORCloseOperator.h"
 #include "QORDXApplicativeDataMapping.h"
 #include "QORDXExchangeOptions.h"
+#include "QORDXGvp.h"
 #include "QORDXImportGeomOptions.h"
 #include "QORDXM2Engine.h"
 #include "QORDXStats.h"
 #include "QORDXM2Shell.h"
 #include "QORDXMemoryManagement.h"
 #include "QORDomain.h"
+#include "QORExchangeErr.h"
 #include "QORExchangeModel.h"
 #include "QORExchangeResultTable.h"
 #include "QORExchangeModelBuilder.h"
@@ -585,6 +587,97 @@ TEST_F(QORPartImportedShellTest, CylinderFace_SplitInTwoCellsStoresItsPropertyUn
   ExpectReadBack(document, "cylinder", bodies);
 }
 
+// The same face on the p-curve road (the real cylinder and p-line importers): the seam's second
+// use finds the shared M2 edge and adds its p-curve. The engine's default split-surface mode makes
+// two cells of it; with that mode off it stays one face on its seam.
+TEST_F(QORPartImportedShellTest, CylinderFace_PCurveRoad_WithAndWithoutSplitSurfaceMode) {
+  struct Row {
+    const char* name;
+    bool split;
+    QORBodyCounts counts;
+  };
+  const Row rows[] = {{"split-surface mode", true, {1, 2, 6, 4}},
+                      {"split-surface mode off", false, {1, 1, 3, 2}}};
+  SetLevel(4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    _sink->Clear();
+    QORExchangeModel model;
+    QOR_var<QORExchangeModelFace> face = QORExchangeModelBuilder::MakeCylinderFace(
+        model, QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0, 2.0);
+    QOR_var<QORExchangeModelShell> shell = model.Make<QORExchangeModelShell>();
+    ASSERT_TRUE(face && shell && shell->AddFace(face.Ptr()));
+    QORBaseUnknown_var input(shell.Ptr());
+    QORDXImportGeomOptions* options = QORDXImportGeomOptions::CreateInstance();
+    options->SetModeImportPCurves(1);
+    if (!row.split)
+      options->SetSplitSurfaceMode(0);
+
+    QORVRAXHandle document = Output(row.split ? "split" : "whole");
+    QORIExchangeElement_var handle;
+    QORPartImportedShell* importer = NewShellImporter(handle);
+    importer->Create(input, document.document);
+    QORDXImportGeomOptions::DeleteInstance();
+
+    const std::vector<QORBody*> bodies = Bodies(document);
+    ASSERT_EQ(bodies.size(), 1u);
+    ExpectBody(bodies[0], row.counts);
+    EXPECT_TRUE(IsValid(bodies[0]));
+    EXPECT_NEAR(AreaOf(bodies[0]), 2.0 * M_PI * 2.0, 0.006);
+    EXPECT_GE(CountPrefix(_sink->Texts(), "[7914]"), 1) << "the seam's M2 edge is shared";
+    EXPECT_EQ(Count("QORPartImportedShell.Warning.SplitFace"), row.split ? 1 : 0);
+    EXPECT_EQ(StatusesOf(_report->Report(), input.Ptr()), std::vector<int>{1});
+  }
+}
+
+// The sender's smooth points on the cube's face z = 0, checked in full validation mode (tolerance
+// 0.125): the point on the face passes, the one 0.25 below it draws the six-parameter warning;
+// each point's distance is recorded and the statistics count the face's points.
+TEST_F(QORPartImportedShellTest, Cube_SmoothPointsCheckedAgainstTheFaces) {
+  ScopedStats stats;
+  QOR_var<QORExchangeModelShell> cube =
+      QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube);
+  QORExchangeModelFace* bottom = cube->Face(5);
+  ASSERT_NE(bottom, nullptr);
+  bottom->AddSmoothPoint(7, QORMathPoint(0.5, 0.5, 0));
+  bottom->AddSmoothPoint(8, QORMathPoint(0.5, 0.5, -0.25));
+  QORBaseUnknown_var input(cube.Ptr());
+  auto* options = new QORDXExchangeOptions;
+  options->SetGeometricPropertiesRequested(3);
+  options->SetToleranceForGVP(0, 0, 0, 0.125);
+  QORDXSetOptions(options);
+  options->Release();
+  QORDXGvp::ResetLastGeometricProperties();
+
+  QORVRAXHandle document = Output("points");
+  QORIExchangeElement_var handle;
+  QORPartImportedShell* importer = NewShellImporter(handle);
+  importer->Create(input, document.document);
+  QORDXSetOptions(nullptr);
+
+  const std::vector<QORBody*> bodies = Bodies(document);
+  ASSERT_EQ(bodies.size(), 1u);
+  ExpectBody(bodies[0], {1, 6, 12, 8});
+  EXPECT_TRUE(stats.Counted(22, 2.0)) << "the face's two smooth points";
+  const std::string key = "QORPartImportedShell.Warning.CloudOfPointDeviation";
+  std::vector<QORExchangeMessage> warnings;
+  for (const QORExchangeMessage& message : _sink->Sink().GetMessages())
+    if (std::string(message.key.ConvertToChar()) == key)
+      warnings.push_back(message);
+  ASSERT_EQ(warnings.size(), 1u) << "only the point below the face";
+  std::vector<std::string> parameters;
+  for (const QORExchangeMessageParameter& parameter : warnings[0].parameters)
+    parameters.push_back(parameter.ToText().ConvertToChar());
+  EXPECT_EQ(parameters, (std::vector<std::string>{std::to_string(bottom->Id()), "8", "0.5", "0.5",
+                                                  "-0.25", "0.25"}));
+  QORUnicodeString label;
+  double distance = -1.0;
+  ASSERT_EQ(QORDXGvp::GetLastMaxError(3, label, distance), S_OK);
+  EXPECT_EQ(std::string(label.ConvertToChar()), "#8");
+  EXPECT_NEAR(distance, 0.25, 1e-9);
+}
+
 // A face with its own colour gives its cells' channels rounded half up to 0..255; every cell's
 // property is stored, the uncoloured faces' too.
 TEST_F(QORPartImportedShellTest, FacesProperties_CellsOfColouredFacesWithTheirChannels) {
@@ -774,16 +867,19 @@ TEST_F(QORPartImportedShellTest, PlateWithAHole_OneFaceOfTwoWires) {
   }
 }
 
-// The cube on the roads whose importers exist: each face's own 3D road (no options) and the loop
-// importer's 3D road (p-curves asked for, the 3D representation preferred): the same closed
-// shell, area and volume.
+// The cube on every road: each face's own 3D road (no options), the loop importer's 2D road
+// (p-curves asked for), its mixed road (mode 2) and its 3D road (p-curves asked for, the 3D
+// representation preferred): the same closed shell, area and volume.
 TEST_F(QORPartImportedShellTest, Cube_OtherRoads_SameClosedShell) {
   struct Row {
     const char* name;
     short pcurveMode;
     bool prefer3D;
   };
-  const Row rows[] = {{"face 3D road", -1, false}, {"loop 3D road", 1, true}};
+  const Row rows[] = {{"face 3D road", -1, false},
+                      {"loop 2D road", 1, false},
+                      {"mixed road", 2, false},
+                      {"loop 3D road", 1, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     QORExchangeModel model;
