@@ -6,6 +6,7 @@
 #include "QORExchangeModelBSplinePCurve.h"
 #include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelPLine.h"
+#include "QORExchangeResultTable.h"
 #include "QORFreeFormReferences.h"
 #include "QORPCurve.h"
 #include "QORPLine.h"
@@ -15,7 +16,6 @@
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedSurface.h"
 #include "QORPartNames.h"
-#include "QORExchangeResultTable.h"
 #include "QORSurfaceImportTestSupport.h"
 #include "QORXGMElementsManager.h"
 

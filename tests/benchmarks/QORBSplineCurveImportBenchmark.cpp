@@ -70,9 +70,8 @@ int KernelRoad(const std::vector<QORMathPoint>& poles) {
   GeomConvert_BSplineCurveKnotSplitting splitting(curve, 2);
   const int splits = splitting.NbSplits();
   for (int i = 1; i < splits; ++i) {
-    Handle(Geom_BSplineCurve) piece =
-        GeomConvert::SplitBSplineCurve(curve, splitting.SplitValue(i), splitting.SplitValue(i + 1),
-                                       Standard_True);
+    Handle(Geom_BSplineCurve) piece = GeomConvert::SplitBSplineCurve(
+        curve, splitting.SplitValue(i), splitting.SplitValue(i + 1), Standard_True);
     benchmark::DoNotOptimize(piece);
   }
   return splits - 1;

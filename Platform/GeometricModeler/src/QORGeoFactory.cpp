@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 QOR_IMPLEMENT_CLASS(QORGeoFactory, QORClassPlain, QORIHRXObject, QORNullLateType,
                     "GeometricModeler")
@@ -76,10 +77,12 @@ void QORGeoFactory::UnregisterPart(QORIHRXObject* object) {
 bool QORGeoFactory::Remove(QORIHRXObject* object, int) {
   if (!object || object->_container != this || !object->_root)
     return false;
-  auto found = std::find(_roots.begin(), _roots.end(), object);
-  if (found == _roots.end())
+  // Searched from the end: the objects removed are mostly the latest made (temporaries, and
+  // RemoveAll's last-first order), which keeps removing n roots linear rather than quadratic.
+  auto found = std::find(_roots.rbegin(), _roots.rend(), object);
+  if (found == _roots.rend())
     return false;
-  _roots.erase(found);
+  _roots.erase(std::next(found).base());
   UnregisterPart(object);
   object->_root = false;
   object->Release();

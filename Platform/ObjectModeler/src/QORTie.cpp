@@ -2,6 +2,7 @@
 #include "QORTie.h"
 
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -9,9 +10,15 @@ QORTieContext* gInstalledContext = nullptr;
 
 // Reused TIEs by (served object, interface). A TIE holds a reference on what it serves, so a key
 // never outlives its object.
-std::map<std::pair<QORBaseUnknown*, _GUID>, QORBaseUnknown*>& LinkedTies() {
-  static auto* ties = new std::map<std::pair<QORBaseUnknown*, _GUID>, QORBaseUnknown*>;
+using TieKey = std::pair<QORBaseUnknown*, _GUID>;
+std::map<TieKey, QORBaseUnknown*>& LinkedTies() {
+  static auto* ties = new std::map<TieKey, QORBaseUnknown*>;
   return *ties;
+}
+// The key each linked TIE was entered under, so that a TIE leaves the table without a scan of it.
+std::unordered_map<QORBaseUnknown*, TieKey>& LinkedKeys() {
+  static auto* keys = new std::unordered_map<QORBaseUnknown*, TieKey>;
+  return *keys;
 }
 
 bool IsExtensionKind(int classType) {
@@ -57,7 +64,9 @@ void* Tie_Construct(QORBaseUnknown* tie, QORMetaClass* tieMeta, QORBaseUnknown**
   *implField =
       ResolveImplementation(object, tieMeta->GetImplementationMeta(), typeOfClass, createItself);
   if (*implField && object && tieMeta->GetClassType() == QORClassTieReused) {
-    LinkedTies()[{object, tieMeta->GetClassId()}] = tie;
+    const TieKey key{object, tieMeta->GetClassId()};
+    LinkedTies()[key] = tie;
+    LinkedKeys()[tie] = key;
     if (linkWord)
       *linkWord = object;
   }
@@ -101,12 +110,16 @@ QORULONG32 Tie_Release(int& deleteFlag, QORBaseUnknown*&, void*, int, QORULONG32
 }
 
 void Tie_Destruct(QORBaseUnknown* tie, QORBaseUnknown*& implField, int, QORULONG32&) {
-  auto& linked = LinkedTies();
-  for (auto it = linked.begin(); it != linked.end(); ++it)
-    if (it->second == tie) {
-      linked.erase(it);
-      break;
-    }
+  auto& keys = LinkedKeys();
+  auto entered = keys.find(tie);
+  if (entered != keys.end()) {
+    // A later TIE may have taken the key over; that one stays.
+    auto& linked = LinkedTies();
+    auto found = linked.find(entered->second);
+    if (found != linked.end() && found->second == tie)
+      linked.erase(found);
+    keys.erase(entered);
+  }
   QORBaseUnknown* impl = implField;
   implField = nullptr;
   if (impl)
