@@ -159,3 +159,18 @@ TEST_F(QORTraceTest, Construct_NullArgumentsGetDefaults) {
   EXPECT_EQ(trace.GetBufferSize(), 32);
   EXPECT_EQ(trace.GetPrintLevel(), -1);
 }
+
+// A line is heard when a recorder is installed or the print level reaches it; TraPrint then
+// composes it, and only then.
+TEST_F(QORTraceTest, IsHeard_ByTheRecorderOrUpToThePrintLevel) {
+  QORTrace trace(kName, "Title", 0, OutputPath().c_str(), 256);
+  EXPECT_TRUE(trace.IsHeard(6)) << "the recorder hears every level";
+  QORTrace::SetRecorder(QORTraceRecorder());
+  EXPECT_FALSE(trace.IsHeard(0)) << "print level -1, no recorder";
+  trace.SetPrintLevel(2);
+  EXPECT_TRUE(trace.IsHeard(2));
+  EXPECT_FALSE(trace.IsHeard(3));
+  trace.TraPrint(3, "%s", "unheard");
+  trace.TraPrint(2, "%s", "heard");
+  EXPECT_EQ(ReadOutput(), "Title\nheard\n");
+}

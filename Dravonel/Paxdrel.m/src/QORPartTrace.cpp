@@ -42,7 +42,8 @@ void PartTracePut(int level, const char* text) {
 
 void PartTracePrint(int level, const char* format, ...) {
   QORTrace* trace = GetPartTrace();
-  if (!trace || !format)
+  // Lines nobody hears are not composed: formatting them was a measurable share of an import.
+  if (!trace || !format || !trace->IsHeard(level))
     return;
   char buffer[kTraceBufferSize];
   va_list args;

@@ -10,6 +10,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAPI_InterCurveCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <ShapeConstruct_ProjectCurveOnSurface.hxx>
 
 #include <algorithm>
@@ -82,11 +83,15 @@ bool LiesOn(const Adaptor3d_Curve& curve, const KernelPatch& patch,
 
 // The parts of a kernel piece laid on one patch: the runs of box-crossing intervals that lie on
 // it.
+// analysis is the patch's surface analysis, made on first use and kept by the caller for the
+// other pieces laid on that patch: its point-projection grid is most of a projection's cost.
 void LayOnPatch(const KernelPiece& piece, const Handle(Geom_Curve) & curve3d, const GridPatch& grid,
                 std::size_t patchIndex, double resolution, double tolerance,
-                std::vector<TracePart>& laid) {
+                Handle(ShapeAnalysis_Surface) & analysis, std::vector<TracePart>& laid) {
+  if (analysis.IsNull())
+    analysis = new ShapeAnalysis_Surface(grid.patch.geometry);
   ShapeConstruct_ProjectCurveOnSurface projector;
-  projector.Init(grid.patch.geometry, resolution);
+  projector.Init(analysis, resolution);
   Handle(Geom_Curve) c3d = curve3d;
   Handle(Geom2d_Curve) trace;
   if (!projector.Perform(c3d, piece.first, piece.last, trace) || trace.IsNull())
@@ -205,6 +210,7 @@ int QORLayDownCrvSur::Lay() {
   };
   std::vector<Made> made;
   bool uncovered = false;
+  std::vector<Handle(ShapeAnalysis_Surface)> analyses(grid.size());
   for (std::size_t c = 0; c < _curves.size(); ++c) {
     std::vector<KernelPiece> pieces;
     if (!_curves[c] || !KernelPiecesOf(_curves[c], pieces))
@@ -217,7 +223,7 @@ int QORLayDownCrvSur::Lay() {
         return QORRunKernelFailure;
       std::vector<TracePart> laid;
       for (std::size_t g = 0; g < grid.size(); ++g)
-        LayOnPatch(piece, curve3d, grid[g], g, resolution, tolerance, laid);
+        LayOnPatch(piece, curve3d, grid[g], g, resolution, tolerance, analyses[g], laid);
       for (const TracePart& part : InWalkOrder(laid, piece, resolution, tolerance, uncovered)) {
         const GridPatch& patch = grid[part.patch];
         const int samples = SamplesFor(part.trace, part.first, part.last);

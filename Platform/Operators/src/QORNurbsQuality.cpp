@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 QOR_IMPLEMENT_CLASS(QORNurbsQuality, QORClassPlain, QOROperator, QORNullLateType, "Operators")
 
@@ -264,7 +266,24 @@ std::vector<Curve> LinesOf(const Surface& surface, bool alongU, int count) {
   return lines;
 }
 
-int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds) {
+// The parameter lines of one surface, extracted once per direction and count: the checks of one
+// run read the same lines, and extracting them is most of a surface check's cost.
+class SurfaceLines {
+public:
+  explicit SurfaceLines(const Surface& surface) : _surface(surface) {}
+  const std::vector<Curve>& Get(bool alongU, int count) {
+    auto found = _lines.find({alongU, count});
+    if (found == _lines.end())
+      found = _lines.emplace(std::make_pair(alongU, count), LinesOf(_surface, alongU, count)).first;
+    return found->second;
+  }
+
+private:
+  const Surface& _surface;
+  std::map<std::pair<bool, int>, std::vector<Curve>> _lines;
+};
+
+int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds, SurfaceLines& cache) {
   int found = 0;
   for (const bool alongU : {true, false}) {
     const int nbKnots = alongU ? surface->NbUKnots() : surface->NbVKnots();
@@ -289,7 +308,7 @@ int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds) {
     }
     case QORNurbsBadEndTangent:
       // The two boundary lines running in this direction.
-      for (const Curve& line : LinesOf(surface, alongU, 2))
+      for (const Curve& line : cache.Get(alongU, 2))
         found += BadEndTangents(line, bounds);
       break;
     case QORNurbsClosureMismatch: {
@@ -313,7 +332,7 @@ int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds) {
       }
       break;
     case QORNurbsDegenerateArc: {
-      const std::vector<Curve> lines = LinesOf(surface, alongU, kSurfaceLines);
+      const std::vector<Curve>& lines = cache.Get(alongU, kSurfaceLines);
       if (!lines.empty())
         for (int i = 1; i < lines.front()->NbKnots(); ++i)
           found += DegenerateSpan(lines, i, bounds) ? 1 : 0;
@@ -321,7 +340,7 @@ int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds) {
     }
     case QORNurbsBreak:
     case QORNurbsKink: {
-      const std::vector<Curve> lines = LinesOf(surface, alongU, kSurfaceLines);
+      const std::vector<Curve>& lines = cache.Get(alongU, kSurfaceLines);
       for (int i = 2; i < nbKnots; ++i) {
         const int multiplicity = alongU ? surface->UMultiplicity(i) : surface->VMultiplicity(i);
         bool hit = false;
@@ -343,9 +362,16 @@ int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds) {
   return found;
 }
 
-int Findings(const QORNurbsQuality::Definition& definition, int type, const Bounds& bounds) {
-  return definition.isSurface ? SurfaceFindings(definition.surface, type, bounds)
+int Findings(const QORNurbsQuality::Definition& definition, int type, const Bounds& bounds,
+             SurfaceLines& cache) {
+  return definition.isSurface ? SurfaceFindings(definition.surface, type, bounds, cache)
                               : CurveFindings(definition.curves, type, bounds);
+}
+
+// The findings on a definition that may have changed since the last look: its lines afresh.
+int Findings(const QORNurbsQuality::Definition& definition, int type, const Bounds& bounds) {
+  SurfaceLines cache(definition.surface);
+  return Findings(definition, type, bounds, cache);
 }
 
 // --- Corrections -------------------------------------------------------------------------------
@@ -644,11 +670,13 @@ int QORNurbsQuality::RunOperator() {
     return QORRunInvalidInput;
   const QORGeoFactory* container = GetContainer();
   const QORTolerance& tolerance = *container->GetTolerance();
+  // The definition does not change during the run: its lines serve every check.
+  SurfaceLines cache(_definition->surface);
   for (const Request& request : _checks) {
     Bounds bounds{request.tolerance > 0.0 ? request.tolerance : container->GetResolution(),
                   tolerance.GetKnotTolerance(), tolerance.GetAngularTolerance(),
                   request.mode == 1 ? kThoroughSamples : kFinalSamples};
-    const int found = Findings(*_definition, request.type, bounds);
+    const int found = Findings(*_definition, request.type, bounds, cache);
     std::vector<int>& into = request.severity == 0 ? _errors : _warnings;
     into.insert(into.end(), static_cast<std::size_t>(found), request.type);
   }

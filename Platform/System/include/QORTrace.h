@@ -24,6 +24,9 @@ public:
   void TraPut(int level, const char* text);
   /// Formats with printf rules into the trace buffer, then writes as TraPut.
   void TraPrint(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  /// Whether a line at level would go anywhere (printed, or handed to the recorder): callers may
+  /// skip composing lines that would not.
+  bool IsHeard(int level) const;
 
   const std::string& GetName() const { return _name; }
   const std::string& GetTitle() const { return _title; }

@@ -36,7 +36,7 @@ void QORTrace::TraPut(int level, const char* text) {
 }
 
 void QORTrace::TraPrint(int level, const char* format, ...) {
-  if (!format)
+  if (!format || !IsHeard(level))
     return;
   std::vector<char> buffer(static_cast<std::size_t>(_bufferSize));
   va_list args;
@@ -44,6 +44,10 @@ void QORTrace::TraPrint(int level, const char* format, ...) {
   std::vsnprintf(buffer.data(), buffer.size(), format, args);
   va_end(args);
   Write(level, buffer.data());
+}
+
+bool QORTrace::IsHeard(int level) const {
+  return static_cast<bool>(Recorder()) || (_printLevel >= 0 && level <= _printLevel);
 }
 
 void QORTrace::Write(int level, const char* text) {
