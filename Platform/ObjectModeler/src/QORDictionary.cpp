@@ -4,8 +4,11 @@
 #include "QORBaseUnknown.h"
 #include "QORMetaClass.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 struct InterfaceRecord {
@@ -17,6 +20,11 @@ struct InterfaceRecord {
 struct Dictionary {
   std::vector<QORDictionaryEntry> entries;
   std::map<_GUID, InterfaceRecord> interfaces;
+  // Indexes into entries, kept as entries are added: the one entry of an (implementation,
+  // interface) pair, and the entries of each interface in the order they were added. Every
+  // interface query went through all entries before.
+  std::map<std::pair<const QORMetaClass*, _GUID>, std::size_t> byClass;
+  std::map<_GUID, std::vector<std::size_t>> byInterface;
 };
 
 Dictionary& TheDictionary() {
@@ -35,10 +43,11 @@ void QORFillDictionary(QORMetaClass* implementation, QORMetaClass* interfaceMeta
   if (!implementation || !interfaceMeta || !creator)
     return;
   Dictionary& dictionary = TheDictionary();
-  for (const QORDictionaryEntry& entry : dictionary.entries)
-    if (entry.implementation == implementation &&
-        entry.interfaceMeta->GetClassId() == interfaceMeta->GetClassId())
-      return;
+  const _GUID iid = interfaceMeta->GetClassId();
+  if (dictionary.byClass.count({implementation, iid}))
+    return;
+  dictionary.byClass[{implementation, iid}] = dictionary.entries.size();
+  dictionary.byInterface[iid].push_back(dictionary.entries.size());
   dictionary.entries.push_back({implementation, interfaceMeta, creator, secondCreator, flag});
 }
 
@@ -56,19 +65,24 @@ const char* QORFindInterfaceName(const IID& iid) {
 const QORDictionaryEntry* QORDictionaryFindForClass(const QORMetaClass* objectClass,
                                                     const IID& iid) {
   const Dictionary& dictionary = TheDictionary();
-  for (const QORMetaClass* meta = objectClass; meta; meta = meta->GetBaseMetaClass())
-    for (const QORDictionaryEntry& entry : dictionary.entries)
-      if (entry.implementation == meta && entry.interfaceMeta->GetClassId() == iid)
-        return &entry;
+  for (const QORMetaClass* meta = objectClass; meta; meta = meta->GetBaseMetaClass()) {
+    auto found = dictionary.byClass.find({meta, iid});
+    if (found != dictionary.byClass.end())
+      return &dictionary.entries[found->second];
+  }
   return nullptr;
 }
 
 const QORDictionaryEntry* QORDictionaryFindForLateType(const char* lateType, const IID& iid) {
   if (!lateType)
     return nullptr;
-  for (const QORDictionaryEntry& entry : TheDictionary().entries)
-    if (entry.interfaceMeta->GetClassId() == iid && entry.implementation->ExtendsLateType(lateType))
-      return &entry;
+  const Dictionary& dictionary = TheDictionary();
+  auto found = dictionary.byInterface.find(iid);
+  if (found == dictionary.byInterface.end())
+    return nullptr;
+  for (std::size_t index : found->second)
+    if (dictionary.entries[index].implementation->ExtendsLateType(lateType))
+      return &dictionary.entries[index];
   return nullptr;
 }
 
