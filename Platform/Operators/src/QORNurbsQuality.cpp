@@ -250,37 +250,42 @@ std::vector<gp_Pnt> RowOf(const Surface& surface, bool alongU, int index) {
   return row;
 }
 
-// The parameter lines running along u (alongU, at fixed v) or along v, spread over the surface.
-std::vector<Curve> LinesOf(const Surface& surface, bool alongU, int count) {
+// The parameter line running along u (alongU, at fixed v) or along v at the share f of the other
+// direction's range; null when the kernel's line is not a B-spline.
+Curve LineAt(const Surface& surface, bool alongU, double f) {
   double u0, u1, v0, v1;
   surface->Bounds(u0, u1, v0, v1);
-  std::vector<Curve> lines;
-  for (int s = 0; s < count; ++s) {
-    const double f = count == 1 ? 0.5 : static_cast<double>(s) / (count - 1);
-    Handle(Geom_Curve) line =
-        alongU ? surface->VIso(v0 + f * (v1 - v0)) : surface->UIso(u0 + f * (u1 - u0));
-    Curve bspline = Handle(Geom_BSplineCurve)::DownCast(line);
-    if (!bspline.IsNull())
-      lines.push_back(bspline);
-  }
-  return lines;
+  Handle(Geom_Curve) line =
+      alongU ? surface->VIso(v0 + f * (v1 - v0)) : surface->UIso(u0 + f * (u1 - u0));
+  return Handle(Geom_BSplineCurve)::DownCast(line);
 }
 
-// The parameter lines of one surface, extracted once per direction and count: the checks of one
-// run read the same lines, and extracting them is most of a surface check's cost.
+// The parameter lines of one surface, spread over it (count of them each way), each extracted
+// once: the checks of one run read the same lines (the two boundary lines are among the spread
+// ones too), and extracting them is most of a surface check's cost.
 class SurfaceLines {
 public:
   explicit SurfaceLines(const Surface& surface) : _surface(surface) {}
   const std::vector<Curve>& Get(bool alongU, int count) {
-    auto found = _lines.find({alongU, count});
-    if (found == _lines.end())
-      found = _lines.emplace(std::make_pair(alongU, count), LinesOf(_surface, alongU, count)).first;
-    return found->second;
+    auto found = _sets.find({alongU, count});
+    if (found != _sets.end())
+      return found->second;
+    std::vector<Curve> lines;
+    for (int s = 0; s < count; ++s) {
+      const double f = count == 1 ? 0.5 : static_cast<double>(s) / (count - 1);
+      auto line = _lines.find({alongU, f});
+      if (line == _lines.end())
+        line = _lines.emplace(std::make_pair(alongU, f), LineAt(_surface, alongU, f)).first;
+      if (!line->second.IsNull())
+        lines.push_back(line->second);
+    }
+    return _sets.emplace(std::make_pair(alongU, count), std::move(lines)).first->second;
   }
 
 private:
   const Surface& _surface;
-  std::map<std::pair<bool, int>, std::vector<Curve>> _lines;
+  std::map<std::pair<bool, double>, Curve> _lines;
+  std::map<std::pair<bool, int>, std::vector<Curve>> _sets;
 };
 
 int SurfaceFindings(const Surface& surface, int type, const Bounds& bounds, SurfaceLines& cache) {
