@@ -2,6 +2,7 @@
 # operator data and clouds.
 list(APPEND QOR_GM_CLASSES
   QORBody
+  QORBodySolid
   QORCell
   QORCldBody
   QORCldCell

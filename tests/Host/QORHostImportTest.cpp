@@ -30,13 +30,13 @@ TEST(QORHostImportTest, ABodyNothingConverts_AnswersTwoAndNamesTheFailures) {
   // Import answers success when no element converted and the module then writes nothing: the
   // command says so (exit 2, the ledger naming the kinds) and leaves an existing file alone.
   QORHostTestFolder folder;
-  const std::string input = folder.File("box.igs");
-  const std::string output = folder.File("box.VRAX");
-  ASSERT_TRUE(QORHostWriteBoxIges(input));
+  const std::string input = folder.File("point.igs");
+  const std::string output = folder.File("point.VRAX");
+  ASSERT_TRUE(QORHostWritePointIges(input));
   ASSERT_TRUE(QORHostWriteBytes(output, "earlier"));
   std::string out, err;
   EXPECT_EQ(RunCommand({input, "-o", output}, out, err), QORHostImportIncomplete);
-  EXPECT_NE(out.find("186"), std::string::npos) << out;
+  EXPECT_NE(out.find("116"), std::string::npos) << out;
   EXPECT_NE(out.find("Written: nothing"), std::string::npos) << out;
   EXPECT_NE(err.find("no element could be converted"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -46,7 +46,8 @@ TEST(QORHostImportTest, ABodyNothingConverts_AnswersTwoAndNamesTheFailures) {
   ASSERT_NE(report.translation, nullptr);
   const QORHostLedger ledger(*report.translation);
   EXPECT_EQ(ledger.Count(QORHostOutcome::Handed), 0) << "every handed element is settled";
-  EXPECT_EQ(ledger.Line("186")->Count(QORHostOutcome::NoImporter), 1);
+  ASSERT_NE(ledger.Line("116"), nullptr);
+  EXPECT_EQ(ledger.Line("116")->Count(QORHostOutcome::NoImporter), 1);
   EXPECT_FALSE(report.written);
 }
 

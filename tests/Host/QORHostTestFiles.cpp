@@ -1,6 +1,7 @@
 // Test files for the translators.
 #include "QORHostTestFiles.h"
 
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
@@ -36,6 +37,18 @@ bool QORHostWriteBoxIges(const std::string& path, bool inches) {
     // B-rep mode: 186 / 514 / 510 / 508 / 504 / 502.
     IGESControl_Writer writer(inches ? "IN" : "MM", 1);
     writer.AddShape(BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape());
+    writer.ComputeModel();
+    return writer.Write(path.c_str());
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+bool QORHostWritePointIges(const std::string& path) {
+  try {
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", 0);
+    writer.AddShape(BRepBuilderAPI_MakeVertex(gp_Pnt(1.0, 2.0, 3.0)).Vertex());
     writer.ComputeModel();
     return writer.Write(path.c_str());
   } catch (const Standard_Failure&) {

@@ -140,9 +140,10 @@ TEST_F(QORVRAXImportTest, GroupBodyElements_OrderAndTypeByHighestKind) {
 // An input whose body no importer can convert yet goes through Import: the output is named
 // after the input, each element is traced as not done, nothing is created or recorded.
 TEST_F(QORVRAXImportTest, Import_BodyWithoutImporters_RunsThroughWithoutCreating) {
-  auto shell = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
-  ASSERT_TRUE(shell);
-  auto body = QORExchangeModelBuilder::MakeBody(_model, shell.Ptr(), true);
+  auto vertex = QORExchangeModelBuilder::MakeVertex(_model, QORMathPoint(1, 2, 3));
+  ASSERT_TRUE(vertex);
+  auto body = _model.Make<QORExchangeModelBody>();
+  ASSERT_TRUE(body->AddVertex(vertex.Ptr()));
   const std::string file = _folder.File("in.v2/cube.igs");
   auto input = QORExchangeModelBuilder::MakeInputDocument({body.Ptr()}, file.c_str());
   ASSERT_TRUE(input);
@@ -382,7 +383,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
     "QORPartImportedTorus",
-    "QORPartImportedVolume",
     "QORPartImportedWire",
 };
 

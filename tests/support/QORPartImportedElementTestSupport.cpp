@@ -97,17 +97,32 @@ void QORImportTestDocument::CreateDatumFeature(QORBaseUnknown_var& body, QORBase
                                                QORBaseUnknown* importer, int datumType,
                                                QORBaseUnknown_var, int,
                                                QORListValQORBaseUnknown_var*) {
-  calls.push_back({false, body, input, importer, datumType});
+  calls.push_back({false, body, input, importer, datumType, {}});
 }
 
 int QORImportTestDocument::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body,
-                                                  QORBaseUnknown_var& input, QORListPtrQORCell*,
-                                                  QORRawCollint*, QORRawCollint*, QORRawCollint*,
-                                                  QORRawCollint*, QORBaseUnknown* importer,
+                                                  QORBaseUnknown_var& input,
+                                                  QORListPtrQORCell* cells, QORRawCollint* red,
+                                                  QORRawCollint* green, QORRawCollint* blue,
+                                                  QORRawCollint* alpha, QORBaseUnknown* importer,
                                                   int datumType, QORBaseUnknown_var, int,
                                                   QORListValQORBaseUnknown_var*) {
-  calls.push_back({true, body, input, importer, datumType});
-  return body ? datumAnswer : 0;
+  DatumCall call{true, body, input, importer, datumType, {}};
+  if (cells && red && green && blue && alpha)
+    for (int i = 1; i <= cells->Size() && i <= red->Size() && i <= green->Size() &&
+                    i <= blue->Size() && i <= alpha->Size();
+         ++i)
+      call.colouredCells.push_back(
+          {(*cells)[i], {(*red)[i], (*green)[i], (*blue)[i], (*alpha)[i]}});
+  calls.push_back(call);
+  if (!body)
+    return 0;
+  if (!datumAnswers.empty()) {
+    const int answer = datumAnswers.front();
+    datumAnswers.erase(datumAnswers.begin());
+    return answer;
+  }
+  return datumAnswer;
 }
 
 TestDocument::TestDocument() {

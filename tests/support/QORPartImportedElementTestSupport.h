@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ struct DatumCall {
   QORBaseUnknown_var input;
   QORBaseUnknown* importer = nullptr;
   int type = -1;
+  /// The cells handed with a colour of their own and their channels (red, green, blue, alpha).
+  std::vector<std::pair<QORCell*, std::array<int, 4>>> colouredCells;
 };
 
 /// A document engine on a root container (HRXCreateRootContainer, resolution 0.001) that keeps
@@ -74,6 +77,8 @@ public:
 
   std::vector<DatumCall> calls;
   int datumAnswer = 1;
+  /// Answers of CreateDatumFeatureM2Y7 for a body, in call order; datumAnswer once used up.
+  std::vector<int> datumAnswers;
   bool answerFromFactoryTable = false;
 };
 

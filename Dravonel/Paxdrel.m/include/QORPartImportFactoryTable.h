@@ -56,6 +56,8 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedFaceInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedShellInstance();
 /// Factory of the joined-shell row: a new QORPartImportedJoinedShell, as the shell's factory.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedJoinedShellInstance();
+/// Factory of the volume row: a new QORPartImportedVolume, as the shell row's.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedVolumeInstance();
 
 /// Factories of the curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.

@@ -38,7 +38,8 @@ public:
   /// refused or faces imported one by one, -1 failure). In full-topology mode the shells go to the
   /// joined-shell road (Create186) and the handle is null. A platform error is traced and absorbed
   /// (null handle, no report of the volume); other errors propagate.
-  QORBaseUnknown_var Create(QORBaseUnknown_var& input, QORIExchangeInterface_var& document) override;
+  QORBaseUnknown_var Create(QORBaseUnknown_var& input,
+                            QORIExchangeInterface_var& document) override;
 
   /// The shell importer array (not copied, also when null) into shells; returns the shell count.
   int EnumShells(QORPartImportedShell**& shells);
@@ -67,6 +68,20 @@ private:
   void CreateHRXVolume(QORPartInterface* engine, QORListPtrQORShell& shells, QORBody*& body,
                        QORListPtrQORCell* solidFaces = nullptr,
                        QORListPtrQORCell* originFaces = nullptr);
+
+  /// The working state of one Create (QORPartImportedVolumeSupport.h).
+  struct Work;
+  /// Step by step, the roads of Create after the shells were imported: the solid road when every
+  /// shell is closed (QORPartImportedVolumeSolid.cpp), then, without a solid, the shells' own
+  /// bodies and rescued faces.
+  void SolidRoad(Work& work);
+  void NoSolidRoad(Work& work);
+  /// The per-cell colour lists of every shell, gathered volume-wide.
+  void GatherFacesProperties(Work& work);
+  /// The solid's faces paired with the shell faces they came from: properties follow, and the
+  /// faces carrying their own colour join the colour lists.
+  void CarryFaceProperties(Work& work, QORBody* solid, const QORListPtrQORCell& solidFaces,
+                           const QORListPtrQORCell& originFaces);
 
   /// The failure ending of Create: the volume reported -1, the diagnostic record dumped, the
   /// container cleaning switched on with 1. A null handle. The int argument is not used.

@@ -21,6 +21,7 @@
 #include "QORPartImportedJoinedShell.h"
 #include "QORPartImportedShell.h"
 #include "QORPartImportedTrimmedSurface.h"
+#include "QORPartImportedVolume.h"
 
 #include <new>
 
@@ -46,7 +47,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeFace, "QORIExchangeFace", "QORPartImportedFace", &CreateImportedFaceInstance},
     {&IID_QORIExchangeEdgeUse, "QORIExchangeEdgeUse", "QORPartImportedEdgeUse",
      &CreateImportedEdgeUseInstance},
-    {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume", nullptr},
+    {&IID_QORIExchangeVolume, "QORIExchangeVolume", "QORPartImportedVolume",
+     &CreateImportedVolumeInstance},
     {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell",
      &CreateImportedShellInstance},
     {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto", nullptr},
@@ -127,6 +129,10 @@ QORIExchangeElement_var CreateImportedShellInstance() {
 
 QORIExchangeElement_var CreateImportedJoinedShellInstance() {
   return MakeImporter<QORPartImportedJoinedShell>();
+}
+
+QORIExchangeElement_var CreateImportedVolumeInstance() {
+  return MakeImporter<QORPartImportedVolume>();
 }
 
 QORIExchangeElement_var CreateImportedCircleInstance() {

@@ -139,8 +139,7 @@ public:
   static QOR_var<QORExchangeModelFace> MakeDiscFace(QORExchangeModel& model,
                                                     const QORMathPoint& centre,
                                                     const QORMathVector& normal,
-                                                    const QORMathVector& reference,
-                                                    double radius);
+                                                    const QORMathVector& reference, double radius);
   /// The face of surface over [u0, u1] x [v0, v1] (u0 < u1, v0 < v1, within the surface's
   /// range): four vertices at the corners, four edges whose curves are the iso curves v = v0,
   /// u = u1, v = v1 and u = u0 as exchange B-spline curves parametrised by the surface's other
@@ -155,6 +154,12 @@ public:
   /// A body holding shell as a shell, or, with asVolume, a volume bounded by it.
   static QOR_var<QORExchangeModelBody>
   MakeBody(QORExchangeModel& model, QORExchangeModelShell* shell, bool asVolume = false);
+  /// A volume of the closed cube shell [corner, corner + size]^3 (MakeCubeShell) followed by one
+  /// cube shell per cavity (corner and size each), each made as MakeCubeShell does and marked
+  /// reversed, as a translator hands the voids of a solid. Null when a shell cannot be made.
+  static QOR_var<QORExchangeModelVolume>
+  MakeVolumeWithCavities(QORExchangeModel& model, const QORMathPoint& corner, double size,
+                         const std::vector<std::pair<QORMathPoint, double>>& cavities);
   /// A new input document holding bodies (null entries refused: null document) under fileName.
   static QOR_var<QORExchangeModelInputDocument>
   MakeInputDocument(const std::vector<QORExchangeModelBody*>& bodies,

@@ -633,6 +633,24 @@ QOR_var<QORExchangeModelBody> QORExchangeModelBuilder::MakeBody(QORExchangeModel
   return body;
 }
 
+QOR_var<QORExchangeModelVolume> QORExchangeModelBuilder::MakeVolumeWithCavities(
+    QORExchangeModel& model, const QORMathPoint& corner, double size,
+    const std::vector<std::pair<QORMathPoint, double>>& cavities) {
+  QOR_var<QORExchangeModelShell> outer = MakeCubeShell(model, corner, size);
+  auto volume = model.Make<QORExchangeModelVolume>();
+  if (!outer || !volume)
+    return nullptr;
+  volume->AddShell(outer);
+  for (const auto& [cavityCorner, cavitySize] : cavities) {
+    QOR_var<QORExchangeModelShell> cavity = MakeCubeShell(model, cavityCorner, cavitySize);
+    if (!cavity)
+      return nullptr;
+    cavity->SetReversed(true);
+    volume->AddShell(cavity);
+  }
+  return volume;
+}
+
 QOR_var<QORExchangeModelInputDocument>
 QORExchangeModelBuilder::MakeInputDocument(const std::vector<QORExchangeModelBody*>& bodies,
                                            const QORUnicodeString& fileName) {
@@ -669,7 +687,7 @@ QOR_var<QORExchangeModelFace> QORExchangeModelBuilder::MakeDiscFace(QORExchangeM
     return nullptr;
   // The circle in (u, v) as four rational quadratic quarters.
   const double h = std::sqrt(0.5);
-  const double corners[9][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1}, {-1, 0},
+  const double corners[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
                                 {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
   std::vector<QORMathPoint2D> poles;
   std::vector<double> weights;
@@ -716,12 +734,14 @@ QOR_var<QORExchangeModelBSplineCurve> IsoCurve(QORExchangeModel& model,
         return nullptr;
       points.insert(points.end(), {p.GetX(), p.GetY(), p.GetZ()});
       parameters.push_back(t);
-      lowest = i == 0 ? p : QORMathPoint(std::min(lowest.GetX(), p.GetX()),
-                                         std::min(lowest.GetY(), p.GetY()),
-                                         std::min(lowest.GetZ(), p.GetZ()));
-      highest = i == 0 ? p : QORMathPoint(std::max(highest.GetX(), p.GetX()),
-                                          std::max(highest.GetY(), p.GetY()),
-                                          std::max(highest.GetZ(), p.GetZ()));
+      lowest = i == 0 ? p
+                      : QORMathPoint(std::min(lowest.GetX(), p.GetX()),
+                                     std::min(lowest.GetY(), p.GetY()),
+                                     std::min(lowest.GetZ(), p.GetZ()));
+      highest = i == 0 ? p
+                       : QORMathPoint(std::max(highest.GetX(), p.GetX()),
+                                      std::max(highest.GetY(), p.GetY()),
+                                      std::max(highest.GetZ(), p.GetZ()));
     }
     const double size = std::max(lowest.DistanceTo(highest), 1.0);
     QORExchangeModelWrittenCurve fit;
@@ -738,7 +758,8 @@ QOR_var<QORExchangeModelBSplineCurve> IsoCurve(QORExchangeModel& model,
     return nullptr;
   // The kernel's iso curve runs over the whole surface: the curve is limited to the side.
   double start = 0.0, end = 0.0;
-  if (!curve->GetRange(start, end) || ((low != start || high != end) && !curve->SetRange(low, high)))
+  if (!curve->GetRange(start, end) ||
+      ((low != start || high != end) && !curve->SetRange(low, high)))
     return nullptr;
   return curve;
 }

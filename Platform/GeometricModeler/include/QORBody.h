@@ -6,9 +6,11 @@
 
 #include <memory>
 
+class QORLump;
 class QORMathBox;
 class QORPoint;
 class QORVertexDomain;
+class QORVolume;
 struct QORBodyKernel;
 
 /// A body is a kernel shape seen as domains (lumps, shells, wires, vertex domains, in the order
@@ -89,10 +91,38 @@ public:
   /// false with an empty box for an empty body or on a kernel failure.
   bool GetBoundingBox(QORMathBox& box) const;
 
-  /// Completion after a body was built or edited: drops the objects of sub-shapes the body no
-  /// longer holds and brings the closed flags of its shells and volumes up to date (the kernel's
-  /// algorithms read them). The arguments are accepted for compatibility. Returns false on a
-  /// kernel failure.
+  // --- A solid built from shells ---------------------------------------------------------------
+  // CreateLump and CreateVolume make the pieces of a solid, QORVolume::AddShell gives the volume
+  // its shells (each with its role, QORShell::SetOrientation: 1 the outer shell, -1 a cavity),
+  // QORLump::AddVolume puts the volume in the lump and AddLump the lump in the body; Complete then
+  // builds the solid. Until then the lump and the volume are not attached (they answer their
+  // detached values); afterwards the body's new lump is its last domain (GetDomain), not the
+  // object CreateLump gave.
+
+  /// A new lump awaiting completion; held by the body (not referenced). Null on a failure.
+  QORLump* CreateLump();
+  /// A new volume awaiting completion; held by the body (not referenced). Null on a failure.
+  QORVolume* CreateVolume();
+  /// Puts a lump that CreateLump of this body made into the body at the next Complete; dimension
+  /// must be 3. False (nothing changed) for another lump, a lump already added or another
+  /// dimension.
+  bool AddLump(QORLump* lump, int dimension = 3);
+  /// This body's cell standing on the same kernel sub-shape as cell (a cell of any body: this
+  /// body's own cell is itself; a cell of a body whose shells this body shares, through AddDomain
+  /// or a solid built from them, gives this body's cell on it). Not referenced, held by the body;
+  /// null for null or when this body does not hold that sub-shape.
+  QORCell* FindCell(const QORCell* cell) const;
+
+  /// Completion after a body was built or edited. First the solids awaiting it are built: for each
+  /// added lump, each volume's solid of its outer shell (exactly one shell of role 1) and cavities
+  /// (role -1), every shell closed, the outer one oriented so that its signed volume is positive
+  /// and each cavity so that its own is negative whatever the faces' orientations as given, every
+  /// cavity inside the outer shell, the solid fixed by the kernel's solid healing and valid for
+  /// the kernel's checker; the lump becomes the body's last domain. When any of that fails nothing
+  /// is added and false is answered. Then the objects of sub-shapes the body no longer holds are
+  /// dropped and the closed flags of its shells and volumes are brought up to date (the kernel's
+  /// algorithms read them). The arguments are accepted for compatibility. False also on a kernel
+  /// failure.
   bool Complete(int mode = 0, const char* info = "", int flags = 0);
 
   /// QORKindBody.

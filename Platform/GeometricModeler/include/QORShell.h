@@ -21,8 +21,25 @@ public:
   /// 0 when the shell does not hold face, for null or when detached.
   short GetFaceOrientation(const QORFace* face) const;
 
+  /// Reverses the shell in its body's shape (every face used the other way). Only a body's own
+  /// shell can be inverted: false (nothing changed) for a shell bounding a volume, when detached
+  /// or on a kernel failure.
+  bool Invert();
+  /// The role the shell takes in a volume it is added to (QORVolume::AddShell): 1 the outer
+  /// shell, -1 a cavity. 1 until set.
+  short GetOrientation() const { return _Orientation; }
+  /// Sets the role; a value other than 1 and -1 is ignored.
+  void SetOrientation(short orientation);
+  /// Flag query: for flag 1, non-zero when the shell, with its faces as used, encloses a negative
+  /// signed volume (its faces point into the region it bounds). 0 for another flag, when detached
+  /// or on a kernel failure.
+  short GetFlag(int flag) const;
+
 protected:
   QORShell();
+
+private:
+  short _Orientation = 1;
 };
 
 /// The shell of the modeler, under its late type.

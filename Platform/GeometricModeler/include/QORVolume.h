@@ -21,6 +21,11 @@ public:
   QORShell* GetDomain(int i, short* orientation = nullptr) const;
   /// Whether every bounding shell is closed (false for a volume without shells or detached).
   bool IsClosed() const;
+  /// Gives a volume that QORBody::CreateVolume made (awaiting completion) the shell (of any body
+  /// of the container, as that body uses it) with the shell's role (QORShell::GetOrientation).
+  /// The mode is accepted for compatibility. False (nothing changed) for null, a detached shell,
+  /// a volume not awaiting completion, or a shell already given.
+  bool AddShell(QORShell* shell, int mode = 10);
 
 protected:
   QORVolume();

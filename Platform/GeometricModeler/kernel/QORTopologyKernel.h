@@ -62,6 +62,9 @@ struct QORTopObjectKernel {
   std::vector<QORTopChild> children;
   bool limitsKnown = false;
   QORSurLimits limits;
+  /// The body that made this lump or volume with CreateLump / CreateVolume while it awaits the
+  /// body's completion (the object is not attached meanwhile); null otherwise.
+  QORBody* builder = nullptr;
 
   /// Drops the caches (after the shape changed).
   void Forget() {
@@ -81,6 +84,20 @@ struct QORBodySurface {
   Handle(Geom_Surface) surface;
   TopLoc_Location location;
   QORIHRXObject_var made;
+};
+
+/// A volume that QORBody::CreateVolume made and its completion will build: the shells added, each
+/// as used in its body, with the role the shell had (QORShell::GetOrientation: 1 outer, -1
+/// cavity).
+struct QORPendingVolume {
+  QORCell* volume = nullptr;
+  std::vector<QORTopChild> shells;
+};
+/// A lump that QORBody::CreateLump made: its volumes, and whether it was added to the body.
+struct QORPendingLump {
+  QORDomain* lump = nullptr;
+  std::vector<QORCell*> volumes;
+  bool added = false;
 };
 
 /// State of a body.
@@ -106,6 +123,11 @@ struct QORBodyKernel {
   bool wireFacesKnown = false;
   TopTools_IndexedDataMapOfShapeListOfShape wireFaces;
   std::unordered_multimap<const Geom_Surface*, QORBodySurface> surfaces;
+  /// The solid under construction (CreateLump, CreateVolume, completion), and every object made
+  /// for it, held until the body dies so that callers' pointers stay valid.
+  std::vector<QORPendingVolume> pendingVolumes;
+  std::vector<QORPendingLump> pendingLumps;
+  std::vector<QOR_var<QORIHRXObject>> builtObjects;
 };
 
 /// One record of a journal: origin became image. Relation: QORJournalSame (the sub-shape was

@@ -609,6 +609,7 @@ bool QORBody::GetBoundingBox(QORMathBox& box) const {
 
 bool QORBody::Complete(int, const char*, int) {
   return Guard(false, [&] {
+    const bool built = BuildPendingSolids(this);
     Prune(this);
     const TopTools_IndexedMapOfShape& subShapes = SubShapes(*_kernel);
     auto closedShell = [](const TopoDS_Shape& shell) {
@@ -628,7 +629,7 @@ bool QORBody::Complete(int, const char*, int) {
         shape.Closed(closed);
       }
     }
-    return true;
+    return built;
   });
 }
 

@@ -61,5 +61,12 @@ QORCell* LoopOf(QORBody* body, const TopoDS_Shape& face, const TopoDS_Shape& wir
 /// compound is rebuilt and the objects of sub-shapes no longer held are dropped. False when
 /// domain is not one of the body's own domains. May raise Standard_Failure.
 bool ReplaceDomainShape(QORBody* body, QORDomain* domain, const TopoDS_Shape& shape);
+/// Builds the solids awaiting the body's completion (QORBody::Complete) and appends their lumps
+/// to the body's domains; forgets what awaited. False (no domain added) when one cannot be built.
+/// May raise Standard_Failure.
+bool BuildPendingSolids(QORBody* body);
+/// The signed volume enclosed by shell as it is oriented (faces as used). May raise
+/// Standard_Failure.
+double SignedVolumeOfShell(const TopoDS_Shape& shell);
 
 } // namespace QORTopologyShapeTools

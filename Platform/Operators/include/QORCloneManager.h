@@ -40,8 +40,10 @@ public:
   ~QORCloneManager() override;
 
   /// Adds object to copy at the next Run (held by the manager; an object added twice is copied
-  /// once). The target is accepted for compatibility (null). Returns false (nothing added) for
-  /// null or a kind that cannot be copied (cells, domains, clouds, multi-surfaces).
+  /// once). A shell's copy is the one shell of a new body of the container (with the name of the
+  /// shell's body), and each face of the shell has its copied face as image. The target is
+  /// accepted for compatibility (null). Returns false (nothing added) for null or a kind that
+  /// cannot be copied (cells, domains other than attached shells, clouds, multi-surfaces).
   bool Add(QORIHRXObject* object, QORIHRXObject* target = nullptr);
   /// The copy of object made by the last Run (an added object or one a copy uses that was
   /// copied too); null for another object. Held by the container and by the manager.

@@ -27,9 +27,14 @@
 #include "QORSurfaceKernel.h"
 #include "QORTopologyKernel.h"
 
+#include "QORShell.h"
+
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Geom2d_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <memory>
 
 #include <cmath>
 
@@ -84,6 +89,8 @@ bool IsCopiable(const QORIHRXObject* object) {
     return false;
   if (dynamic_cast<const QORBody*>(object))
     return true;
+  if (const QORShell* shell = dynamic_cast<const QORShell*>(object))
+    return shell->IsAttached();
   if (dynamic_cast<const QORSurface*>(object)) {
     QORSurface* probe = QORNewSurfaceOfKind(object->GetKindCode());
     if (!probe)
@@ -138,7 +145,38 @@ TopoDS_Shape Copier::Moved(const TopoDS_Shape& shape) const {
   return BRepBuilderAPI_Copy(shape).Shape();
 }
 
+QORIHRXObject* Copier::CopyShell(QORShell* shell) {
+  QORBody* from = shell->GetBody();
+  if (!from)
+    return nullptr;
+  const TopoDS_Shape shape = QORShapeOf(shell);
+  // Both kernel copies answer the image of each sub-shape, which pairs the faces.
+  std::unique_ptr<BRepBuilderAPI_ModifyShape> copier;
+  if (_transform)
+    copier = std::make_unique<BRepBuilderAPI_Transform>(shape, _trsf, /*copy=*/Standard_True);
+  else
+    copier = std::make_unique<BRepBuilderAPI_Copy>(shape);
+  QORBody* body = QORMakeBodyFromShape(_container, copier->Shape());
+  if (!body)
+    return nullptr;
+  body->SetName(from->GetName());
+  QORDomain* copy = body->GetDomain(1);
+  if (!copy)
+    return nullptr;
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    QORCell* face = QORCellOf(from, faces(i));
+    QORCell* image = QORCellOf(body, copier->ModifiedShape(faces(i)));
+    if (face && image)
+      _images[face] = image;
+  }
+  return copy;
+}
+
 QORIHRXObject* Copier::CopyNew(QORIHRXObject* object) {
+  if (QORShell* shell = dynamic_cast<QORShell*>(object))
+    return CopyShell(shell);
   if (QORBody* body = dynamic_cast<QORBody*>(object)) {
     const QORBodyKernel* kernel = QORKernelOf(body);
     QORBody* copy = QORMakeBodyFromShape(_container, Moved(kernel->shape));
@@ -213,7 +251,7 @@ bool Mover::Move(QORIHRXObject* object) {
     return false;
   if (_moved.count(object))
     return true;
-  if (dynamic_cast<QORBody*>(object) || !IsCopiable(object))
+  if (dynamic_cast<QORBody*>(object) || dynamic_cast<QORShell*>(object) || !IsCopiable(object))
     return false;
   _moved.insert(object);
   if (QORSurface* surface = dynamic_cast<QORSurface*>(object)) {

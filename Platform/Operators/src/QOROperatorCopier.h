@@ -13,6 +13,7 @@
 class QORGeoFactory;
 class QORIHRXObject;
 class QORMathTransformation;
+class QORShell;
 
 namespace QOROperatorKernel {
 
@@ -22,7 +23,7 @@ namespace QOROperatorKernel {
 bool ToRigidTrsf(const QORMathTransformation& transformation, gp_Trsf& trsf);
 
 /// Whether the copier knows how to copy or move the object's kind: curves, p-curves, points,
-/// surfaces and bodies.
+/// surfaces, bodies and (copy only) attached shells.
 bool IsCopiable(const QORIHRXObject* object);
 
 /// Copies objects into a container, each once (a second request answers the first image). The
@@ -45,6 +46,9 @@ public:
 
 private:
   QORIHRXObject* CopyNew(QORIHRXObject* object);
+  /// The shell of a new body holding a copy of shell; each face of shell gets its copied face as
+  /// image.
+  QORIHRXObject* CopyShell(QORShell* shell);
   QORIHRXObject* UsedImage(QORIHRXObject* used);
   TopoDS_Shape Moved(const TopoDS_Shape& shape) const;
 

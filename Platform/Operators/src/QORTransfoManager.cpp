@@ -4,6 +4,7 @@
 #include "QORBody.h"
 #include "QORGeoFactory.h"
 #include "QOROperatorCopier.h"
+#include "QORShell.h"
 
 #include <algorithm>
 
@@ -21,7 +22,8 @@ QORTransfoManager::~QORTransfoManager() = default;
 
 bool QORTransfoManager::Add(QORIHRXObject* object, QORIHRXObject*) {
   if (!IsCopiable(object) ||
-      (_type == QORTransfoMoveInPlace && dynamic_cast<const QORBody*>(object)))
+      (_type == QORTransfoMoveInPlace &&
+       (dynamic_cast<const QORBody*>(object) || dynamic_cast<const QORShell*>(object))))
     return false;
   if (std::none_of(_objects.begin(), _objects.end(),
                    [&](const QOR_var<QORIHRXObject>& held) { return held.Ptr() == object; }))
