@@ -736,8 +736,12 @@ TEST_P(QORHostRealDataTest, BothRoads_TranslatorMatchesTheKernel_ModuleHoldsItsR
   }
   EXPECT_GE(report.measures.faces, line->second.created) << name;
   EXPECT_GE(report.measures.validFaces, line->second.valid) << name;
+  // The written area is held to the kernel's only when no handed element failed: a volume whose
+  // shell lost faces writes what it kept, and faces its conversion split (a periodic face in two)
+  // can bring the count to the kernel's while faces are missing.
   if (report.measures.faces > 0 && KernelIsTheJudge(kernel) &&
-      report.measures.faces == kernel.measures.faces) {
+      report.measures.faces == kernel.measures.faces &&
+      ledger.Count(QORHostOutcome::Failed) == 0) {
     EXPECT_NEAR(report.measures.area, kernel.measures.area, kAreaTolerance * kernel.measures.area)
         << name;
   }

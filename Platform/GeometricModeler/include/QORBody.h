@@ -117,8 +117,8 @@ public:
   /// added lump, each volume's solid of its outer shell (exactly one shell of role 1) and cavities
   /// (role -1), every shell closed, the outer one oriented so that its signed volume is positive
   /// and each cavity so that its own is negative whatever the faces' orientations as given, every
-  /// cavity inside the outer shell, the solid fixed by the kernel's solid healing and valid for
-  /// the kernel's checker; the lump becomes the body's last domain. When any of that fails nothing
+  /// cavity inside the outer shell, and the solid valid for the kernel's checker (after the
+  /// kernel's solid healing when the checker first finds fault); the lump becomes the body's last domain. When any of that fails nothing
   /// is added and false is answered. Then the objects of sub-shapes the body no longer holds are
   /// dropped and the closed flags of its shells and volumes are brought up to date (the kernel's
   /// algorithms read them). The arguments are accepted for compatibility. False also on a kernel

@@ -69,17 +69,13 @@ TopoDS_Shape Oriented(const TopoDS_Shape& given, double sign) {
   return volume * sign > 0.0 ? shell : shell.Reversed();
 }
 
-/// Whether a point of cavity lies strictly inside the solid that outer bounds.
-bool LiesInside(const TopoDS_Shape& cavity, const TopoDS_Shape& outer, double tolerance) {
-  BRep_Builder builder;
-  TopoDS_Solid solid;
-  builder.MakeSolid(solid);
-  builder.Add(solid, outer);
+/// Whether a point of cavity lies strictly inside the solid that classifier was loaded with.
+bool LiesInside(const TopoDS_Shape& cavity, BRepClass3d_SolidClassifier& classifier,
+                double tolerance) {
   TopExp_Explorer vertices(cavity, TopAbs_VERTEX);
   if (!vertices.More())
     return false;
-  BRepClass3d_SolidClassifier classifier(solid, BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())),
-                                         tolerance);
+  classifier.Perform(BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())), tolerance);
   return classifier.State() == TopAbs_IN;
 }
 
@@ -102,9 +98,17 @@ TopoDS_Shape BuildSolid(const QORPendingVolume& volume, double tolerance) {
     else
       cavities.push_back(oriented);
   }
-  for (const TopoDS_Shape& cavity : cavities)
-    if (!LiesInside(cavity, outer, tolerance))
-      return TopoDS_Shape();
+  if (!cavities.empty()) {
+    // One classifier of the outer shell's solid serves every cavity.
+    BRep_Builder builder;
+    TopoDS_Solid outerSolid;
+    builder.MakeSolid(outerSolid);
+    builder.Add(outerSolid, outer);
+    BRepClass3d_SolidClassifier classifier(outerSolid);
+    for (const TopoDS_Shape& cavity : cavities)
+      if (!LiesInside(cavity, classifier, tolerance))
+        return TopoDS_Shape();
+  }
 
   BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(outer));
   for (const TopoDS_Shape& cavity : cavities)
@@ -113,13 +117,17 @@ TopoDS_Shape BuildSolid(const QORPendingVolume& volume, double tolerance) {
     return TopoDS_Shape();
   TopoDS_Shape solid = maker.Solid();
 
-  ShapeFix_Solid fix(TopoDS::Solid(solid));
-  fix.Perform();
-  if (!fix.Solid().IsNull() && fix.Solid().ShapeType() == TopAbs_SOLID)
+  // The shells are oriented and placed already; the kernel's solid healing (which classifies
+  // every shell against the others, the dearest step by far) runs only on what the checker finds
+  // at fault.
+  if (!BRepCheck_Analyzer(solid).IsValid()) {
+    ShapeFix_Solid fix(TopoDS::Solid(solid));
+    fix.Perform();
+    if (fix.Solid().IsNull() || fix.Solid().ShapeType() != TopAbs_SOLID ||
+        !BRepCheck_Analyzer(fix.Solid()).IsValid())
+      return TopoDS_Shape();
     solid = fix.Solid();
-
-  if (!BRepCheck_Analyzer(solid).IsValid())
-    return TopoDS_Shape();
+  }
   GProp_GProps properties;
   BRepGProp::VolumeProperties(solid, properties);
   if (properties.Mass() <= 0.0)
