@@ -17,6 +17,15 @@ enum QORHostImportExit {
   QORHostImportIncomplete = 2 ///< the input was imported but some elements failed (or all did)
 };
 
+/// How the module imports: the exchange options the host installs for the run.
+struct QORHostImportOptions {
+  /// `--full-topology`: the faces of each shell are imported one by one and sewn into volumes
+  /// (the options' FullTopoMode 1).
+  bool fullTopology = false;
+  /// `--groups`: groups make selection sets where the document keeps them (AllowGroups 1).
+  bool groups = false;
+};
+
 /// What one import did.
 struct QORHostImportReport {
   std::string inputPath;
@@ -31,6 +40,9 @@ struct QORHostImportReport {
   QORHostMeasures measures;
   double importSeconds = 0.0;
   double writeSeconds = 0.0;
+  /// Faces the module's recovery rebuilt, and shells it joined, during the import.
+  long long rescuedFaces = 0;
+  long long recoveredShells = 0;
   int exitStatus = QORHostImportNoFile;
   /// The one line for standard error when the import did not complete (empty otherwise).
   std::string error;
@@ -54,12 +66,14 @@ std::string QORHostDefaultImportOutput(const std::string& inputPath);
 /// statuses the importers recorded, and measures the written file with the kernel. progress
 /// (null for none) receives progress lines. Never throws; the report says what happened.
 QORHostImportReport QORHostImportFile(const std::string& inputPath, const std::string& outputPath,
-                                      std::ostream* progress = nullptr);
+                                      std::ostream* progress = nullptr,
+                                      const QORHostImportOptions& options = {});
 
 /// Writes the ledger, what the written file holds and the time of each phase.
 void QORHostPrintImportReport(const QORHostImportReport& report, std::ostream& out);
 
-/// `paxdrel import FILE [-o OUT.VRAX] [--module PATH]`: args are the words after "import",
+/// `paxdrel import FILE [-o OUT.VRAX] [--module PATH] [--full-topology] [--groups]`: args are the
+/// words after "import",
 /// defaultModule the module used without --module. Prints the report on out, progress on err
 /// when err is a terminal, and the one-line reason on err when the import did not complete.
 /// Returns the exit status (QORHostImportExit), 1 also for bad arguments (with the usage line).

@@ -1,17 +1,22 @@
 // The host's import of a foreign CAD file: translator, the module's VRAX output document, ledger.
 #include "QORHostImport.h"
 
+#include "QORDXExchangeOptions.h"
+#include "QORDXStats.h"
 #include "QORDictionary.h"
 #include "QORError.h"
+#include "QORExchangeConversionType.h"
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelBody.h"
 #include "QORExchangeModelCoordinateSystem.h"
 #include "QORExchangeModelCurve.h"
+#include "QORExchangeModelDitto.h"
 #include "QORExchangeModelGroup.h"
 #include "QORExchangeModelPCurve.h"
 #include "QORExchangeModelPoint.h"
 #include "QORExchangeModelSurface.h"
 #include "QORExchangeModelTrimmedSurface.h"
+#include "QORExchangeModelWire.h"
 #include "QORExchangeResultTable.h"
 #include "QORHostIgesTranslator.h"
 #include "QORHostLedger.h"
@@ -35,6 +40,9 @@
 
 namespace {
 constexpr const char* kVRAXLateType = "VRAX";
+/// The module's statistics of recovery: faces rebuilt, shells joined.
+constexpr int kStatisticRescuedFaces = 20;
+constexpr int kStatisticRecoveredShells = 21;
 constexpr const char* kVRAXEnding = ".VRAX";
 
 using Clock = std::chrono::steady_clock;
@@ -168,6 +176,57 @@ void MarkElementsWithoutImporter(QORIExchangeInterface* document, QORHostTransla
   }
 }
 
+// Groups and instances: imported through their members, with no status of their own.
+bool IsThroughMembers(QORBaseUnknown* element) {
+  return dynamic_cast<QORExchangeModelGroup*>(element) != nullptr ||
+         dynamic_cast<QORExchangeModelDitto*>(element) != nullptr;
+}
+
+// The exchange options, the conversion kind and the statistics an import runs with, installed
+// for its time and removed after it.
+class RunSettings {
+public:
+  explicit RunSettings(const QORHostImportOptions& options) {
+    if (options.fullTopology || options.groups) {
+      auto* exchange = new QORDXExchangeOptions;
+      if (options.fullTopology)
+        exchange->SetFullTopoMode(1);
+      if (options.groups)
+        exchange->SetAllowGroups(1);
+      QORDXSetOptions(exchange);
+      exchange->Release();
+      _options = true;
+    }
+    if (options.groups && !QORExchangeConversionType::GetInstance()) {
+      QORExchangeConversionType::CreateInstance();
+      _conversion = true;
+    }
+    _previousStats = QORDXStats::SetCurrent(&_stats);
+  }
+  ~RunSettings() {
+    QORDXStats::SetCurrent(_previousStats);
+    if (_conversion)
+      QORExchangeConversionType::DeleteInstance();
+    if (_options)
+      QORDXSetOptions(nullptr);
+  }
+  RunSettings(const RunSettings&) = delete;
+  RunSettings& operator=(const RunSettings&) = delete;
+
+  long long Counter(int id) const {
+    QORDXStatsCounter counter;
+    if (_stats.GetCounter(id, counter) != S_OK)
+      return 0;
+    return static_cast<long long>(counter.sum);
+  }
+
+private:
+  QORDXStats _stats;
+  QORDXStats* _previousStats = nullptr;
+  bool _options = false;
+  bool _conversion = false;
+};
+
 // Every handed element's outcome, from the statuses recorded and whether an importer exists.
 void Settle(QORHostTranslation& translation, const StatusWatch& watch,
             const std::map<const QORBaseUnknown*, bool>& hasImporter, bool importRan) {
@@ -177,9 +236,16 @@ void Settle(QORHostTranslation& translation, const StatusWatch& watch,
     const QORBaseUnknown* key = record.element.Ptr();
     auto status = watch.statuses.find(key);
     auto importer = hasImporter.find(key);
-    if (status != watch.statuses.end() && status->second != QORExchangeStatusCreated) {
+    // An exchange wire hands its curves back to be kept one by one: that is its creation.
+    const bool curvesKept = status != watch.statuses.end() && status->second == -1 &&
+                            dynamic_cast<const QORExchangeModelWire*>(key) != nullptr;
+    if (status != watch.statuses.end() && status->second != QORExchangeStatusCreated &&
+        !curvesKept) {
       record.outcome = QORHostOutcome::Failed;
       record.status = status->second;
+    } else if (importRan && IsThroughMembers(record.element.Ptr())) {
+      // A group or an instance makes nothing itself: its members have lines of their own.
+      record.outcome = QORHostOutcome::ThroughMembers;
     } else if (importer != hasImporter.end() && !importer->second) {
       record.outcome = QORHostOutcome::NoImporter;
     } else {
@@ -194,7 +260,9 @@ void Progress(std::ostream* progress, const std::string& text) {
 }
 
 // The import proper, once the file is translated: Import and Close on a new VRAX document.
-void RunModule(QORHostImportReport& report, std::ostream* progress) {
+void RunModule(QORHostImportReport& report, std::ostream* progress,
+               const QORHostImportOptions& options) {
+  RunSettings settings(options);
   QORIExchangeInterface_var document = MakeVRAXDocument();
   QORIExchangeOutputDocument_var output(document);
   QORHostTranslation& translation = *report.translation;
@@ -237,6 +305,8 @@ void RunModule(QORHostImportReport& report, std::ostream* progress) {
       report.error = "writing failed: " + std::string(error->GetNLSDiagnostic().ConvertToChar());
   }
   report.writeSeconds = SecondsSince(writeStart);
+  report.rescuedFaces = settings.Counter(kStatisticRescuedFaces);
+  report.recoveredShells = settings.Counter(kStatisticRecoveredShells);
   const FileStamp after = StampOf(report.outputPath);
   report.written = after.exists && !(after == before);
 }
@@ -262,7 +332,7 @@ std::string QORHostDefaultImportOutput(const std::string& inputPath) {
 }
 
 QORHostImportReport QORHostImportFile(const std::string& inputPath, const std::string& outputPath,
-                                      std::ostream* progress) {
+                                      std::ostream* progress, const QORHostImportOptions& options) {
   QORHostImportReport report;
   report.inputPath = inputPath;
   report.outputPath = outputPath;
@@ -291,7 +361,7 @@ QORHostImportReport QORHostImportFile(const std::string& inputPath, const std::s
     report.error = report.translation->Error();
     return report;
   }
-  RunModule(report, progress);
+  RunModule(report, progress, options);
 
   if (report.written) {
     std::string error;
@@ -329,6 +399,8 @@ void QORHostPrintImportReport(const QORHostImportReport& report, std::ostream& o
       << " mm, tolerance " << translation.Units().Tolerance() << " mm)\n";
   out << "Ledger:\n";
   ledger.Print(out);
+  out << "Recovery: " << report.rescuedFaces << " faces rescued, " << report.recoveredShells
+      << " shells recovered\n";
   if (!report.written) {
     out << "Written: nothing\n";
   } else {
@@ -351,19 +423,26 @@ void QORHostPrintImportReport(const QORHostImportReport& report, std::ostream& o
 int QORHostRunImport(int argc, const char* const* args, const std::string& defaultModule,
                      std::ostream& out, std::ostream& err) {
   std::string input, output, modulePath = defaultModule;
+  QORHostImportOptions options;
+  const char* const usage = "usage: paxdrel import [--module PATH] [--full-topology] [--groups] "
+                            "FILE.igs|FILE.stp [-o OUT.VRAX]\n";
   for (int i = 0; i < argc; ++i) {
     const std::string word = args[i] ? args[i] : "";
-    if ((word == "-o" || word == "--module") && i + 1 < argc && args[i + 1]) {
+    if (word == "--full-topology") {
+      options.fullTopology = true;
+    } else if (word == "--groups") {
+      options.groups = true;
+    } else if ((word == "-o" || word == "--module") && i + 1 < argc && args[i + 1]) {
       (word == "-o" ? output : modulePath) = args[++i];
     } else if (input.empty() && !word.empty() && word[0] != '-') {
       input = word;
     } else {
-      err << "usage: paxdrel import [--module PATH] FILE.igs|FILE.stp [-o OUT.VRAX]\n";
+      err << usage;
       return QORHostImportNoFile;
     }
   }
   if (input.empty()) {
-    err << "usage: paxdrel import [--module PATH] FILE.igs|FILE.stp [-o OUT.VRAX]\n";
+    err << usage;
     return QORHostImportNoFile;
   }
   if (output.empty())
@@ -374,7 +453,7 @@ int QORHostRunImport(int argc, const char* const* args, const std::string& defau
     return QORHostImportNoFile;
   }
   std::ostream* progress = isatty(STDERR_FILENO) ? &err : nullptr;
-  QORHostImportReport report = QORHostImportFile(input, output, progress);
+  QORHostImportReport report = QORHostImportFile(input, output, progress, options);
   QORHostPrintImportReport(report, out);
   if (!report.error.empty())
     err << "paxdrel: " << input << ": " << report.error << '\n';

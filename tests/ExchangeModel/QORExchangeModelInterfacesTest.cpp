@@ -60,9 +60,12 @@ namespace {
 
 using Names = std::set<std::string>;
 
-const Names kProperties = {"QORIExchangeProperty", "QORIExchangeExtendedGraphicProperty",
-                           "QORIExchangePropertyOnGeometricalElement", "QORIExchangeUserProperties",
-                           "QORIExchangeGroupProperty"};
+const Names kProperties = {"QORIExchangeProperty",
+                           "QORIExchangeExtendedGraphicProperty",
+                           "QORIExchangePropertyOnGeometricalElement",
+                           "QORIExchangeUserProperties",
+                           "QORIExchangeGroupProperty",
+                           "QORIExchangeElement"};
 
 Names Element(std::initializer_list<const char*> own) {
   Names names = kProperties;
@@ -250,6 +253,25 @@ TEST_F(QORExchangeModelInterfacesTest, Handles_ReachTheElementAndReuseOneTiePerI
   int id = 0;
   EXPECT_EQ(property->GetId(&id), S_OK);
   EXPECT_EQ(id, circle->Id());
+}
+
+// What the import made of an element is kept on it: the handle given back, null before.
+TEST_F(QORExchangeModelInterfacesTest, CreationInfo_KeepsTheHandleItIsGiven) {
+  QORExchangeModel model;
+  auto line = model.Make<QORExchangeModelLine>();
+  auto made = model.Make<QORExchangeModelPoint>();
+  QORIExchangeElement_var element(line.Ptr());
+  ASSERT_FALSE(element.IsNull());
+  QORBaseUnknown_var info(line.Ptr());
+  EXPECT_EQ(element->GetCreationInfo(info), S_OK);
+  EXPECT_TRUE(info.IsNull()) << "nothing made yet";
+  EXPECT_EQ(element->SetCreationInfo(QORBaseUnknown_var(made.Ptr())), S_OK);
+  EXPECT_EQ(element->GetCreationInfo(info), S_OK);
+  EXPECT_EQ(info.Ptr(), made.Ptr());
+  QORBaseUnknown_var input(line.Ptr());
+  QORIExchangeInterface_var noDocument;
+  EXPECT_TRUE(element->Create(input, noDocument).IsNull());
+  EXPECT_EQ(element->SetCreationInfo(QORBaseUnknown_var()), S_OK);
 }
 
 TEST_F(QORExchangeModelInterfacesTest, RegistryTable_EveryRowIsInTheDictionary) {

@@ -82,3 +82,57 @@ TEST(QORHostImportTest, DefaultOutput_IsTheInputWithTheVRAXEnding) {
   EXPECT_EQ(QORHostDefaultImportOutput("part.stp"), "part.VRAX");
   EXPECT_EQ(QORHostDefaultImportOutput("/a.b/part"), "/a.b/part.VRAX");
 }
+
+// Real files whose groups and curve sets the module now imports: a group makes nothing itself
+// and records against itself only what its members could not be imported with; a curve set is
+// one wire whose curves are kept as wire bodies.
+TEST(QORHostImportTest, GroupsAndCurveSets_SettleThroughTheirMembers) {
+  static QORHostModule module(PAXDREL_MODULE_PATH);
+  ASSERT_TRUE(module.IsLoaded()) << module.Error();
+  QORHostTestFolder folder;
+  struct Case {
+    const char* file;
+    const char* kind;
+    QORHostOutcome outcome;
+    int status;
+    int bodies;
+  };
+  const Case cases[] = {
+      // An arc, a conic (no importer yet: status 4 against the group) and a B-spline.
+      {"example-arcs.iges", "402", QORHostOutcome::Failed, 4, 2},
+      {"line_03.step", "GEOMETRIC_CURVE_SET", QORHostOutcome::Created, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string output = folder.File(std::string(c.file) + ".VRAX");
+    for (const bool flags : {false, true}) {
+      QORHostImportOptions options;
+      options.fullTopology = options.groups = flags;
+      const QORHostImportReport report =
+          QORHostImportFile(std::string(PAXDREL_CAD_DIR) + "/" + c.file, output, nullptr, options);
+      ASSERT_NE(report.translation, nullptr) << report.error;
+      const QORHostLedger ledger(*report.translation);
+      const QORHostLedgerLine* line = ledger.Line(c.kind);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->Count(c.outcome), 1);
+      if (c.outcome == QORHostOutcome::Failed) {
+        EXPECT_EQ(line->failures.count(c.status), 1u);
+      }
+      EXPECT_TRUE(report.written) << report.error;
+      EXPECT_EQ(report.measures.bodies, c.bodies);
+    }
+  }
+}
+
+TEST(QORHostImportTest, TopologyAndGroupFlags_AreTakenAndTheLedgerNamesRecovery) {
+  QORHostTestFolder folder;
+  const std::string output = folder.File("arcs.VRAX");
+  std::string out, err;
+  RunCommand({std::string(PAXDREL_CAD_DIR) + "/example-arcs.iges", "--full-topology", "--groups",
+              "-o", output},
+             out, err);
+  EXPECT_EQ(err.find("usage"), std::string::npos) << err;
+  EXPECT_NE(out.find("through members"), std::string::npos) << "the ledger's column";
+  EXPECT_NE(out.find("faces rescued"), std::string::npos) << out;
+  EXPECT_NE(out.find("shells recovered"), std::string::npos) << out;
+}

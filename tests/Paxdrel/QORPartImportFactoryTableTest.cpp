@@ -8,6 +8,7 @@
 #include "QORExchangeMapping.h"
 #include "QORExchangeModel.h"
 #include "QORExchangeModelCoordinateSystem.h"
+#include "QORExchangeModelEllipse.h"
 #include "QORExchangeModelLoop.h"
 #include "QORLiveObjectCheck.h"
 #include "QORObjectAllocator.h"
@@ -76,12 +77,9 @@ const ExpectedRow kExpected[] = {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its row a factory.
 const std::set<std::string> kPending = {
-    "QORPartImportedDitto",
-    "QORPartImportedGroup",
     "QORPartImportedCompositeCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",
-    "QORPartImportedWire",
     "QORPartImportedParabola",
     "QORPartImportedCone",
     "QORPartImportedSphere",
@@ -163,10 +161,15 @@ TEST_F(QORPartImportFactoryTableTest, InitializeMapping_FillsTheMappingInOrder) 
   EXPECT_TRUE(QORIExchangeElement_var(made)) << "the importer answers QORIExchangeElement";
   EXPECT_TRUE(mapping.Construct(IID_QORIExchangeCoordinateSystem));
 
-  // A loop has a row (the wire importer's, pending): nothing is constructed for it yet.
+  // A loop's row makes the wire importer; an ellipse has a row (pending): nothing is
+  // constructed for it yet.
   auto loop = model.Make<QORExchangeModelLoop>();
-  EXPECT_FALSE(mapping.Construct(loop.Ptr()));
-  EXPECT_NE(mapping.Find(IID_QORIExchangeLoop), nullptr);
+  QORBaseUnknown_var wire = mapping.Construct(loop.Ptr());
+  ASSERT_TRUE(wire);
+  EXPECT_STREQ(wire->IsA(), "QORPartImportedWire");
+  auto ellipse = model.Make<QORExchangeModelEllipse>();
+  EXPECT_FALSE(mapping.Construct(ellipse.Ptr()));
+  EXPECT_NE(mapping.Find(IID_QORIExchangeEllipse), nullptr);
 
   for (const IID* noRow : {&IID_QORIExchangeWire, &IID_QORIExchangeBlendSurface,
                            &IID_QORIExchangeIntersectionCurve, &IID_QORIExchangeCurveFromPCurve}) {

@@ -369,9 +369,7 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedCompositeCurve",
     "QORPartImportedCone",
     "QORPartImportedCurveFromPCurve",
-    "QORPartImportedDitto",
     "QORPartImportedEllipse",
-    "QORPartImportedGroup",
     "QORPartImportedHyperbola",
     "QORPartImportedIntersectionCurve",
     "QORPartImportedOffsetCurve",
@@ -383,7 +381,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
     "QORPartImportedTorus",
-    "QORPartImportedWire",
 };
 
 TEST(QORVRAXDispatchTest, Table_HasTheFortyRowsInOrder) {

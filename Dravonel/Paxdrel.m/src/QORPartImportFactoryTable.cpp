@@ -10,9 +10,11 @@
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCylinder.h"
+#include "QORPartImportedDitto.h"
 #include "QORPartImportedEdge.h"
 #include "QORPartImportedEdgeUse.h"
 #include "QORPartImportedFace.h"
+#include "QORPartImportedGroup.h"
 #include "QORPartImportedLine.h"
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedPPolyLine.h"
@@ -22,6 +24,7 @@
 #include "QORPartImportedShell.h"
 #include "QORPartImportedTrimmedSurface.h"
 #include "QORPartImportedVolume.h"
+#include "QORPartImportedWire.h"
 
 #include <new>
 
@@ -51,8 +54,10 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      &CreateImportedVolumeInstance},
     {&IID_QORIExchangeShell, "QORIExchangeShell", "QORPartImportedShell",
      &CreateImportedShellInstance},
-    {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto", nullptr},
-    {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup", nullptr},
+    {&IID_QORIExchangeDitto, "QORIExchangeDitto", "QORPartImportedDitto",
+     &CreateImportedDittoInstance},
+    {&IID_QORIExchangeGroup, "QORIExchangeGroup", "QORPartImportedGroup",
+     &CreateImportedGroupInstance},
     {&IID_QORIExchangeBSplineCurve, "QORIExchangeBSplineCurve", "QORPartImportedBSplineCurve",
      &CreateImportedBSplineCurveInstance},
     {&IID_QORIExchangeBSplineSurface, "QORIExchangeBSplineSurface", "QORPartImportedBSplineSurface",
@@ -64,7 +69,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
     {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
     {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", &CreateImportedLineInstance},
-    {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", nullptr},
+    {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", &CreateImportedWireInstance},
     {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola", nullptr},
     {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane",
      &CreateImportedPlaneInstance},

@@ -5,6 +5,8 @@
 #include "PLYXPropertiesFromY7.h"
 #include "QORAttrForFarlixVisu.h"
 #include "QORBody.h"
+#include "QORCrvLimits.h"
+#include "QORCurve.h"
 #include "QORDXImportGeomOptions.h"
 #include "QORDXStats.h"
 #include "QORDomain.h"
@@ -25,6 +27,7 @@
 #include "QORSoftwareConfiguration.h"
 #include "QORTopData.h"
 #include "QORTopVertex.h"
+#include "QORTopWire.h"
 
 #include <cmath>
 #include <memory>
@@ -128,6 +131,32 @@ private:
   PLYXPropertiesFromY7* _record;
 };
 
+/// A wire body of the one curve (its current limits, orientation 1) in container; null when the
+/// object is not a curve or the wire cannot be made.
+QORBody_var MakeOneCurveWireBody(QORGeoFactory* container, const QORBaseUnknown_var& object) {
+  const QOR_var<QORCurve> curve(object);
+  if (!curve || !container)
+    return QORBody_var();
+  auto* configuration = new (std::nothrow) QORSoftwareConfiguration;
+  if (!configuration)
+    return QORBody_var();
+  auto* data = new (std::nothrow) QORTopData(configuration);
+  QORCurve* curves[1] = {curve.Ptr()};
+  const QORCrvLimits limits[1] = {curve->GetLimits()};
+  const short orientations[1] = {1};
+  QORTopWire* wire = QORCreateTopWire(container, data, 1, curves, limits, orientations);
+  configuration->Release();
+  QORBody_var made;
+  if (wire) {
+    if (wire->Run() == QORRunOk)
+      made = wire->GetResult();
+    wire->Remove();
+  }
+  if (data)
+    data->Release();
+  return made;
+}
+
 bool AnswersPointOrVertex(const QORBaseUnknown_var& input) {
   if (!input)
     return false;
@@ -182,11 +211,17 @@ int QORVRAXInterface::CreateDatumFeatureM2Y7(QORBaseUnknown_var& body, QORBaseUn
       element->SetCreationInfo(body);
     QORBody_var working(body);
     if (!working) {
-      if (!AnswersPointOrVertex(input))
+      // A curve handed as the body becomes a wire of that one curve, as a point becomes a
+      // vertex body: both then go through the datum feature as bodies.
+      QORBaseUnknown_var made;
+      if (QOR_var<QORCurve>(body))
+        made = QORBaseUnknown_var(MakeOneCurveWireBody(_container.Ptr(), body).Ptr());
+      else if (AnswersPointOrVertex(input))
+        made = QORBaseUnknown_var(MakeVertexBody(body).Ptr());
+      else
         return 0;
-      QORBaseUnknown_var vertexBody(MakeVertexBody(body).Ptr());
       stats.Stop();
-      result = CreateDatumFeatureM2Y7(vertexBody, input, cells, red, green, blue, alpha, importer,
+      result = CreateDatumFeatureM2Y7(made, input, cells, red, green, blue, alpha, importer,
                                       datumType, extra, 0, nullptr);
       stats.Start();
       return result;

@@ -28,6 +28,7 @@
 #include "QORIExchangeWire.h"
 #include "QORMotorError.h"
 #include "QORPartImportFactoryTable.h"
+#include "QORPartImportedWire.h"
 #include "QORPartNames.h"
 #include "QORPartTrace.h"
 
@@ -60,7 +61,7 @@ const QORPartImportFactoryRow kOwnOutputElements[] = {
      "QORPartImportedCurveFromPCurve", nullptr},
     {&IID_QORIExchangeBlendSurface, "QORIExchangeBlendSurface", "QORPartImportedBlendSurface",
      nullptr},
-    {&IID_QORIExchangeWire, "QORIExchangeWire", "QORPartImportedWire", nullptr},
+    {&IID_QORIExchangeWire, "QORIExchangeWire", "QORPartImportedWire", &CreateImportedWireInstance},
     {&IID_QORIExchangeVertex, "QORIExchangeVertex", "QORPartImportedPoint", nullptr},
 };
 static_assert(QORPartImportFactoryTable::kRowCount + std::size(kOwnOutputElements) ==
@@ -72,7 +73,8 @@ static_assert(QORPartImportFactoryTable::kRowCount + std::size(kOwnOutputElement
 const std::vector<QORPartImportFactoryRow>& OutputElements() {
   static const std::vector<QORPartImportFactoryRow> rows = [] {
     const QORPartImportFactoryRow* mapping = QORPartImportFactoryTable::Rows();
-    std::vector<QORPartImportFactoryRow> all(mapping, mapping + QORPartImportFactoryTable::kRowCount);
+    std::vector<QORPartImportFactoryRow> all(mapping,
+                                             mapping + QORPartImportFactoryTable::kRowCount);
     all.insert(all.end(), std::begin(kOwnOutputElements), std::end(kOwnOutputElements));
     return all;
   }();

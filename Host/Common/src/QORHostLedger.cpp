@@ -9,14 +9,14 @@
 
 namespace {
 // Columns of the table, in print order.
-constexpr QORHostOutcome kColumns[] = {QORHostOutcome::Created,     QORHostOutcome::Failed,
-                                       QORHostOutcome::NoImporter,  QORHostOutcome::NotDone,
-                                       QORHostOutcome::PartOf,      QORHostOutcome::Skipped,
-                                       QORHostOutcome::Unsupported, QORHostOutcome::Invalid};
+constexpr QORHostOutcome kColumns[] = {
+    QORHostOutcome::Created,    QORHostOutcome::ThroughMembers, QORHostOutcome::Failed,
+    QORHostOutcome::NoImporter, QORHostOutcome::NotDone,        QORHostOutcome::PartOf,
+    QORHostOutcome::Skipped,    QORHostOutcome::Unsupported,    QORHostOutcome::Invalid};
 // Reasons printed per kind: enough to find the entities in the file, not a flood.
 constexpr int kReasonsPerKind = 3;
 constexpr int kKindWidth = 34;
-constexpr int kColumnWidth = 12;
+constexpr int kColumnWidth = 16;
 } // namespace
 
 int QORHostLedgerLine::Count(QORHostOutcome outcome) const {
@@ -105,6 +105,8 @@ const char* QORHostLedger::OutcomeName(QORHostOutcome outcome) {
     return "no importer";
   case QORHostOutcome::NotDone:
     return "not done";
+  case QORHostOutcome::ThroughMembers:
+    return "through members";
   }
   return "?";
 }

@@ -3,6 +3,7 @@
 
 #include "QORExchangeModelBody.h"
 #include "QORExchangeModelDitto.h"
+#include "QORExchangeModelGroup.h"
 #include "QORExchangeModelPoint.h"
 #include "QORExchangeModelProduct.h"
 #include "QORHostIgesMapper.h"
@@ -104,6 +105,11 @@ bool IsSkippedKind(int type, int form) {
   }
 }
 
+// A 402 that groups its members (forms 1, 7, 14 and 15), as opposed to the other associativities.
+bool IsGroup(const Handle(IGESData_IGESEntity) & entity) {
+  return !Handle(IGESBasic_Group)::DownCast(entity).IsNull();
+}
+
 // What a root entity becomes in the document.
 enum class Role { Volume, Shell, Face, Curve, Point, Instance, Group, Skipped, Other };
 Role RoleOf(int type, int form) {
@@ -174,6 +180,9 @@ private:
   QORExchangeModelElement* MapRoot(const Handle(IGESData_IGESEntity) & entity,
                                    const QORHostIgesPlacement& placement, bool keepOwnPlacement,
                                    Content& into);
+  /// The exchange group of a 402 group: its members mapped as roots are, into the group alone.
+  QOR_var<QORExchangeModelGroup> Group(const Handle(IGESData_IGESEntity) & entity,
+                                       const QORHostIgesPlacement& outer, bool keepOwnPlacement);
   /// The instance of a 408: a ditto of its definition's content, placed as the 408 places it.
   QOR_var<QORExchangeModelDitto> Instance(const Handle(IGESData_IGESEntity) & entity);
   /// A definition's content, mapped once in the definition's own space and shared by every
@@ -262,8 +271,13 @@ QORExchangeModelElement* IgesDocument::MapRoot(const Handle(IGESData_IGESEntity)
     Fail(entity, "unsupported: a kind the exchange model has no element for");
     return nullptr;
   }
-  if (role == Role::Group)
-    return nullptr; // its members are roots of their own; the group names them
+  if (role == Role::Group) {
+    if (!IsGroup(entity))
+      return nullptr; // another associativity: nothing of its own to import
+    QOR_var<QORExchangeModelGroup> group = Group(entity, outer, keepOwnPlacement);
+    into.free.push_back(group.Ptr());
+    return group.Ptr();
+  }
   if (role == Role::Instance) {
     QOR_var<QORExchangeModelDitto> ditto = Instance(entity);
     into.instances.push_back(ditto);
@@ -341,6 +355,46 @@ QORExchangeModelElement* IgesDocument::MapRoot(const Handle(IGESData_IGESEntity)
   }
   if (made && placed)
     made->SetTransformation(matrix, translation);
+  return made;
+}
+
+QOR_var<QORExchangeModelGroup> IgesDocument::Group(const Handle(IGESData_IGESEntity) & entity,
+                                                   const QORHostIgesPlacement& outer,
+                                                   bool keepOwnPlacement) {
+  Handle(IGESBasic_Group) group = Handle(IGESBasic_Group)::DownCast(entity);
+  if (group.IsNull())
+    throw QORHostIgesInvalid{"a group of the wrong type"};
+  const int number = _mapper.Number(group);
+  if (_visiting.count(number))
+    throw QORHostIgesInvalid{"a group that holds itself"};
+  QOR_var<QORExchangeModelGroup> made =
+      _translation.Make<QORExchangeModelGroup>(_mapper.EntityOf(entity));
+  if (!made)
+    throw QORHostIgesInvalid{"no memory for its group"};
+  _visiting.insert(number);
+  // Each member is mapped as a root would be, into the group's own content.
+  Content members;
+  for (int k = 1; k <= group->NbEntities(); ++k) {
+    Handle(IGESData_IGESEntity) member = group->Entity(k);
+    if (member.IsNull())
+      continue;
+    try {
+      if (QORExchangeModelElement* element = MapRoot(member, outer, keepOwnPlacement, members))
+        Hand(member, element);
+    } catch (const QORHostIgesInvalid& invalid) {
+      Fail(member, invalid.reason);
+    } catch (const Standard_Failure& failure) {
+      Fail(member, std::string("the kernel refused its data: ") + failure.GetMessageString());
+    }
+  }
+  _visiting.erase(number);
+  for (const QOR_var<QORExchangeModelBody>& body : members.bodies)
+    made->AddMember(body.Ptr());
+  for (const QORBaseUnknown_var& element : members.free)
+    made->AddMember(element.Ptr());
+  for (const QOR_var<QORExchangeModelDitto>& instance : members.instances)
+    made->AddMember(instance.Ptr());
+  _mapper.ApplyColour(entity, *made);
   return made;
 }
 
@@ -489,7 +543,8 @@ void IgesDocument::Run() {
     for (Interface_EntityIterator sharing = graph.Sharings(entity); sharing.More() && !referenced;
          sharing.Next()) {
       Handle(IGESData_IGESEntity) user = Handle(IGESData_IGESEntity)::DownCast(sharing.Value());
-      referenced = user.IsNull() || user->TypeNumber() != 402;
+      // A group's members are reached through the group only.
+      referenced = user.IsNull() || user->TypeNumber() != 402 || IsGroup(user);
     }
     if (!referenced)
       roots.push_back(entity);

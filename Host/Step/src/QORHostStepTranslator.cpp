@@ -2,8 +2,11 @@
 #include "QORHostStepTranslator.h"
 
 #include "QORExchangeModelBody.h"
+#include "QORExchangeModelEdge.h"
+#include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelPoint.h"
 #include "QORExchangeModelProduct.h"
+#include "QORExchangeModelWire.h"
 #include "QORHostStepMapper.h"
 #include "QORHostStepProducts.h"
 #include "QORHostTranslation.h"
@@ -30,6 +33,7 @@
 #include <StepRepr_GlobalUncertaintyAssignedContext.hxx>
 #include <StepRepr_GlobalUnitAssignedContext.hxx>
 #include <StepShape_ClosedShell.hxx>
+#include <StepShape_GeometricCurveSet.hxx>
 #include <StepShape_GeometricSet.hxx>
 #include <StepShape_ManifoldSolidBrep.hxx>
 #include <StepShape_OpenShell.hxx>
@@ -148,6 +152,8 @@ private:
     _pending.push_back(Pending{instance, QOR_var<QORExchangeModelElement>(element), body});
   }
   void BuildProducts();
+  /// Appends an edge (and its use) carrying curve to wire.
+  void AddCurveToWire(QORExchangeModelWire& wire, QORExchangeModelCurve* curve);
   void Hand(const Handle(Standard_Transient) & instance, QORExchangeModelElement* element) {
     const QORHostEntity identity = _mapper.EntityOf(instance);
     _translation.AddHanded(element);
@@ -232,6 +238,11 @@ void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
     return;
   }
   if (Handle(StepShape_GeometricSet) set = Handle(StepShape_GeometricSet)::DownCast(root)) {
+    // A curve set is one wire whose edges carry its curves in order; a plain set hands its
+    // curves on their own.
+    QOR_var<QORExchangeModelWire> wire;
+    if (set->IsKind(STANDARD_TYPE(StepShape_GeometricCurveSet)))
+      wire = _translation.Make<QORExchangeModelWire>(_mapper.EntityOf(root));
     for (int i = 1; i <= set->NbElements(); ++i) {
       Handle(Standard_Transient) element = set->ElementsValue(i).Value();
       if (element.IsNull())
@@ -244,8 +255,13 @@ void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
           Hand(element, trimmed.Ptr());
         } else if (Handle(StepGeom_Curve) curve = Handle(StepGeom_Curve)::DownCast(element)) {
           QOR_var<QORExchangeModelCurve> made = _mapper.Curve(curve);
-          _free.push_back(made.Ptr());
-          Hand(element, made.Ptr());
+          if (wire) {
+            AddCurveToWire(*wire, made.Ptr());
+            _translation.Record(_mapper.EntityOf(element), QORHostOutcome::PartOf);
+          } else {
+            _free.push_back(made.Ptr());
+            Hand(element, made.Ptr());
+          }
         } else if (Handle(StepGeom_CartesianPoint) point =
                        Handle(StepGeom_CartesianPoint)::DownCast(element)) {
           QOR_var<QORExchangeModelPoint> made =
@@ -272,8 +288,28 @@ void StepDocument::MapRoot(const Handle(Standard_Transient) & root) {
         Fail(element, std::string("the kernel refused its data: ") + failure.GetMessageString());
       }
     }
-    _translation.Record(_mapper.EntityOf(root), QORHostOutcome::PartOf);
+    if (wire && wire->Count() > 0) {
+      _free.push_back(wire.Ptr());
+      Hand(root, wire.Ptr());
+    } else {
+      _translation.Record(_mapper.EntityOf(root), QORHostOutcome::PartOf);
+    }
   }
+}
+
+void StepDocument::AddCurveToWire(QORExchangeModelWire& wire, QORExchangeModelCurve* curve) {
+  QOR_var<QORExchangeModelEdge> edge =
+      _translation.Make<QORExchangeModelEdge>(QORHostEntity{0, "EDGE", "", ""});
+  QOR_var<QORExchangeModelEdgeUse> use =
+      _translation.Make<QORExchangeModelEdgeUse>(QORHostEntity{0, "EDGE_USE", "", ""});
+  if (!edge || !use || !curve)
+    throw QORHostStepInvalid{"no memory for the edge of a curve set"};
+  edge->SetCurve(curve);
+  double low = 0.0, high = 0.0;
+  if (curve->GetRange(low, high))
+    edge->SetLimits(low, high);
+  use->SetEdge(edge.Ptr());
+  wire.AddEdgeUse(use.Ptr());
 }
 
 // With an assembly the document offers its product structure: one product whose document holds

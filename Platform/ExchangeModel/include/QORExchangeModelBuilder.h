@@ -4,15 +4,19 @@
 
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBody.h"
+#include "QORExchangeModelDitto.h"
 #include "QORExchangeModelEdge.h"
 #include "QORExchangeModelEdgeUse.h"
 #include "QORExchangeModelFace.h"
+#include "QORExchangeModelGroup.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeModelJoinedShell.h"
+#include "QORExchangeModelLoop.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelShell.h"
 #include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelVertex.h"
+#include "QORExchangeModelWire.h"
 #include "QORMathConstants.h"
 #include "QORUnicodeString.h"
 #include "QORVar.h"
@@ -38,6 +42,22 @@ public:
   /// An edge on the line between two vertices (shared, not copied).
   static QOR_var<QORExchangeModelEdge>
   MakeLineEdge(QORExchangeModel& model, QORExchangeModelVertex* start, QORExchangeModelVertex* end);
+  /// A loop standing on its own (on no face) of line edges through points in order, the last
+  /// back to the first (at least 3 points), each edge used once along its direction, no p-curves.
+  static QOR_var<QORExchangeModelLoop> MakeLineLoop(QORExchangeModel& model,
+                                                    const std::vector<QORMathPoint>& points);
+  /// A wire of line edges through points in order (at least 2 points; with closed, a last edge
+  /// back to the first point), each edge used once along its direction.
+  static QOR_var<QORExchangeModelWire>
+  MakeLineWire(QORExchangeModel& model, const std::vector<QORMathPoint>& points, bool closed);
+  /// An instance of members (none null) placed by rotation (row by row) and translation.
+  static QOR_var<QORExchangeModelDitto> MakeInstance(QORExchangeModel& model,
+                                                     const std::vector<QORBaseUnknown*>& members,
+                                                     const double rotation[9],
+                                                     const double translation[3]);
+  /// A group of members (none null).
+  static QOR_var<QORExchangeModelGroup> MakeGroup(QORExchangeModel& model,
+                                                  const std::vector<QORBaseUnknown*>& members);
   /// A use of a line or circle edge lying in plane (reversed: against the edge), with the p-line
   /// or p-circle that is the edge's curve in the plane's (u, v), parametrised like the curve. Null
   /// when the edge is not a line lying in the plane (1e-9 relative), nor a circle in it whose

@@ -17,6 +17,8 @@ public:
   /// Appends a member; false for a null member or the ditto itself.
   bool AddMember(QORBaseUnknown* member);
   int Count() const { return static_cast<int>(_members.size()); }
+  /// Drops every member (how a reader breaks a cycle of instances it built).
+  void ClearMembers() { _members.clear(); }
   /// The i-th (1-based) member; null out of range.
   QORBaseUnknown* Member(int i) const {
     return i >= 1 && i <= Count() ? _members[i - 1].Ptr() : nullptr;

@@ -22,7 +22,7 @@ enum class QORExchangeModelColorState {
 ///
 /// Every element answers QORIExchangeProperty, QORIExchangeExtendedGraphicProperty,
 /// QORIExchangePropertyOnGeometricalElement, QORIExchangeUserProperties and
-/// QORIExchangeGroupProperty (TIEs of this class, reused per element), and
+/// QORIExchangeGroupProperty and QORIExchangeElement (TIEs of this class, reused per element), and
 /// QORIExchangeTransformation only while a transformation is set. A kind's geometry and topology
 /// are given in the element's own space: the transformation is handed to the importer, never
 /// applied by the element.
@@ -151,6 +151,15 @@ public:
   /// name was added; S_OK.
   HRESULT GetGroupsNames(QORListValQORUnicodeString*& names);
 
+  // --- QORIExchangeElement: what the import made of the element ---
+
+  /// An element creates nothing itself: a null handle.
+  QORBaseUnknown_var Create(QORBaseUnknown_var& input, QORIExchangeInterface_var& document);
+  /// Sets info to the handle SetCreationInfo last kept (null before); S_OK.
+  HRESULT GetCreationInfo(QORBaseUnknown_var& info);
+  /// Keeps info (a reference on it) in place of the former one; S_OK.
+  HRESULT SetCreationInfo(QORBaseUnknown_var info);
+
   // --- QORIExchangeTransformation (answered only while a transformation is set) ---
 
   /// Writes the matrix (9 doubles, row by row) and the translation (3 doubles): S_OK; E_FAIL
@@ -189,4 +198,5 @@ private:
   bool _hasTransformation = false;
   double _matrix[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
   double _translation[3] = {0.0, 0.0, 0.0};
+  QORBaseUnknown_var _creationInfo;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 QOR_IMPLEMENT_CLASS(QORExchangeModelElement, QORClassPlain, QORBaseUnknown, QORNullLateType,
                     "ExchangeModel")
@@ -241,5 +242,20 @@ HRESULT QORExchangeModelElement::GetTransformation(double* matrix, double* trans
     return E_INVALIDARG;
   std::memcpy(matrix, _matrix, sizeof _matrix);
   std::memcpy(translation, _translation, sizeof _translation);
+  return S_OK;
+}
+
+QORBaseUnknown_var QORExchangeModelElement::Create(QORBaseUnknown_var&,
+                                                   QORIExchangeInterface_var&) {
+  return QORBaseUnknown_var();
+}
+
+HRESULT QORExchangeModelElement::GetCreationInfo(QORBaseUnknown_var& info) {
+  info = _creationInfo;
+  return S_OK;
+}
+
+HRESULT QORExchangeModelElement::SetCreationInfo(QORBaseUnknown_var info) {
+  _creationInfo = std::move(info);
   return S_OK;
 }

@@ -65,6 +65,7 @@ QOR_TIE_CREATOR(QORIExchangePropertyOnGeometricalElement, QORExchangeModelElemen
 QOR_TIE_CREATOR(QORIExchangeUserProperties, QORExchangeModelElement, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeGroupProperty, QORExchangeModelElement, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeTransformation, QORExchangeModelElement, QORClassTieReused)
+QOR_TIE_CREATOR(QORIExchangeElement, QORExchangeModelElement, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeCurve, QORExchangeModelCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangePCurve, QORExchangeModelPCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeSurface, QORExchangeModelSurface, QORClassTieReused)
@@ -156,6 +157,8 @@ const Row kRows[] = {
      &CreateTIEQORIExchangeGroupPropertyQORExchangeModelElement},
     {&QORExchangeModelElement::MetaObject, &QORIExchangeTransformation::MetaObject,
      &CreateTIEQORIExchangeTransformationQORExchangeModelElement},
+    {&QORExchangeModelElement::MetaObject, &QORIExchangeElement::MetaObject,
+     &CreateTIEQORIExchangeElementQORExchangeModelElement},
     {&QORExchangeModelCurve::MetaObject, &QORIExchangeCurve::MetaObject,
      &CreateTIEQORIExchangeCurveQORExchangeModelCurve},
     {&QORExchangeModelPCurve::MetaObject, &QORIExchangePCurve::MetaObject,
