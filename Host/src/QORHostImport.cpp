@@ -136,6 +136,8 @@ const IID* HandedInterface(QORBaseUnknown* element) {
        &IID_QORIExchangeWire},
       {[](QORBaseUnknown* e) { return dynamic_cast<QORExchangeModelGroup*>(e) != nullptr; },
        &IID_QORIExchangeGroup},
+      {[](QORBaseUnknown* e) { return dynamic_cast<QORExchangeModelDitto*>(e) != nullptr; },
+       &IID_QORIExchangeDitto},
       {[](QORBaseUnknown* e) { return dynamic_cast<QORExchangeModelPoint*>(e) != nullptr; },
        &IID_QORIExchangePoint},
       {[](QORBaseUnknown* e) {
