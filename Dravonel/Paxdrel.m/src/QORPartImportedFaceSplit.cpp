@@ -124,13 +124,6 @@ QORMathBox GrownBoxOf(QORBody* body, double margin) {
                     QORMathPoint(xmax + margin, ymax + margin, zmax + margin));
 }
 
-// Removes body from container when both exist.
-void RemoveBody(QORGeoFactory* container, QORBody*& body) {
-  if (container && body)
-    container->Remove(body);
-  body = nullptr;
-}
-
 } // namespace
 
 int QORPartImportedFace::Rattrap_Split(QORPartInterface* document, QORBaseUnknown_var& input,
