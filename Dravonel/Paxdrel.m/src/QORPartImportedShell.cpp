@@ -12,8 +12,8 @@
 #include "QORDXStats.h"
 #include "QORDomain.h"
 #include "QORError.h"
-#include "QORExchangeResultTable.h"
 #include "QORExchangeErr.h"
+#include "QORExchangeResultTable.h"
 #include "QORHRXJournalList.h"
 #include "QORIExchangeFace.h"
 #include "QORIExchangeOptions.h"
@@ -23,11 +23,12 @@
 #include "QORMMMError.h"
 #include "QORMMMObject.h"
 #include "QORMathTransformation.h"
+#include "QORPartFaceSpy.h"
 #include "QORPartImportedElementSupport.h"
 #include "QORPartImportedFace.h"
 #include "QORPartImportedJoinedShell.h"
-#include "QORPartFaceSpy.h"
 #include "QORPartNames.h"
+#include "QORPartScopedRescueMode.h"
 #include "QORPartSettings.h"
 #include "QORPartShellSpy.h"
 #include "QORPartTools.h"
@@ -74,24 +75,6 @@ bool AllocationPossible(long long count) {
   QORDXMemoryManagement* memory = QORDXMemoryManagement::GetDXMemoryManagement();
   return !memory || memory->AllocationPossible(count, kMemorySize) != 0;
 }
-
-/// Rescue mode of the statistics object while a scope runs.
-class ScopedRescueMode {
-public:
-  ScopedRescueMode() : _stats(QORDXStats::QORDXStatsCurrent()) {
-    if (_stats)
-      _stats->SetRattrapMode();
-  }
-  ~ScopedRescueMode() {
-    if (_stats)
-      _stats->UnsetRattrapMode();
-  }
-  ScopedRescueMode(const ScopedRescueMode&) = delete;
-  ScopedRescueMode& operator=(const ScopedRescueMode&) = delete;
-
-private:
-  QORDXStats* _stats;
-};
 
 /// The identifier of input's property, 0 without one.
 int PropertyId(const QORBaseUnknown_var& input) {
@@ -286,7 +269,7 @@ void QORPartImportedShell::UpdateReportFaces(int mode, int thin, int failed,
 // --- Creation --------------------------------------------------------------------------------
 
 QORBaseUnknown_var QORPartImportedShell::Create(QORBaseUnknown_var& input,
-                                               QORIExchangeInterface_var& document) {
+                                                QORIExchangeInterface_var& document) {
   QORIExchangeOptions_var options = QORIExchangeOptions_var::Adopt(QORDXGetOptions());
   // In full topology the shell's faces are imported one by one and sewn by a joined shell.
   if (options && options->FullTopoMode() == 1) {
@@ -302,8 +285,8 @@ QORBaseUnknown_var QORPartImportedShell::Create(QORBaseUnknown_var& input,
 
   const int shellId = PropertyId(input);
   if (DumpOn())
-    QORPartShellSpy::MakeCurrent(static_cast<unsigned int>(shellId),
-                                 QORPartShellSpy::kKindShell, 1);
+    QORPartShellSpy::MakeCurrent(static_cast<unsigned int>(shellId), QORPartShellSpy::kKindShell,
+                                 1);
   auto finish = [&](int status) {
     UpdateReport(status, input);
     if (DumpRecording()) {
@@ -355,9 +338,9 @@ QORBaseUnknown_var QORPartImportedShell::Create(QORBaseUnknown_var& input,
     MakeFacesProperties(engine, cells, red, green, blue, alpha, faceCells, count);
     const int type = (mustBeClosed ^ 1) + 2;
     QORBaseUnknown_var body(bodies[1]);
-    const int created = engine->CreateDatumFeatureM2Y7(body, input, cells, red, green, blue, alpha,
-                                                       this, type, QORBaseUnknown_var(), count,
-                                                       faceCells);
+    const int created =
+        engine->CreateDatumFeatureM2Y7(body, input, cells, red, green, blue, alpha, this, type,
+                                       QORBaseUnknown_var(), count, faceCells);
     if (created == 0) {
       status = 0;
       datumFailed = 1;
@@ -389,7 +372,7 @@ QORBaseUnknown_var QORPartImportedShell::Create(QORBaseUnknown_var& input,
     } else if (k - 1 <= faceImporters.Size()) {
       if (QORPartImportedFace* face = dynamic_cast<QORPartImportedFace*>(faceImporters[k - 1])) {
         {
-          ScopedRescueMode rescue;
+          QORPartScopedRescueMode rescue;
           face->RetrieveGeometry(engine, inputs[k]);
         }
         face->UpdateReport(-1, inputs[k]);
@@ -414,8 +397,7 @@ QORMMMObject* QORPartImportedShell::CreateM2Y7(QORBaseUnknown_var& input,
   QORDXM2Engine* m2Engine = engine->GetDXM2Engine();
   if (!m2Engine)
     return nullptr;
-  QORDXM2Shell* m2Shell =
-      new QORDXM2Shell(m2Engine, static_cast<unsigned int>(PropertyId(input)));
+  QORDXM2Shell* m2Shell = new QORDXM2Shell(m2Engine, static_cast<unsigned int>(PropertyId(input)));
   _M2Y7Object = m2Shell;
 
   try {
@@ -449,7 +431,7 @@ QORMMMObject* QORPartImportedShell::CreateM2Y7(QORBaseUnknown_var& input,
             PartTracePrint(4, "<E> CreateM2Y7 sur la face No %d de la coque a echoue \n", i);
             int status = QORPartStatus::kDegenerate;
             if (face->IsNotThin() != 0) {
-              ScopedRescueMode rescue;
+              QORPartScopedRescueMode rescue;
               face->RetrieveGeometry(engine, faceInput);
               status = 0;
             }
@@ -600,8 +582,8 @@ int QORPartImportedShell::CreateBodies(QORPartInterface* engine,
         SetTransferStatus(0);
         createMeasure.Stop();
       } else {
-        AnalyseTransfer(engine, m2Engine, body, allFacesTransferred, inputs, bodies,
-                        faceImporters, thin, failed, shell, mustBeClosed, status, partial);
+        AnalyseTransfer(engine, m2Engine, body, allFacesTransferred, inputs, bodies, faceImporters,
+                        thin, failed, shell, mustBeClosed, status, partial);
       }
     }
 
@@ -645,10 +627,9 @@ void QORPartImportedShell::GetFacesProperties(QORPartInterface* engine, QORListP
   MakeFacesProperties(engine, cells, red, green, blue, alpha, faceCells, count);
 }
 
-void QORPartImportedShell::MakeFacesProperties(QORPartInterface* engine,
-                                               QORListPtrQORCell*& cells, QORRawCollint*& red,
-                                               QORRawCollint*& green, QORRawCollint*& blue,
-                                               QORRawCollint*& alpha,
+void QORPartImportedShell::MakeFacesProperties(QORPartInterface* engine, QORListPtrQORCell*& cells,
+                                               QORRawCollint*& red, QORRawCollint*& green,
+                                               QORRawCollint*& blue, QORRawCollint*& alpha,
                                                QORListValQORBaseUnknown_var*& faceCells,
                                                int& count) {
   cells = new (std::nothrow) QORListPtrQORCell;
@@ -726,8 +707,9 @@ void QORPartImportedShell::GetHRXIdList(QORPartInterface* engine, QORPartImporte
     const unsigned int hrxId = cell->GetPersistentTag();
     if (QORPartTools::DetailTextsOn()) {
       char text[128];
-      std::snprintf(text, sizeof text, "[7920]  -- Output HRX face #%u comes from the Input face #%d",
-                    hrxId, face->GetId());
+      std::snprintf(text, sizeof text,
+                    "[7920]  -- Output HRX face #%u comes from the Input face #%d", hrxId,
+                    face->GetId());
       GetExchangeErr()->PutUnicodeMessage(QORUnicodeString(text), QORPartMessageLevel::kTexts);
     }
     engine->StoreProperty(hrxId, property);

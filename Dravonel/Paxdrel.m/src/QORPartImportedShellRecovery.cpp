@@ -24,6 +24,7 @@
 #include "QORPartImportedElementSupport.h"
 #include "QORPartImportedFace.h"
 #include "QORPartNames.h"
+#include "QORPartScopedRescueMode.h"
 #include "QORPartSettings.h"
 #include "QORPartShellSpy.h"
 #include "QORPartTrace.h"
@@ -58,24 +59,6 @@ void SetTransferStatus(int status) {
   if (DumpRecording())
     QORPartShellSpy::SetTransferStatus(status);
 }
-
-/// Rescue mode of the statistics object while a scope runs.
-class ScopedRescueMode {
-public:
-  ScopedRescueMode() : _stats(QORDXStats::QORDXStatsCurrent()) {
-    if (_stats)
-      _stats->SetRattrapMode();
-  }
-  ~ScopedRescueMode() {
-    if (_stats)
-      _stats->UnsetRattrapMode();
-  }
-  ScopedRescueMode(const ScopedRescueMode&) = delete;
-  ScopedRescueMode& operator=(const ScopedRescueMode&) = delete;
-
-private:
-  QORDXStats* _stats;
-};
 
 /// Keeps only the first entry of a list.
 template <class List>
@@ -208,7 +191,7 @@ void QORPartImportedShell::AnalyseTransfer(QORPartInterface* engine, QORDXM2Engi
        QORPartMessageLevel::kAlways);
   int recovered = 0;
   {
-    ScopedRescueMode rescue;
+    QORPartScopedRescueMode rescue;
     if (DumpRecording())
       QORPartShellSpy::AddRejectedFaces(failed);
     recovered = Rattrap(engine, m2Engine, failed, failedInputs.data(), failedFaces.data(), bodies,

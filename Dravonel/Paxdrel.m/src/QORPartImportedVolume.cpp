@@ -20,6 +20,7 @@
 #include "QORPartImportedShell.h"
 #include "QORPartImportedVolumeSupport.h"
 #include "QORPartNames.h"
+#include "QORPartScopedRescueMode.h"
 #include "QORPartSettings.h"
 #include "QORPartShellSpy.h"
 #include "QORPartTools.h"
@@ -45,24 +46,6 @@ constexpr double kSmallestDeterminant = 1e-9;
 bool DumpOn() { return QORDXHRXGetDumpLevel() > 0; }
 
 bool DumpRecording() { return DumpOn() && QORPartShellSpy::GetCurrent(); }
-
-/// Rescue mode of the statistics object while a scope runs.
-class ScopedRescueMode {
-public:
-  ScopedRescueMode() : _stats(QORDXStats::QORDXStatsCurrent()) {
-    if (_stats)
-      _stats->SetRattrapMode();
-  }
-  ~ScopedRescueMode() {
-    if (_stats)
-      _stats->UnsetRattrapMode();
-  }
-  ScopedRescueMode(const ScopedRescueMode&) = delete;
-  ScopedRescueMode& operator=(const ScopedRescueMode&) = delete;
-
-private:
-  QORDXStats* _stats;
-};
 
 bool UserInterrupted() {
   QORDisplayAdvController* controller = QORDisplayAdvController::GetCurrentController();
@@ -347,7 +330,7 @@ void QORPartImportedVolume::NoSolidRoad(Work& work) {
       } else if (!faceByFace && b - 1 <= work.faceImporters[k].Size()) {
         if (auto* face = dynamic_cast<QORPartImportedFace*>(work.faceImporters[k][b - 1])) {
           {
-            ScopedRescueMode rescue;
+            QORPartScopedRescueMode rescue;
             face->RetrieveGeometry(engine, inputs[b]);
           }
           face->UpdateReport(-1, inputs[b]);
