@@ -464,3 +464,72 @@ TEST_F(QORPartImportedJoinedShellTest, FullTopology_VolumeShellsGoThroughTheJoin
   EXPECT_FALSE(QORPartImportedVolumeTestAccess::Create186(*importer, input, none));
   EXPECT_TRUE(_document->engine->calls.empty());
 }
+
+// Six cube faces as trimmed surfaces: joined and closed as with faces, and a trimmed surface that
+// carries its own colour keeps it on the face of the final body its face became.
+TEST_F(QORPartImportedJoinedShellTest, TrimmedSurfaces_JoinedClosedAndColoured) {
+  auto cube = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  auto joined = QORExchangeModelBuilder::MakeJoinedShell(_model, cube.Ptr(), 0.01f, true);
+  ASSERT_TRUE(joined);
+  std::unique_ptr<QORListValQORBaseUnknown_var> elements(
+      QORIExchangeJoinedShell_var(joined.Ptr())->EnumElements());
+  auto* coloured = dynamic_cast<QORExchangeModelElement*>((*elements)[2]->GetImpl());
+  ASSERT_NE(coloured, nullptr);
+  ASSERT_TRUE(coloured->SetColor(1.0, 0.5, 0.0));
+  QORPartImportedJoinedShell* importer = nullptr;
+  QORIExchangeElement_var handle;
+  Import(importer, handle, QORBaseUnknown_var(joined.Ptr()));
+
+  EXPECT_EQ(Count("QORPartJoinProcessing.Info.FirstFacesAllJoined"), 1);
+  EXPECT_EQ(Count("QORPartJoinProcessing.Info.ClosedShell"), 1);
+  EXPECT_EQ(Count("QORPartJoinProcessing.Info.JoinOK"), 1);
+  ASSERT_EQ(_document->engine->calls.size(), 1u);
+  const DatumCall& call = _document->engine->calls[0];
+  EXPECT_EQ(call.type, QORPartDatumType::kClosedShell);
+  QORBody_var body(call.body);
+  ASSERT_TRUE(body);
+  EXPECT_NEAR(VolumeOf(body.Ptr()), 1.0, 1e-6);
+  EXPECT_EQ(importer->IsFeaturable(), 0);
+  EXPECT_EQ(importer->GetKeptCount(), 6);
+  EXPECT_GE(Count("QORPartJoinProcessing.Info.Color"), 1);
+
+  QORListPtrQORCell* cells = nullptr;
+  QORRawCollint *red = nullptr, *green = nullptr, *blue = nullptr, *opacity = nullptr;
+  QORListValQORBaseUnknown_var* lists = nullptr;
+  int count = 0;
+  importer->GetFacesProperties(_document->engine, cells, red, green, blue, opacity, lists, count);
+  EXPECT_EQ(count, 6);
+  ASSERT_EQ(cells->Size(), 1) << "only the coloured trimmed surface overrides";
+  EXPECT_EQ((*red)[1], 255);
+  EXPECT_EQ((*green)[1], 128);
+  EXPECT_EQ((*blue)[1], 0);
+  EXPECT_EQ((*opacity)[1], 255);
+  EXPECT_EQ((*cells)[1]->GetBody(), body.Ptr()) << "the face of the final volume";
+  importer->CleanProperties(cells, red, green, blue, opacity, lists);
+}
+
+// Full topology: a volume's own placement is composed into the held one before its shells go,
+// through one joined shell, to the join; the final body is the placed cube.
+TEST_F(QORPartImportedJoinedShellTest, FullTopology_VolumeComposesItsOwnPlacement) {
+  ScopedFullTopology fullTopology;
+  auto cube = QORExchangeModelBuilder::MakeCubeShell(_model, QORMathPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(cube->SetTolerance(0.01f));
+  auto volume = _model.Make<QORExchangeModelVolume>();
+  ASSERT_TRUE(volume->AddShell(cube.Ptr()));
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, up[3] = {0, 0, 5};
+  ASSERT_TRUE(volume->SetTransformation(identity, up));
+  QORPartImportedVolume* importer = nullptr;
+  QORIExchangeElement_var handle = ElementHandle(importer);
+  QORBaseUnknown_var input(QORIExchangeVolume_var(volume.Ptr()).Ptr());
+  EXPECT_FALSE(importer->Create(input, _document->handle));
+
+  EXPECT_EQ(Count("QORPartJoinProcessing.Info.JoinOK"), 1);
+  const std::vector<DatumCall> finals = Calls(false, QORPartDatumType::kClosedShell);
+  ASSERT_EQ(finals.size(), 1u);
+  QORBody_var body(finals[0].body);
+  EXPECT_TRUE(HasSolid(body.Ptr()));
+  const std::array<double, 6> box = BoxOf(body.Ptr());
+  EXPECT_NEAR(box[2], 5.0, 1e-6);
+  EXPECT_NEAR(box[5], 6.0, 1e-6);
+  EXPECT_NEAR(box[0], 0.0, 1e-6);
+}

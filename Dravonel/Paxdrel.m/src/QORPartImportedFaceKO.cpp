@@ -20,6 +20,7 @@
 #include "QORPartImportedLoop.h"
 #include "QORPartImportedRetrieveKOBodies.h"
 #include "QORPartInterface.h"
+#include "QORPartBodyOperatorRun.h"
 #include "QORPartNames.h"
 #include "QORPartTools.h"
 #include "QORPartTrace.h"
@@ -67,23 +68,6 @@ int GetFaceKOWithoutM2Y7Mode() {
 /// QORDXRetrieveGeomKO, read at each use: present asks the kept importers for their own bodies.
 bool RetrieveGeomKOAsked() { return std::getenv("QORDXRetrieveGeomKO") != nullptr; }
 
-/// Runs the operator made by factory and takes its body; a platform error leaves none.
-template <class Operator, class Factory>
-QORBody_var RunOperator(Factory&& factory) {
-  Operator* op = nullptr;
-  QORBody_var body;
-  try {
-    op = factory();
-    if (op && op->Run() == QORRunOk)
-      body = op->GetResult();
-  } catch (...) {
-    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    body = nullptr;
-  }
-  if (op)
-    op->Remove();
-  return body;
-}
 
 } // namespace
 
@@ -248,7 +232,7 @@ void QORPartImportedFace::CreateSkinDatumFeature(QORTopData* data, QORBaseUnknow
       ++number;
       kind = kKindSkin;
       if (data && container)
-        body = RunOperator<QORTopSkin>(
+        body = QORPartBodyOperatorRun::Run<QORTopSkin>(
             [&] { return QORPGMCreateTopSkin(container.Ptr(), data, surface, nullptr); });
     }
     QORBaseUnknown_var handed(PlaceKOBody(body.Ptr()));
@@ -269,7 +253,7 @@ void QORPartImportedFace::CreateWireDatumFeature(QORTopData* data, QORBaseUnknow
   if (curve) {
     PartTracePrint(2, "type de l'elem  %s\n", curve->IsA());
     if (data && container)
-      body = RunOperator<QORTopWireExtr>([&] {
+      body = QORPartBodyOperatorRun::Run<QORTopWireExtr>([&] {
         QORCurve* const one[1] = {curve};
         return QORPGMCreateTopOldWire(container.Ptr(), data, 1, one, nullptr, nullptr);
       });

@@ -6,6 +6,7 @@
 #include "QORCell.h"
 #include "QORIExchangeProperty.h"
 #include "QORPartImportedFace.h"
+#include "QORPartImportedTrimmedSurface.h"
 #include "QORPartImportedJoinedShell.h"
 #include "QORVar.h"
 
@@ -23,16 +24,21 @@ struct QORPartImportedJoinedShell::ElementBodies {
 
 namespace QORPartImportedJoinedShellSupport {
 
-// The colour and the faces of a kept importer. Only importers of elements that answer
-// QORIExchangeTrimmedSurface are kept; the face importer offers the same two services.
+// The colour and the faces of a kept importer: the trimmed-surface importer (only importers of
+// elements that answer QORIExchangeTrimmedSurface are kept) and the face importer offer the same
+// two services.
 inline void KeptColour(QORPartImportedElement* importer, double channels[4],
                        QORIExchangeProperty_var& property) {
-  if (auto* face = dynamic_cast<QORPartImportedFace*>(importer))
+  if (auto* trimmed = dynamic_cast<QORPartImportedTrimmedSurface*>(importer))
+    trimmed->ColorOfOverRiding(channels[0], channels[1], channels[2], channels[3], property);
+  else if (auto* face = dynamic_cast<QORPartImportedFace*>(importer))
     face->ColorOfOverRiding(channels[0], channels[1], channels[2], channels[3], property);
 }
 
 inline void KeptSetFaces(QORPartImportedElement* importer, const QORListPtrQORCell& faces) {
-  if (auto* face = dynamic_cast<QORPartImportedFace*>(importer))
+  if (auto* trimmed = dynamic_cast<QORPartImportedTrimmedSurface*>(importer))
+    trimmed->SetListFaceHRX(faces);
+  else if (auto* face = dynamic_cast<QORPartImportedFace*>(importer))
     face->SetListFaceHRX(faces);
 }
 

@@ -11,6 +11,7 @@
 #include "QORIExchangeProperty.h"
 #include "QORPCurve.h"
 #include "QORPartInterface.h"
+#include "QORPartBodyOperatorRun.h"
 #include "QORPartNames.h"
 #include "QORPoint.h"
 #include "QORRawCollint.h"
@@ -35,24 +36,6 @@ constexpr int kKOFourth = 1;
 
 using Kind = QORPartImportedRetrieveKOBodies::Kind;
 
-// Runs op (an operator made by a factory, or null) and takes its body; the operator is removed.
-// A platform error raised on the way leaves no body; other errors pass on.
-template <class Operator, class Factory>
-QORBody_var RunOperator(Factory&& factory) {
-  Operator* op = nullptr;
-  QORBody_var body;
-  try {
-    op = factory();
-    if (op && op->Run() == QORRunOk)
-      body = op->GetResult();
-  } catch (...) {
-    ThrowSmartPtr<QORError> error = QORCatchPlatformError();
-    body = nullptr;
-  }
-  if (op)
-    op->Remove();
-  return body;
-}
 
 } // namespace
 
@@ -108,7 +91,7 @@ int QORPartImportedRetrieveKOBodies::Run(QORListPtr<QORBaseUnknown>& geometry,
         kind = Kind::KindSurface;
         detail = "   <D> [7200] - The Support Surface has been created   ";
         if (data && container)
-          body = RunOperator<QORTopSkin>([&] {
+          body = QORPartBodyOperatorRun::Run<QORTopSkin>([&] {
             return QORPGMCreateTopSkin(container.Ptr(), data.Ptr(), surface, nullptr);
           });
       } else if (auto* curve = dynamic_cast<QORCurve*>(entry)) {
@@ -117,14 +100,14 @@ int QORPartImportedRetrieveKOBodies::Run(QORListPtr<QORBaseUnknown>& geometry,
         detail = isPCurve ? "   <D> [7224] - The Support PCurve has been created   "
                           : "   <D> [7201] - The Support Curve or Wire has been created   ";
         if (data && container)
-          body = RunOperator<QORTopWireExtr>([&] {
+          body = QORPartBodyOperatorRun::Run<QORTopWireExtr>([&] {
             QORCurve* const one[1] = {curve};
             return QORPGMCreateTopOldWire(container.Ptr(), data.Ptr(), 1, one, nullptr, nullptr);
           });
       } else if (auto* point = dynamic_cast<QORPoint*>(entry)) {
         kind = Kind::KindPoint;
         if (data && container)
-          body = RunOperator<QORTopVertex>([&] {
+          body = QORPartBodyOperatorRun::Run<QORTopVertex>([&] {
             return QORHRXCreateTopVertex(container.Ptr(), configuration.Ptr(), data.Ptr(), point);
           });
       } else {
