@@ -382,13 +382,36 @@ TEST_F(QORExchangeModelSurfaceTest, AnalyticKinds_HandOutTheirData) {
   QORExpectNear(kX, reference);
 }
 
+TEST_F(QORExchangeModelSurfaceTest, NegativeMajorRadius_IsTheTorusOfItsAbsoluteValueTurnedRound) {
+  // R = -10 (regular) and R = -2 (self-intersecting, r = 5): the point at (u, v) is the point of
+  // the torus of |R| at (u + pi, pi - v), and the normal at (0, 0) is the reference direction.
+  for (const double major : {-10.0, -2.0}) {
+    const double minor = major < -5 ? 2.0 : 5.0;
+    auto negative = _model.Make<QORExchangeModelTorus>();
+    auto positive = _model.Make<QORExchangeModelTorus>();
+    ASSERT_TRUE(negative->SetTorus(P(kO), kZ, kX, major, minor));
+    ASSERT_TRUE(positive->SetTorus(P(kO), kZ, kX, -major, minor));
+    for (double u : {0.0, 1.0, 4.0})
+      for (double v : {0.0, 0.5, 3.0}) {
+        QORMathPoint a, b;
+        ASSERT_TRUE(negative->PointAt(u, v, a));
+        ASSERT_TRUE(positive->PointAt(u + QORPI, QORPI - v, b));
+        EXPECT_LE(a.DistanceTo(b), 1e-12) << "R " << major << " u " << u << " v " << v;
+      }
+    QORMathVector normal;
+    ASSERT_TRUE(negative->NormalAt(0.0, 0.0, normal));
+    EXPECT_LE((normal - kX).Norm(), 1e-12) << "R " << major;
+  }
+}
+
 TEST_F(QORExchangeModelSurfaceTest, Torus_DegeneracyAndIsoCurve) {
   struct Case {
     double major, minor;
     bool outer;
     HRESULT degeneracy;
   } cases[] = {
-      {3, 1, true, E_FAIL}, {1, 2, true, S_OK}, {1, 2, false, S_FALSE}, {1, 1, true, S_OK}};
+      {3, 1, true, E_FAIL}, {1, 2, true, S_OK},  {1, 2, false, S_FALSE}, {1, 1, true, S_OK},
+      {-3, 1, true, E_FAIL}, {-1, 2, true, S_OK}};
   for (const Case& c : cases) {
     auto torus = _model.Make<QORExchangeModelTorus>();
     ASSERT_TRUE(

@@ -367,7 +367,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedBlendSurface",
     "QORPartImportedCloud",
     "QORPartImportedCompositeCurve",
-    "QORPartImportedCone",
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",
@@ -377,10 +376,8 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedParabola",
     "QORPartImportedPoint",
     "QORPartImportedRuledSurface",
-    "QORPartImportedSphere",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
-    "QORPartImportedTorus",
 };
 
 TEST(QORVRAXDispatchTest, Table_HasTheFortyRowsInOrder) {

@@ -293,10 +293,11 @@ TEST_F(QORXGMCurveTest, PCurve_SupportWithoutSurfaceOrRefusedCurveLeavesNothing)
   QORXGMPLineCurve* pline = Make<QORXGMPLineCurve>(QORXGMKindPLineCurve, 2);
   ASSERT_EQ(pline->SetLineData({0, 0}, QORMathDirection2D(0, 1), 0.0, 1.0), S_OK);
   ASSERT_EQ(pline->SetSupportSurface(sphere), S_OK);
-  const int roots = _container->GetRootCount();
   QORCurve* curve = nullptr;
-  EXPECT_EQ(pline->CreateCurve(_container, curve), E_NOTIMPL);
-  EXPECT_EQ(curve, nullptr);
+  // The sphere makes its modeler surface: the p-line is a curve on it.
+  EXPECT_EQ(pline->CreateCurve(_container, curve), S_OK);
+  EXPECT_NE(curve, nullptr);
+  const int roots = _container->GetRootCount();
 
   ASSERT_EQ(pline->SetSupportSurface(Make<QORXGMPlane>(QORXGMKindPlane, 3)), S_OK);
   EXPECT_EQ(pline->CreateCurve(_container, curve), E_FAIL) << "support not filled";

@@ -4,6 +4,7 @@
 #include "QORMathAxis.h"
 #include "QORMathConstants.h"
 #include "QORMathPlane.h"
+#include "QORMathPoint2D.h"
 #include "QORPlane.h"
 #include "QORXGMBlendSurface.h"
 #include "QORXGMCone.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -198,6 +200,76 @@ TEST_F(QORXGMSurfaceTest, Cylinder_SurfaceCarriesTheExchangeParametersOverItsBox
   EXPECT_EQ(cylinder->CreateSurface(nullptr, surface, toModeler), E_INVALIDARG);
 }
 
+TEST_F(QORXGMSurfaceTest, CanonicalKinds_SurfacesCarryTheExchangeParameters) {
+  // One oblique frame through (1, 2, 3): axis (0, -1, 1) / sqrt 2, angle origin along x.
+  const QORMathPoint origin(1, 2, 3);
+  const QORMathVector n(0, -std::sqrt(0.5), std::sqrt(0.5));
+  const QORMathVector x(1, 0, 0);
+  const QORMathVector y = n ^ x;
+  const QORMathPlane plane(origin, QORMathVector(1, 0, 0), QORMathVector(0, 1, 1));
+  auto radial = [&](double u) { return x * std::cos(u) + y * std::sin(u); };
+  struct Row {
+    const char* name;
+    QORXGMSurface* xgm;
+    std::function<QORMathPoint(double, double)> exchange;
+    double u0, u1, v0, v1;
+  };
+  QORXGMSphere* sphere = Make<QORXGMSphere>(QORXGMKindSphere, 1);
+  ASSERT_EQ(sphere->SetData(QORMathAxis(origin, x, y, n), 0, QOR2PI, -QORPIBY2, QORPIBY2, 3),
+            S_OK);
+  QORXGMTorus* torus = Make<QORXGMTorus>(QORXGMKindTorus, 2);
+  ASSERT_EQ(torus->SetData(_container, plane, 10, 2, 0, QOR2PI, 0, QOR2PI), S_OK);
+  QORXGMTorus* turned = Make<QORXGMTorus>(QORXGMKindTorus, 3);
+  ASSERT_EQ(turned->SetData(_container, plane, -10, 2, 0, QOR2PI, 0, QOR2PI), S_OK);
+  QORXGMTorus* apple = Make<QORXGMTorus>(QORXGMKindTorus, 4);
+  ASSERT_EQ(apple->SetData(_container, plane, 2, 5, 0, QOR2PI, 0, QOR2PI), S_OK);
+  QORXGMCone* cone = Make<QORXGMCone>(QORXGMKindCone, 5);
+  ASSERT_EQ(cone->SetData(plane, QORPI / 6, -1, 5, 0, QOR2PI, 2), S_OK);
+  auto torusPoint = [&](double R, double r) {
+    return [&, R, r](double u, double v) {
+      return origin + radial(u) * (R + r * std::cos(v)) + n * (r * std::sin(v));
+    };
+  };
+  const Row rows[] = {
+      {"sphere", sphere,
+       [&](double u, double v) {
+         return origin + radial(u) * (3 * std::cos(v)) + n * (3 * std::sin(v));
+       },
+       0.0, QOR2PI, -1.5, 1.5},
+      {"torus", torus, torusPoint(10, 2), 0.0, QOR2PI, 0.0, QOR2PI},
+      {"torus of a negative major radius", turned, torusPoint(-10, 2), 0.0, QOR2PI, 0.0, QOR2PI},
+      // The apple's tube angles are [-w, w], w = acos(-2 / 5).
+      {"apple", apple, torusPoint(2, 5), 0.0, QOR2PI, -1.9, 1.9},
+      {"cone", cone,
+       [&](double u, double v) {
+         return origin + radial(u) * (2 + v * std::tan(QORPI / 6)) + n * v;
+       },
+       0.0, QOR2PI, -1.0, 4.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QORSurface* surface = nullptr;
+    QORMathTransformation2D toModeler;
+    ASSERT_EQ(row.xgm->CreateSurface(_container, surface, toModeler), S_OK);
+    ASSERT_NE(surface, nullptr);
+    for (int i = 0; i <= 6; ++i)
+      for (int j = 0; j <= 6; ++j) {
+        const double u = row.u0 + (row.u1 - row.u0) * i / 6;
+        const double v = row.v0 + (row.v1 - row.v0) * j / 6;
+        const QORMathPoint2D m = toModeler * QORMathPoint2D(u, v);
+        EXPECT_LE(surface->EvalPoint(QORSurParam(m.GetX(), m.GetY())).DistanceTo(row.exchange(u, v)),
+                  1e-9)
+            << u << " " << v;
+      }
+    EXPECT_EQ(row.xgm->CreateSurface(nullptr, surface, toModeler), E_INVALIDARG);
+  }
+  QORSurface* surface = nullptr;
+  QORMathTransformation2D toModeler;
+  EXPECT_EQ(Make<QORXGMCone>(QORXGMKindCone, 6)->CreateSurface(_container, surface, toModeler),
+            E_FAIL)
+      << "not filled";
+}
+
 TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) {
   const int roots = _container->GetRootCount();
   QORXGMCylinder* cylinder = Make<QORXGMCylinder>(QORXGMKindCylinder, 1);
@@ -209,9 +281,7 @@ TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) 
   ASSERT_EQ(blend->SetRadius(0.5), S_OK);
 
   for (QORXGMSurface* xgm : std::initializer_list<QORXGMSurface*>{
-           sphere, blend, Make<QORXGMCone>(QORXGMKindCone, 5),
-           Make<QORXGMTorus>(QORXGMKindTorus, 6),
-           Make<QORXGMOffsetSurface>(QORXGMKindOffsetSurface, 7),
+           blend, Make<QORXGMOffsetSurface>(QORXGMKindOffsetSurface, 7),
            Make<QORXGMRevolutionSurface>(QORXGMKindRevolutionSurface, 8),
            Make<QORXGMTabulatedCylinder>(QORXGMKindTabulatedCylinder, 9)}) {
     QORSurface* surface = nullptr;

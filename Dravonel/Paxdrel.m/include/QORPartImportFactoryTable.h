@@ -41,6 +41,10 @@ PAXDREL_EXPORT void FillPartImportMapping(QORExchangeMapping* mapping);
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPlaneInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCylinderInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineSurfaceInstance();
+/// Factories of the sphere, torus and cone rows, as those above.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedSphereInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedTorusInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedConeInstance();
 
 /// Factory of the coordinate-system row: a new QORPartImportedCoordinateSystem seen as
 /// QORIExchangeElement, the handle holding the only reference; null when the importer cannot be

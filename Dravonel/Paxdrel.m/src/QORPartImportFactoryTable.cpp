@@ -9,6 +9,7 @@
 #include "QORPartImportedBSplineSurface.h"
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedCoordinateSystem.h"
+#include "QORPartImportedCone.h"
 #include "QORPartImportedCylinder.h"
 #include "QORPartImportedDitto.h"
 #include "QORPartImportedEdge.h"
@@ -22,6 +23,8 @@
 #include "QORPartImportedPolyLine.h"
 #include "QORPartImportedJoinedShell.h"
 #include "QORPartImportedShell.h"
+#include "QORPartImportedSphere.h"
+#include "QORPartImportedTorus.h"
 #include "QORPartImportedTrimmedSurface.h"
 #include "QORPartImportedVolume.h"
 #include "QORPartImportedWire.h"
@@ -75,9 +78,11 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      &CreateImportedPlaneInstance},
     {&IID_QORIExchangeCylinder, "QORIExchangeCylinder", "QORPartImportedCylinder",
      &CreateImportedCylinderInstance},
-    {&IID_QORIExchangeCone, "QORIExchangeCone", "QORPartImportedCone", nullptr},
-    {&IID_QORIExchangeSphere, "QORIExchangeSphere", "QORPartImportedSphere", nullptr},
-    {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus", nullptr},
+    {&IID_QORIExchangeCone, "QORIExchangeCone", "QORPartImportedCone", &CreateImportedConeInstance},
+    {&IID_QORIExchangeSphere, "QORIExchangeSphere", "QORPartImportedSphere",
+     &CreateImportedSphereInstance},
+    {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus",
+     &CreateImportedTorusInstance},
     {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint", nullptr},
     {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine",
      &CreateImportedPolyLineInstance},
@@ -117,6 +122,16 @@ QORIExchangeElement_var CreateImportedBSplineSurfaceInstance() {
 QORIExchangeElement_var CreateImportedCylinderInstance() {
   return MakeImporter<QORPartImportedCylinder>();
 }
+
+QORIExchangeElement_var CreateImportedSphereInstance() {
+  return MakeImporter<QORPartImportedSphere>();
+}
+
+QORIExchangeElement_var CreateImportedTorusInstance() {
+  return MakeImporter<QORPartImportedTorus>();
+}
+
+QORIExchangeElement_var CreateImportedConeInstance() { return MakeImporter<QORPartImportedCone>(); }
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
   return MakeImporter<QORPartImportedCoordinateSystem>();

@@ -16,6 +16,9 @@ enum QORExchangeModelWithheldQuery : int {
   QORExchangeModelWithholdParamRange = 1, ///< GetParamRangeRect answers E_FAIL
   QORExchangeModelWithholdTangents = 2,   ///< GetTangents answers E_FAIL
   QORExchangeModelWithholdNormal = 4,     ///< GetNormal answers E_FAIL
+  /// The typed reference-direction queries (GetSphereInfo, GetReferenceDirection) answer E_FAIL;
+  /// GetAllConeData writes a zero reference direction.
+  QORExchangeModelWithholdReference = 8,
 };
 
 /// A surface of the model. Every surface kind answers QORIExchangeSurface (through this class) and
@@ -47,7 +50,8 @@ public:
   /// The point at (u, v); false when Evaluate fails.
   bool PointAt(double u, double v, QORMathPoint& point) const;
   /// The unit normal Su x Sv / |Su x Sv| at (u, v); false where it fails or is degenerate.
-  bool NormalAt(double u, double v, QORMathVector& normal) const;
+  /// Kinds whose parametrisation runs against their surface's sense override it.
+  virtual bool NormalAt(double u, double v, QORMathVector& normal) const;
   /// Writes the point at every (us[i], vs[j]) into points (row i of vs.size() points after row
   /// i - 1), ok false where one cannot be evaluated. Answers true when the points are Evaluate's
   /// own: the base evaluates them one by one. A kind that sums a whole grid more cheaply answers

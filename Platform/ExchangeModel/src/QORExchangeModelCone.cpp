@@ -80,14 +80,17 @@ HRESULT QORExchangeModelCone::GetAllConeData(double* origin, double* axis, doubl
   HRESULT hr = GetConeData(origin, axis, radius, halfAngle, expanding, startAngle, endAngle, face);
   if (FAILED(hr))
     return hr;
-  _frame.x.GetCoord(referenceDirection);
+  if (GetWithheld() & QORExchangeModelWithholdReference)
+    referenceDirection[0] = referenceDirection[1] = referenceDirection[2] = 0.0;
+  else
+    _frame.x.GetCoord(referenceDirection);
   return S_OK;
 }
 
 HRESULT QORExchangeModelCone::GetReferenceDirection(double* direction) {
   if (!direction)
     return E_INVALIDARG;
-  if (!IsValid())
+  if (!IsValid() || (GetWithheld() & QORExchangeModelWithholdReference))
     return E_FAIL;
   _frame.x.GetCoord(direction);
   return S_OK;

@@ -54,7 +54,7 @@ HRESULT QORExchangeModelSphere::GetSphereData(double* centre, double* radius, do
 HRESULT QORExchangeModelSphere::GetSphereInfo(double* referenceDirection) {
   if (!referenceDirection)
     return E_INVALIDARG;
-  if (!IsValid())
+  if (!IsValid() || (GetWithheld() & QORExchangeModelWithholdReference))
     return E_FAIL;
   _frame.x.GetCoord(referenceDirection);
   return S_OK;

@@ -17,7 +17,7 @@ QOR_IMPLEMENT_CLASS(QORExchangeModelTorus, QORClassPlain, QORExchangeModelSurfac
 bool QORExchangeModelTorus::SetTorus(const QORMathPoint& centre, const QORMathVector& axis,
                                      const QORMathVector& reference, double majorRadius,
                                      double minorRadius) {
-  if (!(majorRadius >= 0.0) || !std::isfinite(majorRadius) || !(minorRadius > 0.0) ||
+  if (!std::isfinite(majorRadius) || !(minorRadius > 0.0) ||
       !std::isfinite(minorRadius))
     return false;
   QORExchangeModelFrame frame;
@@ -33,6 +33,17 @@ bool QORExchangeModelTorus::Evaluate(double u, double v, int order, QORMathVecto
   if (!IsValid() || !d || order < 0 || order > 2 || std::isnan(u) || std::isnan(v))
     return false;
   QORExchangeModelRevolvedSurface::EvaluateTorus(_frame, _major, _minor, u, v, order, d);
+  return true;
+}
+
+bool QORExchangeModelTorus::NormalAt(double u, double v, QORMathVector& normal) const {
+  if (_major >= 0.0)
+    return QORExchangeModelSurface::NormalAt(u, v, normal);
+  if (!IsValid() || std::isnan(u) || std::isnan(v))
+    return false;
+  // The tube's own outward direction: the parametrisation of a negative R runs against it.
+  const QORMathVector radial = _frame.x * std::cos(u) + _frame.y * std::sin(u);
+  normal = radial * std::cos(v) + _frame.z * std::sin(v);
   return true;
 }
 
@@ -66,14 +77,14 @@ HRESULT QORExchangeModelTorus::IsAxisDirect(int* direct) {
 HRESULT QORExchangeModelTorus::GetReferenceDirection(double* direction) {
   if (!direction)
     return E_INVALIDARG;
-  if (!IsValid())
+  if (!IsValid() || (GetWithheld() & QORExchangeModelWithholdReference))
     return E_FAIL;
   _frame.x.GetCoord(direction);
   return S_OK;
 }
 
 HRESULT QORExchangeModelTorus::GetDegeneracy() {
-  if (!IsValid() || _major > _minor)
+  if (!IsValid() || std::fabs(_major) > _minor)
     return E_FAIL;
   return _outer ? S_OK : S_FALSE;
 }

@@ -6,8 +6,10 @@
 
 /// Kind QORXGMKindCone. Keeps the placement plane (origin on the axis where the radius is R,
 /// normal the axis, first direction the angle origin), the cone angle as the exchange gives it,
-/// the rule-length range, the angle range and R. It makes no modeler surface (CreateSurface
-/// answers E_NOTIMPL).
+/// the rule-length range, the angle range and R. The cone angle is the half angle a, in
+/// (-pi/2, pi/2): the exchange point at (u, v) is origin + (R + v tan a)(cos u X + sin u Y) + v N,
+/// X the plane's first direction made orthogonal to N, the plane's normal, and Y = N ^ X: u the
+/// angle in radians and v the height along N.
 class QORXGMCone : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMCone)
 public:
@@ -24,6 +26,15 @@ public:
   /// The data of SetData: S_OK, or E_FAIL (arguments unchanged) before it.
   HRESULT GetData(QORMathPlane& plane, double& coneAngle, double& ruleStart, double& ruleEnd,
                   double& angleStart, double& angleEnd, double& radius) const;
+
+  /// The modeler cone (QORGeoFactory::CreateCone) on the same frame, whose point at
+  /// toModeler(u, v) = (Rm u, v / cos a) is the exchange point at (u, v), Rm its medium radius.
+  /// Its limits are the exchange box when one was given (SetParamExtents, heights divided by
+  /// cos a), else the angle range and the rule-length range. S_OK; E_INVALIDARG for a null
+  /// container, E_FAIL before SetData or when the container refuses the cone (a half angle not
+  /// inside (-pi/2, pi/2), a piece centred on the apex).
+  HRESULT CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                        QORMathTransformation2D& toModeler) override;
 
 private:
   bool _filled = false;

@@ -6,7 +6,8 @@
 
 /// Kind QORXGMKindSphere. Keeps the axis system (origin the centre, third direction the polar
 /// axis, first the longitude origin), the longitude (meridian) range, the latitude (parallel)
-/// range and the radius. It makes no modeler surface (CreateSurface answers E_NOTIMPL).
+/// range and the radius. The exchange point at (u, v) is origin + radius (cos v (cos u X +
+/// sin u Y) + sin v Z): u the longitude, v the latitude, in radians.
 class QORXGMSphere : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMSphere)
 public:
@@ -23,6 +24,14 @@ public:
   /// The data of SetData: S_OK, or E_FAIL (arguments unchanged) before it.
   HRESULT GetData(QORMathAxis& axis, double& meridianStart, double& meridianEnd,
                   double& parallelStart, double& parallelEnd, double& radius) const;
+
+  /// The modeler sphere (QORGeoFactory::CreateSphere) on the same axis system and radius, whose
+  /// point at toModeler(u, v) = (radius u, radius v) is the exchange point at (u, v); its limits
+  /// are the exchange box when one was given (SetParamExtents), else the longitude and latitude
+  /// ranges. S_OK; E_INVALIDARG for a null container, E_FAIL before SetData or when the
+  /// container refuses the sphere.
+  HRESULT CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                        QORMathTransformation2D& toModeler) override;
 
 private:
   bool _filled = false;

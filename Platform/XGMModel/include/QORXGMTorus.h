@@ -7,7 +7,9 @@
 /// Kind QORXGMKindTorus. Keeps the container it was filled for, the placement plane (origin the
 /// centre, normal the axis, first direction the angle origin), the major radius R (negative for
 /// the lemon part of a self-intersecting torus, as the exchange gives it), the minor radius r and
-/// the two angle ranges. It makes no modeler surface (CreateSurface answers E_NOTIMPL).
+/// the two angle ranges. The exchange point at (u, v) is origin + (R + r cos v)(cos u X +
+/// sin u Y) + r sin v N, X the plane's first direction made orthogonal to N, the plane's normal,
+/// and Y = N ^ X: u the angle around the axis and v around the tube, in radians.
 class QORXGMTorus : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMTorus)
 public:
@@ -24,6 +26,17 @@ public:
   /// The data of SetData but the container: S_OK, or E_FAIL (arguments unchanged) before it.
   HRESULT GetData(QORMathPlane& plane, double& majorRadius, double& minorRadius, double& uStart,
                   double& uEnd, double& vStart, double& vEnd) const;
+
+  /// The modeler torus on the same frame whose point at toModeler(u, v) is the exchange point at
+  /// (u, v): for R >= 0 the torus of R and r with toModeler (R u, r v); for R < 0 the torus of
+  /// |R| turned round, toModeler (|R| u + pi |R|, -r v + pi r). A tube that reaches the axis
+  /// (r >= |R| minus the resolution) gives the apple part for R >= 0 and the lemon part for
+  /// R < 0 (QORGeoFactory::CreateDegeneratedTorus) over the u range. The limits are the image of
+  /// the exchange box when one was given (SetParamExtents), else of the angle ranges. S_OK;
+  /// E_INVALIDARG for a null container, E_FAIL before SetData or when the container refuses the
+  /// torus.
+  HRESULT CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                        QORMathTransformation2D& toModeler) override;
 
 private:
   bool _filled = false;

@@ -1,7 +1,11 @@
 // XGM sphere.
 #include "QORXGMSphere.h"
 
+#include "QORGeoFactory.h"
+#include "QORMath2x2Matrix.h"
 #include "QORMathConstants.h"
+#include "QORMathVector2D.h"
+#include "QORSphere.h"
 #include "QORXGMData.h"
 #include "QORXGMKinds.h"
 
@@ -47,5 +51,29 @@ HRESULT QORXGMSphere::GetData(QORMathAxis& axis, double& meridianStart, double& 
   parallelStart = _parallels[0];
   parallelEnd = _parallels[1];
   radius = _radius;
+  return S_OK;
+}
+
+HRESULT QORXGMSphere::CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                                    QORMathTransformation2D& toModeler) {
+  surface = nullptr;
+  if (!container)
+    return E_INVALIDARG;
+  if (!_filled)
+    return E_FAIL;
+  double uRange[2] = {_meridians[0], _meridians[1]};
+  double vRange[2] = {_parallels[0], _parallels[1]};
+  if (FAILED(GetParamExtents(uRange, vRange))) {
+    uRange[0] = _meridians[0];
+    uRange[1] = _meridians[1];
+    vRange[0] = _parallels[0];
+    vRange[1] = _parallels[1];
+  }
+  surface = container->CreateSphere(_axis, _radius, uRange[0], uRange[1], vRange[0], vRange[1]);
+  if (!surface)
+    return E_FAIL;
+  // The modeler's parameters are the arc lengths of both angles.
+  toModeler =
+      QORMathTransformation2D(QORMath2x2Matrix(_radius, _radius), QORMathVector2D(0.0, 0.0));
   return S_OK;
 }

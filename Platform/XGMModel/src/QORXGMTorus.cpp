@@ -1,6 +1,12 @@
 // XGM torus.
 #include "QORXGMTorus.h"
 
+#include "QORGeoFactory.h"
+#include "QORMath2x2Matrix.h"
+#include "QORMathAxis.h"
+#include "QORMathConstants.h"
+#include "QORMathVector2D.h"
+#include "QORTorus.h"
 #include "QORXGMData.h"
 #include "QORXGMKinds.h"
 
@@ -42,5 +48,51 @@ HRESULT QORXGMTorus::GetData(QORMathPlane& plane, double& majorRadius, double& m
   uEnd = _u[1];
   vStart = _v[0];
   vEnd = _v[1];
+  return S_OK;
+}
+
+HRESULT QORXGMTorus::CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                                   QORMathTransformation2D& toModeler) {
+  surface = nullptr;
+  if (!container)
+    return E_INVALIDARG;
+  if (!_filled)
+    return E_FAIL;
+  QORMathVector normal = _plane.GetNormal();
+  normal.Normalize();
+  QORMathVector x = _plane.GetFirstDirection();
+  x = x - normal * (x * normal);
+  x.Normalize();
+  const QORMathAxis frame(_plane.GetOrigin(), x, normal ^ x, normal);
+  double uRange[2] = {_u[0], _u[1]};
+  double vRange[2] = {_v[0], _v[1]};
+  if (FAILED(GetParamExtents(uRange, vRange))) {
+    uRange[0] = _u[0];
+    uRange[1] = _u[1];
+    vRange[0] = _v[0];
+    vRange[1] = _v[1];
+  }
+  // A negative major radius is the torus of |R| at (u + pi, pi - v).
+  const bool turned = _majorRadius < 0.0;
+  const double major = std::fabs(_majorRadius);
+  if (turned) {
+    const double v0 = vRange[0];
+    uRange[0] += QORPI;
+    uRange[1] += QORPI;
+    vRange[0] = QORPI - vRange[1];
+    vRange[1] = QORPI - v0;
+  }
+  if (major - _minorRadius > container->GetResolution())
+    surface = container->CreateTorus(frame, major, uRange[0], uRange[1], _minorRadius, vRange[0],
+                                     vRange[1]);
+  else
+    surface = container->CreateDegeneratedTorus(frame, major, uRange[0], uRange[1], _minorRadius,
+                                                turned ? QORTorusLemon : QORTorusApple);
+  if (!surface)
+    return E_FAIL;
+  toModeler = turned ? QORMathTransformation2D(QORMath2x2Matrix(major, -_minorRadius),
+                                               QORMathVector2D(QORPI * major, QORPI * _minorRadius))
+                     : QORMathTransformation2D(QORMath2x2Matrix(major, _minorRadius),
+                                               QORMathVector2D(0.0, 0.0));
   return S_OK;
 }
