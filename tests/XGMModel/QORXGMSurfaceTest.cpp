@@ -301,18 +301,6 @@ TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) 
   EXPECT_EQ(nbV, 0);
   EXPECT_EQ(blend->IsClosedU(), 0);
 
-  QORXGMIntersectionCurve* intersection =
-      Make<QORXGMIntersectionCurve>(QORXGMKindIntersectionCurve, 10);
-  QORListVal<QORMathPoint> points;
-  points.Append({0, 0, 0});
-  points.Append({1, 0, 0});
-  ASSERT_EQ(intersection->Initialize(_container, cylinder, sphere, points, 1.0, 0.0, 0), S_OK);
-  QORCurve* curve = nullptr;
-  EXPECT_EQ(intersection->CreateCurve(_container, curve), E_NOTIMPL);
-  EXPECT_EQ(curve, nullptr);
-  QORListPtr<QORCurve> curves;
-  EXPECT_EQ(intersection->CreateCurves(curves, 0, 0), E_NOTIMPL);
-  EXPECT_EQ(curves.Size(), 0);
   EXPECT_EQ(_container->GetRootCount(), roots);
 }
 

@@ -6,11 +6,17 @@
 #include "QORXGMCurve.h"
 #include "QORXGMSurface.h"
 
+struct QORXGMIntersectionInputs;
+
 /// Kind QORXGMKindIntersectionCurve. Keeps the two surfaces, the guiding points (with their
 /// parameters, or the two values and the flag code of the input), the vertex tolerances and the
-/// index of the blend boundary it runs along. The curve itself is a marching along both
-/// surfaces, which comes with the intersection-curve import: until then CreateCurve and
-/// CreateCurves answer E_NOTIMPL and make nothing.
+/// index of the blend boundary it runs along. Its curves are the branch of the two surfaces'
+/// intersection through the guiding points, computed as the modeler's intersection operator
+/// (QORIntersectionMultiSurface) computes it, on the modeler surfaces the two XGM surfaces make
+/// (QORXGMSurface::CreateSurface): the same kernel code, with the kept vertex tolerances, the
+/// blend boundary index (1-based: the boundary of that surface is walked) and, for a flag code of
+/// 1, 2 or 3, the end flags of its two low bits. The surfaces made for the computation are removed
+/// from the container afterwards.
 class QORXGMIntersectionCurve : public QORXGMCurve {
   QOR_DECLARE_CLASS(QORXGMIntersectionCurve)
 public:
@@ -47,12 +53,22 @@ public:
   /// Records that index: S_OK.
   HRESULT SetBlendBoundIndex(int index);
 
-  /// E_NOTIMPL (see the class); curve is null.
+  /// One NURBS curve in container along the whole branch (see the class), from the start point
+  /// to the end point. After InitializeWithParameters its parameter at each guiding point is the
+  /// point's given parameter: the curve's knots are moved when the map from its own parameters is
+  /// affine, else the curve is refitted (GeomAPI_PointsToBSpline, within the resolution) on the
+  /// piecewise-linear monotone map through the pairs. S_OK; otherwise curve is null and the answer
+  /// is E_INVALIDARG for a null container, E_FAIL for an element not filled, a branch not found
+  /// or in several pieces, or parameters that do not increase along the curve, and the code of a
+  /// surface's CreateSurface when it fails (E_NOTIMPL for the kinds without modeler surface).
   HRESULT CreateCurve(QORGeoFactory* container, QORCurve*& curve) override;
-  /// E_NOTIMPL (see the class); nothing is appended.
+  /// One curve per run of the branch (a gap in it starts a new one) in the container the element
+  /// was filled with, appended in the branch's order; the answers of CreateCurve otherwise
+  /// (nothing appended on failure).
   HRESULT CreateCurves(QORListPtr<QORCurve>& curves, int options = 0, int reserved = 0) override;
 
 private:
+  void Describe(QORXGMIntersectionInputs& in) const;
   HRESULT Keep(QORGeoFactory* container, QORXGMSurface* surface1, QORXGMSurface* surface2,
                const QORListVal<QORMathPoint>& points);
 
