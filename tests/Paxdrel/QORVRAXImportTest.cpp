@@ -370,7 +370,6 @@ const std::set<std::string> kPendingImporters = {
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",
-    "QORPartImportedIntersectionCurve",
     "QORPartImportedOffsetCurve",
     "QORPartImportedOffsetSurface",
     "QORPartImportedParabola",

@@ -28,6 +28,7 @@
 #include "QORIExchangeWire.h"
 #include "QORMotorError.h"
 #include "QORPartImportFactoryTable.h"
+#include "QORPartImportedIntersectionCurve.h"
 #include "QORPartImportedWire.h"
 #include "QORPartNames.h"
 #include "QORPartTrace.h"
@@ -56,7 +57,7 @@ constexpr double kNoPoint = -100000.0;
 /// order. A row whose importer class is not offered yet has no factory.
 const QORPartImportFactoryRow kOwnOutputElements[] = {
     {&IID_QORIExchangeIntersectionCurve, "QORIExchangeIntersectionCurve",
-     "QORPartImportedIntersectionCurve", nullptr},
+     "QORPartImportedIntersectionCurve", &CreateImportedIntersectionCurveInstance},
     {&IID_QORIExchangeCurveFromPCurve, "QORIExchangeCurveFromPCurve",
      "QORPartImportedCurveFromPCurve", nullptr},
     {&IID_QORIExchangeBlendSurface, "QORIExchangeBlendSurface", "QORPartImportedBlendSurface",

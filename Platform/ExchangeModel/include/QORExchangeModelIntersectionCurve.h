@@ -31,6 +31,10 @@ public:
   void SetFlagCode(short flag);
   /// The tolerances at the start and end vertices (negative: not given).
   void SetTolerances(double start, double end);
+  /// Has GetPoints hand count as the number of points (any value, NaN included) with the array
+  /// of the points it holds, as a corrupt file would; ClearHandedCount goes back to the truth.
+  void SetHandedCount(double count);
+  void ClearHandedCount() { _hasHandedCount = false; }
 
   bool Evaluate(double t, int order, QORMathVector* derivatives) const override;
   bool IsValid() const override { return _points.size() >= 2; }
@@ -68,6 +72,8 @@ private:
   double _valuePair[2] = {1.0, 0.0};
   bool _hasFlag = false;
   short _flag = -1;
+  bool _hasHandedCount = false;
+  double _handedCount = 0.0;
   double _startTolerance = -1.0;
   double _endTolerance = -1.0;
 };

@@ -111,9 +111,14 @@ HRESULT QORExchangeModelIntersectionCurve::GetPoints(double& count, double*& poi
     return E_OUTOFMEMORY;
   for (std::size_t i = 0; i < _points.size(); ++i)
     _points[i].GetCoord(array + 3 * i);
-  count = static_cast<double>(_points.size());
+  count = _hasHandedCount ? _handedCount : static_cast<double>(_points.size());
   points = array;
   return S_OK;
+}
+
+void QORExchangeModelIntersectionCurve::SetHandedCount(double count) {
+  _handedCount = count;
+  _hasHandedCount = true;
 }
 
 HRESULT QORExchangeModelIntersectionCurve::GetPointParameters(QORRawColldouble& parameters) {
