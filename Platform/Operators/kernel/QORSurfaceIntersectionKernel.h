@@ -52,7 +52,4 @@ using Chain = std::vector<Handle(Geom_BSplineCurve)>;
 /// leaves a grid by more than the resolution. Kernel exceptions pass through.
 int Compute(const Request& request, std::vector<Chain>& chains);
 
-/// The distance from point to the grid (to its nearest patch), +infinity for an empty grid.
-double DistanceToGrid(const gp_Pnt& point, const std::vector<Patch>& grid);
-
 } // namespace QORSurfaceIntersectionKernel

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace QORSurfaceIntersectionKernel {
 namespace {
@@ -104,14 +105,10 @@ double DistanceToCurve(const gp_Pnt& point, const Handle(Geom_Curve) & curve, do
   return best;
 }
 
-double DistanceToPatch(const gp_Pnt& point, const Patch& patch) {
+/// The distance from point to the boundary of the patch. Near a boundary the nearest point of a
+/// patch may lie on it, where the surface projection finds no extremum.
+double DistanceToBoundary(const gp_Pnt& point, const Patch& patch) {
   double best = kInfinity;
-  GeomAPI_ProjectPointOnSurf projection(point, patch.surface, patch.u1, patch.u2, patch.v1,
-                                        patch.v2);
-  if (projection.NbPoints() > 0)
-    best = projection.LowerDistance();
-  // Near a patch's boundary the nearest point may be on it, where the surface projection finds
-  // no extremum: measure the four boundary curves as well.
   const Handle(Geom_Curve)
       boundaries[4] = {patch.surface->UIso(patch.u1), patch.surface->UIso(patch.u2),
                        patch.surface->VIso(patch.v1), patch.surface->VIso(patch.v2)};
@@ -123,6 +120,37 @@ double DistanceToPatch(const gp_Pnt& point, const Patch& patch) {
   }
   return best;
 }
+
+/// A grid with the boxes of its patches and a projector made once per patch (the projector's
+/// set-up samples the surface, which costs more than one projection).
+struct BoxedGrid {
+  const std::vector<Patch>* patches = nullptr;
+  std::vector<Bnd_Box> boxes;
+  std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> projectors;
+  explicit BoxedGrid(const std::vector<Patch>& grid) : patches(&grid) {
+    for (const Patch& patch : grid) {
+      boxes.push_back(BoxOf(patch, 0.0));
+      projectors.push_back(std::make_unique<GeomAPI_ProjectPointOnSurf>());
+      projectors.back()->Init(patch.surface, patch.u1, patch.u2, patch.v1, patch.v2);
+    }
+  }
+  /// Whether point lies within tolerance of a patch.
+  bool IsNear(const gp_Pnt& point, double tolerance) const {
+    Bnd_Box at = PointBox(point);
+    at.Enlarge(tolerance);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i].IsOut(at))
+        continue;
+      GeomAPI_ProjectPointOnSurf& projector = *projectors[i];
+      projector.Perform(point);
+      if (projector.NbPoints() > 0 && projector.LowerDistance() <= tolerance)
+        return true;
+      if (DistanceToBoundary(point, (*patches)[i]) <= tolerance)
+        return true;
+    }
+    return false;
+  }
+};
 
 /// Where a candidate passes nearest to point: its distance, and the parameter in parameter.
 double Locate(const gp_Pnt& point, const Candidate& candidate, double& parameter) {
@@ -187,13 +215,17 @@ void IntersectPatches(const Request& request, const std::vector<gp_Pnt>& points,
   // The curve may bulge away from its polyline between two points.
   guideBox.Enlarge(longest + selection);
   const double kernelTolerance = kKernelShare * request.resolution;
+  std::vector<Bnd_Box> boxes2;
+  for (const Patch& q : request.second)
+    boxes2.push_back(BoxOf(q, selection));
   for (const Patch& p : request.first) {
     const Bnd_Box box1 = BoxOf(p, selection);
     if (box1.IsOut(guideBox))
       continue;
     Handle(Geom_Surface) s1 = new Geom_RectangularTrimmedSurface(p.surface, p.u1, p.u2, p.v1, p.v2);
-    for (const Patch& q : request.second) {
-      const Bnd_Box box2 = BoxOf(q, selection);
+    for (std::size_t j = 0; j < request.second.size(); ++j) {
+      const Patch& q = request.second[j];
+      const Bnd_Box& box2 = boxes2[j];
       if (box2.IsOut(guideBox) || box1.IsOut(box2))
         continue;
       Handle(Geom_Surface) s2 =
@@ -235,7 +267,7 @@ void IntersectPatches(const Request& request, const std::vector<gp_Pnt>& points,
 /// The boundary iso-curves of grid `bound` lying on the other grid within the resolution.
 void BoundaryIsoCurves(const Request& request, std::vector<Candidate>& candidates) {
   const std::vector<Patch>& grid = request.boundGrid == 0 ? request.first : request.second;
-  const std::vector<Patch>& other = request.boundGrid == 0 ? request.second : request.first;
+  const BoxedGrid otherGrid(request.boundGrid == 0 ? request.second : request.first);
   for (const Patch& patch : grid) {
     for (int i = 0; i < 4; ++i) {
       Candidate candidate;
@@ -249,7 +281,7 @@ void BoundaryIsoCurves(const Request& request, std::vector<Candidate>& candidate
       for (int k = 0; onOther && k <= kIsoSamples; ++k) {
         const double t =
             candidate.first + (candidate.last - candidate.first) * k / double(kIsoSamples);
-        onOther = DistanceToGrid(candidate.curve->Value(t), other) <= request.resolution;
+        onOther = otherGrid.IsNear(candidate.curve->Value(t), request.resolution);
       }
       if (onOther)
         candidates.push_back(candidate);
@@ -489,29 +521,18 @@ Handle(Geom_BSplineCurve) PieceOf(const Candidate& candidate, const Segment& seg
   return piece;
 }
 
-bool LiesOnBoth(const Request& request, const Handle(Geom_BSplineCurve) & piece) {
-  const double first = piece->FirstParameter(), last = piece->LastParameter();
+bool LiesOnBoth(const BoxedGrid& first, const BoxedGrid& second, double tolerance,
+                const Handle(Geom_BSplineCurve) & piece) {
+  const double low = piece->FirstParameter(), high = piece->LastParameter();
   for (int k = 0; k <= kCheckSamples; ++k) {
-    const gp_Pnt point = piece->Value(first + (last - first) * k / double(kCheckSamples));
-    if (DistanceToGrid(point, request.first) > request.resolution ||
-        DistanceToGrid(point, request.second) > request.resolution)
+    const gp_Pnt point = piece->Value(low + (high - low) * k / double(kCheckSamples));
+    if (!first.IsNear(point, tolerance) || !second.IsNear(point, tolerance))
       return false;
   }
   return true;
 }
 
 } // namespace
-
-double DistanceToGrid(const gp_Pnt& point, const std::vector<Patch>& grid) {
-  double best = kInfinity;
-  const Bnd_Box at = PointBox(point);
-  for (const Patch& patch : grid) {
-    if (BoxOf(patch, 0.0).Distance(at) >= best)
-      continue;
-    best = std::min(best, DistanceToPatch(point, patch));
-  }
-  return best;
-}
 
 int Compute(const Request& request, std::vector<Chain>& chains) {
   chains.clear();
@@ -541,6 +562,7 @@ int Compute(const Request& request, std::vector<Chain>& chains) {
   if (candidates.empty())
     return QORRunNoSolution;
 
+  const BoxedGrid grids[2] = {BoxedGrid(request.first), BoxedGrid(request.second)};
   std::vector<std::vector<Segment>> walked;
   const int code = Walk(request, candidates, selection, join, walked);
   if (code != QORRunOk)
@@ -557,7 +579,7 @@ int Compute(const Request& request, std::vector<Chain>& chains) {
       Handle(Geom_BSplineCurve) piece = PieceOf(candidate, segment);
       if (piece.IsNull())
         continue;
-      if (!LiesOnBoth(request, piece))
+      if (!LiesOnBoth(grids[0], grids[1], request.resolution, piece))
         return QORRunToleranceNotReached;
       chain.push_back(piece);
     }
