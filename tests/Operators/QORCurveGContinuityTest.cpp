@@ -116,3 +116,32 @@ TEST_F(QORCurveGContinuityTest, BadInputs) {
   EXPECT_EQ(check->Run(), QORRunInvalidInput);
   check->Remove();
 }
+
+// An open chain (a composite's segments) is measured between consecutive pieces only: the way
+// back from its last end to its first start is no gap, and measuring moves nothing.
+TEST_F(QORCurveGContinuityTest, OpenChain_MeasuresOnlyConsecutiveGapsAndMovesNothing) {
+  struct Case {
+    double gap, expected;
+  } cases[] = {{0.0, 0.0}, {0.004, 0.004}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    QORCurve* first = Line(0, 0, 1, 0);
+    QORCurve* second = Line(1 + c.gap, 0, 1 + c.gap, 5);
+    QORCurve* curves[2] = {first, second};
+    QORCurveGContinuity* check = QORCreateCurveGContinuity(Container(), 2, curves);
+    ASSERT_NE(check, nullptr);
+    check->SetOpenChain();
+    check->SetTolerance(0.01);
+    EXPECT_NEAR(check->Evaluate(), c.expected, 1e-12);
+    EXPECT_NEAR(second->EvalPoint(second->GetLimits().GetStart()).GetX(), 1 + c.gap, 1e-12);
+    EXPECT_EQ(check->GetCurve(2), second);
+    check->Remove();
+  }
+  // A single open piece has no gap, however far apart its ends are.
+  QORCurve* alone[1] = {Line(0, 0, 7, 0)};
+  QORCurveGContinuity* check = QORCreateCurveGContinuity(Container(), 1, alone);
+  ASSERT_NE(check, nullptr);
+  check->SetOpenChain();
+  EXPECT_EQ(check->Evaluate(), 0.0);
+  check->Remove();
+}

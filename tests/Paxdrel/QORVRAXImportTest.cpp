@@ -366,7 +366,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 const std::set<std::string> kPendingImporters = {
     "QORPartImportedBlendSurface",
     "QORPartImportedCloud",
-    "QORPartImportedCompositeCurve",
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",

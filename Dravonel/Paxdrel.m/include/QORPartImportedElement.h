@@ -202,8 +202,8 @@ protected:
                                 QORIExchangeInterface_var& document);
   /// Bounding box (min x, y, z, max x, y, z) of the wire that wireOperator made, from a
   /// tessellation of its edges; box is written after each edge that gives points and stays as
-  /// it was when none does. Nothing for a null operator.
-  void ComputeBoundingBox(QORTopWire* wireOperator, double box[6]);
+  /// it was when none does. Nothing for a null operator. True when some edge gave points.
+  bool ComputeBoundingBox(QORTopWire* wireOperator, double box[6]);
   /// Measures body's area and sends it to the report, the message sink
   /// ("QORPartImportedElement.Info.GVPEntity", level 2) and the last geometric properties;
   /// a platform error gives "QORPartImportedElement.Warning.GVPError" and the report's KO line.

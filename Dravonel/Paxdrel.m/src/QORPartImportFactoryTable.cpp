@@ -8,6 +8,7 @@
 #include "QORPartImportedBSplinePCurve.h"
 #include "QORPartImportedBSplineSurface.h"
 #include "QORPartImportedCircle.h"
+#include "QORPartImportedCompositeCurve.h"
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCone.h"
 #include "QORPartImportedCylinder.h"
@@ -68,7 +69,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeCircle, "QORIExchangeCircle", "QORPartImportedCircle",
      &CreateImportedCircleInstance},
     {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve", "QORPartImportedCompositeCurve",
-     nullptr},
+     &CreateImportedCompositeCurveInstance},
     {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
     {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
     {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", &CreateImportedLineInstance},
@@ -170,6 +171,10 @@ QORIExchangeElement_var CreateImportedEdgeUseInstance() {
 }
 
 QORIExchangeElement_var CreateImportedLineInstance() { return MakeImporter<QORPartImportedLine>(); }
+
+QORIExchangeElement_var CreateImportedCompositeCurveInstance() {
+  return MakeImporter<QORPartImportedCompositeCurve>();
+}
 
 QORIExchangeElement_var CreateImportedPolyLineInstance() {
   return MakeImporter<QORPartImportedPolyLine>();

@@ -140,15 +140,15 @@ void QORPartImportedElement::MeasureWire(QORTopWire* wireOperator, QORBaseUnknow
   QORDXGvp::ComposeLastGeometricPropertiesWire(length, centroid, box);
 }
 
-void QORPartImportedElement::ComputeBoundingBox(QORTopWire* wireOperator, double box[6]) {
+bool QORPartImportedElement::ComputeBoundingBox(QORTopWire* wireOperator, double box[6]) {
   if (!wireOperator || !box)
-    return;
+    return false;
   QORWire* wire = wireOperator->GetWire();
   if (!wire)
-    return;
+    return false;
   QORListPtrQORCell edges;
   if (wire->GetCells(edges) < 1)
-    return;
+    return false;
 
   // The box starts empty: only points of the wire's edges count, the origin does not.
   bool empty = true;
@@ -187,4 +187,5 @@ void QORPartImportedElement::ComputeBoundingBox(QORTopWire* wireOperator, double
       for (int k = 0; k < 6; ++k)
         box[k] = extent[k];
   }
+  return !empty;
 }

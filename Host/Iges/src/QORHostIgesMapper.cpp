@@ -5,6 +5,7 @@
 #include "QORExchangeModelBSplineSurface.h"
 #include "QORExchangeModelCircle.h"
 #include "QORExchangeModelCompositeCurve.h"
+#include "QORExchangeModelCompositeCurveSegment.h"
 #include "QORExchangeModelCone.h"
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelEllipse.h"
@@ -17,6 +18,7 @@
 #include "QORExchangeModelSurfaceOfRevolution.h"
 #include "QORExchangeModelTabulatedCylinder.h"
 #include "QORExchangeModelTorus.h"
+#include "QORHostCompositeChain.h"
 #include "QORHostTranslation.h"
 #include "QORMathConstants.h"
 
@@ -396,11 +398,24 @@ QOR_var<QORExchangeModelCurve> QORHostIgesMapper::MakeCurve(const Handle(IGESDat
       Fail("a composite curve without members");
     QOR_var<QORExchangeModelCompositeCurve> made =
         _translation.Make<QORExchangeModelCompositeCurve>(identity);
+    // One segment per member; a member that does not continue into the next one ends a run of
+    // the importer's (transition 0), and a member written the other way round is reversed.
+    std::vector<QOR_var<QORExchangeModelCompositeCurveSegment>> segments;
+    QORHostEntity part = identity;
+    part.number = 0;
     for (int i = 1; i <= composite->NbCurves(); ++i) {
-      QOR_var<QORExchangeModelCurve> member = Curve(composite->Curve(i), placement);
-      if (!made->AddCurve(member.Ptr()))
-        Fail("a composite curve containing itself");
+      QOR_var<QORExchangeModelCompositeCurveSegment> segment =
+          _translation.Make<QORExchangeModelCompositeCurveSegment>(part);
+      if (!segment)
+        Fail("out of memory for a composite segment");
+      segment->SetCurve(Curve(composite->Curve(i), placement).Ptr());
+      segment->SetTransition(1);
+      segments.push_back(segment);
     }
+    QORHostCompositeChain::Settle(segments, _translation.Units().Tolerance(), true);
+    for (const QOR_var<QORExchangeModelCompositeCurveSegment>& segment : segments)
+      if (!made->AddSegment(segment.Ptr()))
+        Fail("a composite curve containing itself");
     return made.Ptr();
   }
   case 142: {

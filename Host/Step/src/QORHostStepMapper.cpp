@@ -21,6 +21,7 @@
 #include "QORExchangeModelSurfaceOfRevolution.h"
 #include "QORExchangeModelTabulatedCylinder.h"
 #include "QORExchangeModelTorus.h"
+#include "QORHostCompositeChain.h"
 #include "QORHostPCurveMaker.h"
 #include "QORHostTranslation.h"
 #include "QORMathConstants.h"
@@ -149,6 +150,21 @@ bool QORHostStepParameterOf(const QORExchangeModelCurve& curve, const QORMathPoi
 }
 
 namespace {
+// The transition code of a composite segment for the importer: 0 where the segment does not
+// continue into the next one, else 1 (position), 2 (tangent) or 3 (curvature).
+int TransitionOf(StepGeom_TransitionCode code) {
+  switch (code) {
+  case StepGeom_tcContinuous:
+    return 1;
+  case StepGeom_tcContSameGradient:
+    return 2;
+  case StepGeom_tcContSameGradientSameCurvature:
+    return 3;
+  default:
+    return 0;
+  }
+}
+
 // The period of a closed curve kind, 0 for the others.
 double PeriodOf(const QORExchangeModelCurve& curve) {
   if (dynamic_cast<const QORExchangeModelCircle*>(&curve) ||
@@ -424,6 +440,7 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
           Handle(StepGeom_CompositeCurve)::DownCast(curve)) {
     QOR_var<QORExchangeModelCompositeCurve> made =
         _translation.Make<QORExchangeModelCompositeCurve>(identity);
+    std::vector<QOR_var<QORExchangeModelCompositeCurveSegment>> pieces;
     for (int i = 1; i <= composite->NbSegments(); ++i) {
       Handle(StepGeom_CompositeCurveSegment) segment = composite->SegmentsValue(i);
       if (segment.IsNull())
@@ -431,11 +448,18 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
       Visit inner(*this, segment);
       QOR_var<QORExchangeModelCompositeCurveSegment> piece =
           _translation.Make<QORExchangeModelCompositeCurveSegment>(EntityOf(segment));
+      if (!piece)
+        Fail("out of memory for a composite segment");
       piece->SetCurve(Curve(segment->ParentCurve()).Ptr());
       piece->SetReversed(segment->SameSense() == RunsAgainstItsCurve(segment->ParentCurve()));
+      piece->SetTransition(TransitionOf(segment->Transition()));
+      pieces.push_back(piece);
+    }
+    // A segment the file says continues, but whose end is off the next start, does not.
+    QORHostCompositeChain::Settle(pieces, _translation.Units().Tolerance(), false);
+    for (const QOR_var<QORExchangeModelCompositeCurveSegment>& piece : pieces)
       if (!made->AddSegment(piece.Ptr()))
         Fail("a composite curve containing itself");
-    }
     return made.Ptr();
   }
   Fail("unsupported: a curve kind the translator does not map");

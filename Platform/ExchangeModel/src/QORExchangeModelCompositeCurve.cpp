@@ -121,3 +121,57 @@ HRESULT QORExchangeModelCompositeCurve::GetListOfSegments(
   segments = list;
   return S_OK;
 }
+
+void QORExchangeModelCompositeCurve::SetSentLength(double length) {
+  _sentLength = length;
+  _hasSentLength = true;
+}
+
+void QORExchangeModelCompositeCurve::SetSentCentroid(const QORMathPoint& centroid) {
+  _sentCentroid = centroid;
+  _hasSentCentroid = true;
+}
+
+bool QORExchangeModelCompositeCurve::AnswersInterface(const IID& iid) const {
+  if (iid == IID_QORIExchangeValidationProperties)
+    return _hasSentLength || _hasSentCentroid;
+  return QORExchangeModelCurve::AnswersInterface(iid);
+}
+
+HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
+    void*, QORIExchangeValidationProperties::NameProperty, int&) {
+  return E_NOTIMPL;
+}
+
+HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
+    void* node, QORIExchangeValidationProperties::NameProperty name, double& value) {
+  if (node || name != QORIExchangeValidationProperties::NamePropertyLength || !_hasSentLength)
+    return E_FAIL;
+  value = _sentLength;
+  return S_OK;
+}
+
+HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
+    void* node, QORIExchangeValidationProperties::NameProperty name, double* values) {
+  if (node || !values || name != QORIExchangeValidationProperties::NamePropertyCentroid ||
+      !_hasSentCentroid)
+    return E_FAIL;
+  values[0] = _sentCentroid.GetX();
+  values[1] = _sentCentroid.GetY();
+  values[2] = _sentCentroid.GetZ();
+  return S_OK;
+}
+
+HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
+    void*, QORIExchangeValidationProperties::NameProperty, QORRawCollint&) {
+  return E_NOTIMPL;
+}
+
+HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
+    void*, QORIExchangeValidationProperties::NameProperty, QORUnicodeString&) {
+  return E_NOTIMPL;
+}
+
+HRESULT QORExchangeModelCompositeCurve::GetEntityType(void*, QORUnicodeString&) {
+  return E_NOTIMPL;
+}

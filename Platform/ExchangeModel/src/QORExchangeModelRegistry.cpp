@@ -80,6 +80,8 @@ QOR_TIE_CREATOR(QORIExchangeBSplineCurve, QORExchangeModelBSplineCurve, QORClass
 QOR_TIE_CREATOR(QORIExchangeCompositeCurve, QORExchangeModelCompositeCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeCompositeCurveSegment, QORExchangeModelCompositeCurveSegment,
                 QORClassTieReused)
+QOR_TIE_CREATOR(QORIExchangeValidationProperties, QORExchangeModelCompositeCurve,
+                QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeOffsetCurve, QORExchangeModelOffsetCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeCurveFromPCurve, QORExchangeModelCurveFromPCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeIntersectionCurve, QORExchangeModelIntersectionCurve, QORClassTieReused)
@@ -186,6 +188,8 @@ const Row kRows[] = {
     {&QORExchangeModelCompositeCurveSegment::MetaObject,
      &QORIExchangeCompositeCurveSegment::MetaObject,
      &CreateTIEQORIExchangeCompositeCurveSegmentQORExchangeModelCompositeCurveSegment},
+    {&QORExchangeModelCompositeCurve::MetaObject, &QORIExchangeValidationProperties::MetaObject,
+     &CreateTIEQORIExchangeValidationPropertiesQORExchangeModelCompositeCurve},
     {&QORExchangeModelOffsetCurve::MetaObject, &QORIExchangeOffsetCurve::MetaObject,
      &CreateTIEQORIExchangeOffsetCurveQORExchangeModelOffsetCurve},
     {&QORExchangeModelCurveFromPCurve::MetaObject, &QORIExchangeCurveFromPCurve::MetaObject,

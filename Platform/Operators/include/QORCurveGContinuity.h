@@ -14,9 +14,12 @@ class QORCurve;
 /// Looks at a chain of curve pieces: piece i is curve i on limits i (walked from their start to
 /// their end) in orientation i (1 along that walk, -1 against it). A gap is the distance from the
 /// end of one piece to the start of the next; the last piece's end and the first piece's start
-/// make a gap too, so a closed chain is measured all round (a single piece: its two ends).
+/// make a gap too, so a closed chain is measured all round (a single piece: its two ends), unless
+/// SetOpenChain: the chain then has no gap after its last piece.
 ///
-/// Evaluate measures the pieces as they are now. Run closes each gap that is above zero and below
+/// Evaluate measures the pieces as they are now and changes no curve: a caller that only asks
+/// whether the chain holds together within its tolerance (SetTolerance, then Evaluate, its
+/// answer compared with GetTolerance) leaves every piece as it was. Run closes each gap that is above zero and below
 /// the tolerance by moving both ends onto the gap's midpoint, on the pieces themselves: a line is
 /// re-placed between its new end points (its limits become [0, length], in the order it was
 /// walked), a NURBS curve gets its end pole moved (cut to the piece and made non-periodic first
@@ -40,6 +43,9 @@ public:
   /// ignored). Default: no bound besides the tolerance.
   void SetMoveTolerance(double tolerance);
   double GetTolerance() const { return _tolerance; }
+  /// The chain is open: the end of the last piece and the start of the first make no gap (they
+  /// are neither measured nor closed). A single piece then has no gap at all.
+  void SetOpenChain() { _openChain = true; }
 
   /// Measures the chain as it is now; answers the largest gap (also kept for GetLargestGap), NaN
   /// when a piece cannot be evaluated.
@@ -77,6 +83,7 @@ private:
   double _tolerance;
   double _moveTolerance;
   double _largestGap;
+  bool _openChain = false;
 };
 
 /// A new continuity check of count pieces: curves (of container), their orientations (null: all

@@ -120,7 +120,8 @@ double QORCurveGContinuity::Evaluate() {
     return _largestGap;
   const std::size_t n = _curves.size();
   double largest = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t gaps = _openChain ? n - 1 : n;
+  for (std::size_t i = 0; i < gaps; ++i) {
     const Walk current = WalkOf(_curves[i], _limits[i], _orientations[i]);
     const std::size_t j = (i + 1) % n;
     const Walk next = WalkOf(_curves[j], _limits[j], _orientations[j]);
@@ -192,7 +193,8 @@ int QORCurveGContinuity::RunOperator() {
     const bool atLimitsEnd = (_orientations[i] > 0) == finish;
     (atLimitsEnd ? atEnd : atStart)[i] = target;
   };
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t gaps = _openChain ? n - 1 : n;
+  for (std::size_t i = 0; i < gaps; ++i) {
     const std::size_t j = (i + 1) % n;
     const Walk current = WalkOf(_curves[i], _limits[i], _orientations[i]);
     const Walk next = WalkOf(_curves[j], _limits[j], _orientations[j]);
