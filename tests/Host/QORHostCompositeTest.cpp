@@ -138,7 +138,7 @@ TEST(QORHostCompositeTest, IgesMembers_GetTheirSenseAndTransitions) {
 }
 
 namespace {
-// A curve set of one composite: a segment meeting the next, a discontinuous one that meets it too,
+// A geometric set of one composite: a segment meeting the next, a discontinuous one that meets it too,
 // a continuous one that the next one starts off, and the last one.
 const char* const kCompositeStep = R"(ISO-10303-21;
 HEADER;
@@ -166,7 +166,7 @@ DATA;
 #17=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#13);
 #18=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#14);
 #19=COMPOSITE_CURVE('',(#15,#16,#17,#18),.F.);
-#20=GEOMETRIC_CURVE_SET('',(#19));
+#20=GEOMETRIC_SET('',(#19));
 ENDSEC;
 END-ISO-10303-21;
 )";

@@ -76,10 +76,12 @@ protected:
     EXPECT_TRUE(line->SetFromPoints(a, b));
     return QOR_var<QORExchangeModelCurve>(line.Ptr());
   }
-  // The quarter circle of radius 1 about centre in z = 0, from angle start to start + pi/2.
-  QOR_var<QORExchangeModelCurve> Arc(const QORMathPoint& centre, double start) {
+  // The quarter circle of radius 1 about centre in z = 0, from angle start to start + pi/2
+  // (counter-clockwise about normal, from the x axis).
+  QOR_var<QORExchangeModelCurve> Arc(const QORMathPoint& centre, double start,
+                                     const QORMathVector& normal = QORMathVector(0, 0, 1)) {
     auto circle = _model.Make<QORExchangeModelCircle>();
-    EXPECT_TRUE(circle->SetCircle(centre, QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), 1.0));
+    EXPECT_TRUE(circle->SetCircle(centre, normal, QORMathVector(1, 0, 0), 1.0));
     EXPECT_TRUE(circle->SetRange(start, start + QORPI / 2));
     return QOR_var<QORExchangeModelCurve>(circle.Ptr());
   }
@@ -145,9 +147,10 @@ protected:
 TEST_F(QORPartImportedCompositeCurveTest, ContinuingSegments_MakeOneWireMeasuredAgainstTheSender) {
   ScopedMergingOptions options;
   ScopedTessellation tessellation;
-  // (0,0,0) -> (1,0,0); the arc about (1,1,0) from (2,1,0) to (1,0,0), reversed; (2,1,0) -> (2,3,0).
+  // (0,0,0) -> (1,0,0); the arc about (1,1,0) written from (2,1,0) to (1,0,0) (clockwise),
+  // walked reversed; (2,1,0) -> (2,3,0).
   auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0))},
-                              {Arc(QORMathPoint(1, 1, 0), -QORPI / 2), 1, true},
+                              {Arc(QORMathPoint(1, 1, 0), 0.0, QORMathVector(0, 0, -1)), 1, true},
                               {Line(QORMathPoint(2, 1, 0), QORMathPoint(2, 3, 0)), 0}});
   const double length = 3.0 + QORPI / 2;
   composite->SetSentLength(length);
@@ -239,14 +242,14 @@ TEST_F(QORPartImportedCompositeCurveTest, JoinTolerance_IsTheResolutionOrTenTime
 // A curve whose parameter span is the resolution itself makes no edge; a little more does.
 TEST_F(QORPartImportedCompositeCurveTest, CurveSpanningTheResolution_IsLeftOutOfTheWire) {
   struct Case {
-    double tail;
+    double head;
     int edges;
   } cases[] = {{0.001, 1}, {0.0015, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tail);
+    SCOPED_TRACE(c.head);
     _document->engine->calls.clear();
-    auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0))},
-                                {Line(QORMathPoint(1, 0, 0), QORMathPoint(1 + c.tail, 0, 0)), 0}});
+    auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(c.head, 0, 0))},
+                                {Line(QORMathPoint(c.head, 0, 0), QORMathPoint(1, 0, 0)), 0}});
     Create(composite.Ptr());
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(EdgesOf(dynamic_cast<QORBody*>(Calls()[0].body.Ptr())), c.edges);

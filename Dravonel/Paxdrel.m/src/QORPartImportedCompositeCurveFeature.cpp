@@ -86,16 +86,13 @@ QORUnicodeString InfoOf(QORBaseUnknown_var& input) {
   return text;
 }
 
-/// The wire operator of count curves, told to join disconnected runs when the chaining found
-/// several; null when it cannot be made.
+/// The wire operator of count curves; null when it cannot be made. Curves that do not chain make
+/// its run fail: they are then handed over one by one.
 QORTopWire* MakeWire(QORGeoFactory* container, QORTopData* data, int count, QORCurve** curves,
-                     const QORCrvLimits* limits, const short* orientations, int chaining) {
+                     const QORCrvLimits* limits, const short* orientations) {
   if (count < 1)
     return nullptr;
-  QORTopWire* wire = QORCreateTopWire(container, data, count, curves, limits, orientations);
-  if (wire && chaining == QORMMMChainSeveralWires)
-    wire->SetAllowDisconnected();
-  return wire;
+  return QORCreateTopWire(container, data, count, curves, limits, orientations);
 }
 
 } // namespace
@@ -143,7 +140,7 @@ long QORPartImportedCompositeCurve::CreateFeature(QORListValQORBaseUnknown_var* 
         curves, n, resolution, kept.data(), count, limits.data(), wireOrientations.data());
     if (chaining != QORMMMChainNoWire)
       wire.Reset(MakeWire(container.Ptr(), data.data.Ptr(), count, kept.data(), limits.data(),
-                          wireOrientations.data(), chaining));
+                          wireOrientations.data()));
   };
   try {
     // Measuring moves no curve: the group is an open chain whose joints are only looked at.
@@ -160,7 +157,7 @@ long QORPartImportedCompositeCurve::CreateFeature(QORListValQORBaseUnknown_var* 
         continuity->SetMoveTolerance(tolerance);
         deviation = continuity->Evaluate();
         wire.Reset(MakeWire(container.Ptr(), data.data.Ptr(), count, kept.data(), limits.data(),
-                            wireOrientations.data(), QORMMMChainOneWire));
+                            wireOrientations.data()));
       } else {
         rechain();
       }
