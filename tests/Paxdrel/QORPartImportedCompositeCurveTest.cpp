@@ -147,14 +147,19 @@ protected:
 TEST_F(QORPartImportedCompositeCurveTest, ContinuingSegments_MakeOneWireMeasuredAgainstTheSender) {
   ScopedMergingOptions options;
   ScopedTessellation tessellation;
-  // (0,0,0) -> (1,0,0); the arc about (1,1,0) written from (2,1,0) to (1,0,0) (clockwise),
-  // walked reversed; (2,1,0) -> (2,3,0).
-  auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0))},
-                              {Arc(QORMathPoint(1, 1, 0), 0.0, QORMathVector(0, 0, -1)), 1, true},
-                              {Line(QORMathPoint(2, 1, 0), QORMathPoint(2, 3, 0)), 0}});
+  // Away from the origin, so that a box started at the origin would show: (10,20) -> (11,20);
+  // the arc about (11,21) written from (12,21) to (11,20) (clockwise), walked reversed;
+  // (12,21) -> (12,23).
+  auto at = [](double x, double y) { return QORMathPoint(10 + x, 20 + y, 0); };
+  auto composite =
+      Composite({{Line(at(0, 0), at(1, 0))},
+                 {Arc(at(1, 1), 0.0, QORMathVector(0, 0, -1)), 1, true},
+                 {Line(at(2, 1), at(2, 3)), 0}});
   const double length = 3.0 + QORPI / 2;
+  // Centroid of the three pieces: (0.5, 0) over 1, (1 + 2/pi, 1 - 2/pi) over pi/2, (2, 2) over 2.
+  const QORMathPoint centroid = at((5.5 + QORPI / 2) / length, 1.0);
   composite->SetSentLength(length);
-  composite->SetSentCentroid(QORMathPoint(1.0, 1.0, 0.0));
+  composite->SetSentCentroid(centroid);
   Create(composite.Ptr());
 
   ASSERT_EQ(Calls().size(), 1u);
@@ -171,16 +176,43 @@ TEST_F(QORPartImportedCompositeCurveTest, ContinuingSegments_MakeOneWireMeasured
   EXPECT_EQ(result.form, 14);
   EXPECT_EQ(result.flag, 1);
   EXPECT_NEAR(result.length, length, 1e-6);
+  EXPECT_NEAR(QORMathPoint(result.point[0], result.point[1], result.point[2]).DistanceTo(centroid),
+              0.0, 1e-6);
   EXPECT_EQ(result.validity, 1) << "the box was measured";
-  // The box of the wire, not of the wire and the origin: x in [0, 2], y in [0, 3].
+  // The box of the wire alone: 2 along x, 3 along y.
   EXPECT_NEAR(result.boxExtents[0], 2.0, 1e-2);
   EXPECT_NEAR(result.boxExtents[1], 3.0, 1e-2);
   EXPECT_EQ(measures[1].geometric.form, 12);
   EXPECT_DOUBLE_EQ(measures[1].geometric.length, length);
   const std::vector<QORReportEntry> checks = EntriesOf(QORReportEntryKind::CheckProperties);
   ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].check.status, 1) << "the sender's values are the wire's";
+  EXPECT_NEAR(checks[0].check.centroidDistance, 0.0, 1e-6);
   EXPECT_NEAR(checks[0].check.relativeLengthDeviation, 0.0, 1e-6);
   EXPECT_EQ(Count("QORPartImportedElement.Warning.GVPPartial"), 0);
+}
+
+// Regression: a reversed segment whose importer makes several pieces (a cubic cut at its C1
+// knot) was joined piece by piece in the curve's order, which walked it from the middle and
+// broke the chain.
+TEST_F(QORPartImportedCompositeCurveTest, ReversedSegmentOfSeveralPieces_IsWalkedFromItsLastPiece) {
+  auto spline = _model.Make<QORExchangeModelBSplineCurve>();
+  const std::vector<QORMathPoint> poles = {QORMathPoint(0, 0, 0), QORMathPoint(1, 1, 0),
+                                           QORMathPoint(2, 0, 0), QORMathPoint(3, 1, 0),
+                                           QORMathPoint(4, 0, 0), QORMathPoint(5, 1, 0)};
+  ASSERT_TRUE(spline->SetBSpline(3, poles, {0, 0, 0, 0, 1, 1, 2, 2, 2, 2}, {}));
+  std::unique_ptr<std::vector<QORCurve*>> pieces =
+      Curves(Composite({{QOR_var<QORExchangeModelCurve>(spline.Ptr()), 0}}).Ptr());
+  ASSERT_TRUE(pieces);
+  ASSERT_EQ(pieces->size(), 2u) << "the fixture needs a curve made in two pieces";
+  _document->engine->calls.clear();
+
+  auto composite = Composite({{Line(QORMathPoint(6, 3, 0), QORMathPoint(5, 1, 0))},
+                              {QOR_var<QORExchangeModelCurve>(spline.Ptr()), 0, true}});
+  Create(composite.Ptr());
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(EdgesOf(dynamic_cast<QORBody*>(Calls()[0].body.Ptr())), 3);
+  EXPECT_EQ(_report->Statuses(), std::vector<int>({1}));
 }
 
 // Each segment that does not continue ends a group of its own; only the last one is reported.
