@@ -138,8 +138,8 @@ TEST(QORHostCompositeTest, IgesMembers_GetTheirSenseAndTransitions) {
 }
 
 namespace {
-// A geometric set of one composite: a segment meeting the next, a discontinuous one that meets it too,
-// a continuous one that the next one starts off, and the last one.
+// A geometric set of one composite: a segment meeting the next, a discontinuous one that meets it
+// too, a continuous one that the next one starts off, and the last one.
 const char* const kCompositeStep = R"(ISO-10303-21;
 HEADER;
 FILE_DESCRIPTION((''),'2;1');

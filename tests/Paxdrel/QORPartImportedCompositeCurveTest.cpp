@@ -151,10 +151,9 @@ TEST_F(QORPartImportedCompositeCurveTest, ContinuingSegments_MakeOneWireMeasured
   // the arc about (11,21) written from (12,21) to (11,20) (clockwise), walked reversed;
   // (12,21) -> (12,23).
   auto at = [](double x, double y) { return QORMathPoint(10 + x, 20 + y, 0); };
-  auto composite =
-      Composite({{Line(at(0, 0), at(1, 0))},
-                 {Arc(at(1, 1), 0.0, QORMathVector(0, 0, -1)), 1, true},
-                 {Line(at(2, 1), at(2, 3)), 0}});
+  auto composite = Composite({{Line(at(0, 0), at(1, 0))},
+                              {Arc(at(1, 1), 0.0, QORMathVector(0, 0, -1)), 1, true},
+                              {Line(at(2, 1), at(2, 3)), 0}});
   const double length = 3.0 + QORPI / 2;
   // Centroid of the three pieces: (0.5, 0) over 1, (1 + 2/pi, 1 - 2/pi) over pi/2, (2, 2) over 2.
   const QORMathPoint centroid = at((5.5 + QORPI / 2) / length, 1.0);
@@ -231,7 +230,8 @@ TEST_F(QORPartImportedCompositeCurveTest, EveryTransitionZero_GivesOneWirePerSeg
 
 // A middle group whose curves do not meet is handed over curve by curve; the composite's one
 // entry carries that fallback even though the last group made its wire.
-TEST_F(QORPartImportedCompositeCurveTest, MiddleGroupNotChaining_GivesIndependentCurvesAndFallback) {
+TEST_F(QORPartImportedCompositeCurveTest,
+       MiddleGroupNotChaining_GivesIndependentCurvesAndFallback) {
   auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)), 0},
                               {Line(QORMathPoint(1, 0, 0), QORMathPoint(2, 0, 0)), 1},
                               {Line(QORMathPoint(2, 1, 0), QORMathPoint(3, 1, 0)), 0},
@@ -289,10 +289,10 @@ TEST_F(QORPartImportedCompositeCurveTest, CurveSpanningTheResolution_IsLeftOutOf
 }
 
 // The last segment's importer makes nothing: the pending group is neither joined nor reported.
-TEST_F(QORPartImportedCompositeCurveTest, LastSegmentWithoutCurves_LeavesThePendingGroupUnreported) {
-  auto composite =
-      Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0))},
-                 {Line(QORMathPoint(1, 0, 0), QORMathPoint(1.0001, 0, 0)), 0}});
+TEST_F(QORPartImportedCompositeCurveTest,
+       LastSegmentWithoutCurves_LeavesThePendingGroupUnreported) {
+  auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0))},
+                              {Line(QORMathPoint(1, 0, 0), QORMathPoint(1.0001, 0, 0)), 0}});
   Create(composite.Ptr());
   EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(_report->Statuses().empty());
@@ -300,7 +300,8 @@ TEST_F(QORPartImportedCompositeCurveTest, LastSegmentWithoutCurves_LeavesThePend
 
 // A segment whose curve kind has no importer ends the import: status 4 on that curve, the failed
 // report for the composite, the pending group's curves gone, the finished group kept.
-TEST_F(QORPartImportedCompositeCurveTest, SegmentWithoutImporter_EndsWithStatus4AndDropsThePending) {
+TEST_F(QORPartImportedCompositeCurveTest,
+       SegmentWithoutImporter_EndsWithStatus4AndDropsThePending) {
   auto unknown = _model.Make<QORExchangeModelIntersectionCurve>();
   auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)), 0},
                               {Line(QORMathPoint(1, 0, 0), QORMathPoint(2, 0, 0)), 1},
@@ -348,9 +349,9 @@ TEST_F(QORPartImportedCompositeCurveTest, SenderValues_NoneOrPartial) {
 // no split of a closed composite whatever the caller asks.
 TEST_F(QORPartImportedCompositeCurveTest, CreateInBrastin_HandsTheSegmentCurvesInOrder) {
   auto spline = _model.Make<QORExchangeModelBSplineCurve>();
-  ASSERT_TRUE(spline->SetBSpline(
-      2, {QORMathPoint(2, 1, 0), QORMathPoint(2, 2, 0), QORMathPoint(3, 3, 0)},
-      {0, 0, 0, 1, 1, 1}, {}));
+  ASSERT_TRUE(
+      spline->SetBSpline(2, {QORMathPoint(2, 1, 0), QORMathPoint(2, 2, 0), QORMathPoint(3, 3, 0)},
+                         {0, 0, 0, 1, 1, 1}, {}));
   auto composite = Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0))},
                               {Arc(QORMathPoint(1, 1, 0), -QORPI / 2)},
                               {QOR_var<QORExchangeModelCurve>(spline.Ptr()), 0}});
@@ -386,8 +387,7 @@ TEST_F(QORPartImportedCompositeCurveTest, NestingBeyondTheBound_IsRefusedWithSta
   std::vector<QOR_var<QORExchangeModelCompositeCurve>> levels;
   levels.push_back(Composite({{Line(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)), 0}}));
   for (int depth = 2; depth <= QORPartImportedCompositeCurve::kMaxNesting + 1; ++depth)
-    levels.push_back(
-        Composite({{QOR_var<QORExchangeModelCurve>(levels.back().Ptr()), 0}}));
+    levels.push_back(Composite({{QOR_var<QORExchangeModelCurve>(levels.back().Ptr()), 0}}));
   const std::size_t bound = static_cast<std::size_t>(QORPartImportedCompositeCurve::kMaxNesting);
   EXPECT_TRUE(Curves(levels[bound - 1].Ptr())) << "as deep as the bound";
   EXPECT_FALSE(Curves(levels[bound].Ptr()));

@@ -39,7 +39,8 @@ public:
   /// importer handing back a null object, ends the import: the composite is reported failed
   /// (0, 1) and the curves of the pending group are removed from the container, groups finished
   /// earlier keep their wires. A platform error raised by a segment importer is raised again.
-  QORBaseUnknown_var Create(QORBaseUnknown_var& input, QORIExchangeInterface_var& document) override;
+  QORBaseUnknown_var Create(QORBaseUnknown_var& input,
+                            QORIExchangeInterface_var& document) override;
 
   /// A new list (the caller owns it) of the curves made for the composite's elements, in order;
   /// null when nothing was made, with status 4 for the composite when an element's curve kind

@@ -1,5 +1,6 @@
 // Importer of an exchange composite curve: the segment road of Create (groups of segments that
-// continue into one another) and the container road of CreateInBrastin (all the curves in one list).
+// continue into one another) and the container road of CreateInBrastin (all the curves in one
+// list).
 #include "QORPartImportedCompositeCurve.h"
 
 #include "QORDXApplicativeDataMapping.h"
@@ -179,9 +180,8 @@ QORBaseUnknown_var QORPartImportedCompositeCurve::Create(QORBaseUnknown_var& inp
 
     QORBaseUnknown_var curveElement(curve);
     QORIExchangeElement_var importerHandle = ImporterOf(curveElement, documentEngine);
-    auto* importer = importerHandle
-                         ? dynamic_cast<QORPartImportedElement*>(importerHandle.GetImpl())
-                         : nullptr;
+    auto* importer =
+        importerHandle ? dynamic_cast<QORPartImportedElement*>(importerHandle.GetImpl()) : nullptr;
     if (!importer) {
       PutResult(curveElement.Ptr(), nullptr, QORPartStatus::kNotSupportedOther);
       return abandon();

@@ -136,8 +136,8 @@ long QORPartImportedCompositeCurve::CreateFeature(QORListValQORBaseUnknown_var* 
   // The curves as they are do not chain: the transfer engine's chaining re-orders what it can.
   auto rechain = [&]() {
     status = kFeatureFallback;
-    const int chaining = GetValidCurvesWithOriFromList(
-        curves, n, resolution, kept.data(), count, limits.data(), wireOrientations.data());
+    const int chaining = GetValidCurvesWithOriFromList(curves, n, resolution, kept.data(), count,
+                                                       limits.data(), wireOrientations.data());
     if (chaining != QORMMMChainNoWire)
       wire.Reset(MakeWire(container.Ptr(), data.data.Ptr(), count, kept.data(), limits.data(),
                           wireOrientations.data()));
@@ -243,8 +243,7 @@ int QORPartImportedCompositeCurve::CreateIndependentCurves(int count, QORCurve**
         if (mustCompute) {
           double box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
           const bool boxed = ComputeBoundingBox(wire.Get(), box);
-          QORDXGvp::ComposeLastGeometricPropertiesWire(_Length, _Centroid,
-                                                       boxed ? box : nullptr);
+          QORDXGvp::ComposeLastGeometricPropertiesWire(_Length, _Centroid, boxed ? box : nullptr);
         }
       }
     }
@@ -259,9 +258,9 @@ int QORPartImportedCompositeCurve::CreateIndependentCurves(int count, QORCurve**
 bool QORPartImportedCompositeCurve::ComputeBoundingBox(QORTopWire* wireOperator, double box[6]) {
   if (!QORPartImportedElement::ComputeBoundingBox(wireOperator, box))
     return false;
-  _BoxDiagonal = std::sqrt((box[3] - box[0]) * (box[3] - box[0]) +
-                           (box[4] - box[1]) * (box[4] - box[1]) +
-                           (box[5] - box[2]) * (box[5] - box[2]));
+  _BoxDiagonal =
+      std::sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
+                (box[5] - box[2]) * (box[5] - box[2]));
   return true;
 }
 
@@ -317,11 +316,12 @@ void QORPartImportedCompositeCurve::ReportValidationProperties(QORBaseUnknown_va
   if (QORIExchangeValidationProperties_var given{input}) {
     double length = inputLength;
     double centroid[3] = {0.0, 0.0, 0.0};
-    lengthGiven = given->GetVPFromNode(
-                      nullptr, QORIExchangeValidationProperties::NamePropertyLength, length) == S_OK;
-    centroidGiven = given->GetVPFromNode(nullptr,
-                                         QORIExchangeValidationProperties::NamePropertyCentroid,
-                                         centroid) == S_OK;
+    lengthGiven =
+        given->GetVPFromNode(nullptr, QORIExchangeValidationProperties::NamePropertyLength,
+                             length) == S_OK;
+    centroidGiven =
+        given->GetVPFromNode(nullptr, QORIExchangeValidationProperties::NamePropertyCentroid,
+                             centroid) == S_OK;
     if (lengthGiven)
       inputLength = length;
     if (centroidGiven)
@@ -358,9 +358,9 @@ void QORPartImportedCompositeCurve::ReportValidationProperties(QORBaseUnknown_va
   if (!anyGiven)
     return;
   if (report)
-    report->PutMsgCheckProperties(status, d0, d4, d1, deviation.GetArea(),
-                                  deviation.GetShellArea(), deviation.GetVolume(),
-                                  deviation.GetLength(), d2, d5, d3, -1.0, -1.0);
+    report->PutMsgCheckProperties(status, d0, d4, d1, deviation.GetArea(), deviation.GetShellArea(),
+                                  deviation.GetVolume(), deviation.GetLength(), d2, d5, d3, -1.0,
+                                  -1.0);
   const QORUnicodeString label = InfoOf(input);
   QORDXGvp::SetLastMaxError(QORDXGvpErrorCentroidDistance, label, d0);
   QORDXGvp::SetLastMaxError(QORDXGvpErrorRelativeCentroid, label, d4);

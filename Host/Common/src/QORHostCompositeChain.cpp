@@ -53,8 +53,8 @@ void QORHostCompositeChain::Settle(
 
   if (orientBySenses && n > 1 && ends[0] && ends[1]) {
     // The first curve runs the wrong way when only its start meets the second one.
-    const bool endMeets =
-        Near(ends[0]->end, ends[1]->start, tolerance) || Near(ends[0]->end, ends[1]->end, tolerance);
+    const bool endMeets = Near(ends[0]->end, ends[1]->start, tolerance) ||
+                          Near(ends[0]->end, ends[1]->end, tolerance);
     const bool startMeets = Near(ends[0]->start, ends[1]->start, tolerance) ||
                             Near(ends[0]->start, ends[1]->end, tolerance);
     if (!endMeets && startMeets)

@@ -138,8 +138,9 @@ bool QORExchangeModelCompositeCurve::AnswersInterface(const IID& iid) const {
   return QORExchangeModelCurve::AnswersInterface(iid);
 }
 
-HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
-    void*, QORIExchangeValidationProperties::NameProperty, int&) {
+HRESULT
+QORExchangeModelCompositeCurve::GetVPFromNode(void*, QORIExchangeValidationProperties::NameProperty,
+                                              int&) {
   return E_NOTIMPL;
 }
 
@@ -162,13 +163,15 @@ HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
   return S_OK;
 }
 
-HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
-    void*, QORIExchangeValidationProperties::NameProperty, QORRawCollint&) {
+HRESULT
+QORExchangeModelCompositeCurve::GetVPFromNode(void*, QORIExchangeValidationProperties::NameProperty,
+                                              QORRawCollint&) {
   return E_NOTIMPL;
 }
 
-HRESULT QORExchangeModelCompositeCurve::GetVPFromNode(
-    void*, QORIExchangeValidationProperties::NameProperty, QORUnicodeString&) {
+HRESULT
+QORExchangeModelCompositeCurve::GetVPFromNode(void*, QORIExchangeValidationProperties::NameProperty,
+                                              QORUnicodeString&) {
   return E_NOTIMPL;
 }
 

@@ -80,8 +80,7 @@ QOR_TIE_CREATOR(QORIExchangeBSplineCurve, QORExchangeModelBSplineCurve, QORClass
 QOR_TIE_CREATOR(QORIExchangeCompositeCurve, QORExchangeModelCompositeCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeCompositeCurveSegment, QORExchangeModelCompositeCurveSegment,
                 QORClassTieReused)
-QOR_TIE_CREATOR(QORIExchangeValidationProperties, QORExchangeModelCompositeCurve,
-                QORClassTieReused)
+QOR_TIE_CREATOR(QORIExchangeValidationProperties, QORExchangeModelCompositeCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeOffsetCurve, QORExchangeModelOffsetCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeCurveFromPCurve, QORExchangeModelCurveFromPCurve, QORClassTieReused)
 QOR_TIE_CREATOR(QORIExchangeIntersectionCurve, QORExchangeModelIntersectionCurve, QORClassTieReused)

@@ -19,14 +19,15 @@ class QORCurve;
 ///
 /// Evaluate measures the pieces as they are now and changes no curve: a caller that only asks
 /// whether the chain holds together within its tolerance (SetTolerance, then Evaluate, its
-/// answer compared with GetTolerance) leaves every piece as it was. Run closes each gap that is above zero and below
-/// the tolerance by moving both ends onto the gap's midpoint, on the pieces themselves: a line is
-/// re-placed between its new end points (its limits become [0, length], in the order it was
-/// walked), a NURBS curve gets its end pole moved (cut to the piece and made non-periodic first
-/// when the piece is not the whole curve), any other kind is first converted into a NURBS curve
-/// of the container over the piece, which then stands for it (GetCurve, GetLimits). A gap that is
-/// not below the tolerance, or whose closing would move an end further than the move tolerance or
-/// leave a piece shorter than the container's resolution, stays as it is.
+/// answer compared with GetTolerance) leaves every piece as it was. Run closes each gap that is
+/// above zero and below the tolerance by moving both ends onto the gap's midpoint, on the pieces
+/// themselves: a line is re-placed between its new end points (its limits become [0, length], in
+/// the order it was walked), a NURBS curve gets its end pole moved (cut to the piece and made
+/// non-periodic first when the piece is not the whole curve), any other kind is first converted
+/// into a NURBS curve of the container over the piece, which then stands for it (GetCurve,
+/// GetLimits). A gap that is not below the tolerance, or whose closing would move an end further
+/// than the move tolerance or leave a piece shorter than the container's resolution, stays as it
+/// is.
 ///
 /// Run answers QORRunOk (GetLargestGap: the largest gap left), QORRunInvalidInput (a curve
 /// without geometry, empty or NaN limits, an orientation other than 1 and -1) or
