@@ -9,6 +9,7 @@ list(APPEND QOR_GM_CLASSES
   QOREdgeCurve
   QOREdgeCurveIterator
   QOREllipse
+  QORFrFHomogenization
   QORFrFNurbsMultiForm
   QORFrFNurbsServices
   QORFrFNurbsKernel

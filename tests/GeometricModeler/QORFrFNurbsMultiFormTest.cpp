@@ -2,6 +2,7 @@
 // edits against the geometry they must keep, joins and concatenations, the curve sets made
 // compatible, and the refusals.
 #include "QORFrFNurbsMultiForm.h"
+#include "QORFrFHomogenization.h"
 #include "QORCircle.h"
 #include "QORCylinder.h"
 #include "QOREdgeCurve.h"
@@ -607,12 +608,133 @@ TEST_F(QORFrFNurbsMultiFormTest, Join_ChainsFormsAndKeepsEachPiece) {
   for (double t : Spread(-QORPIBY2, 0.0, 8))
     EXPECT_TRUE(Near(joined.Evaluate(1.0 + QORPIBY2 + t), bend.Evaluate(t), r)) << t;
   EXPECT_TRUE(Near(joined.Evaluate(1.0), QORMathPoint(1, 0, 0), r));
+}
 
-  // Appending in place is the same join.
-  QORFrFNurbsMultiForm appended(straight);
-  ASSERT_TRUE(appended.AddForms(bend));
-  for (double t : Spread(appended.GetLimits()))
-    EXPECT_TRUE(Near(appended.Evaluate(t), joined.Evaluate(t), kTol)) << t;
+// AddForms gathers the other form's curve as a second curve of this form: one degree and one
+// knot vector, the other curve on this form's range, each curve where it was.
+TEST_F(QORFrFNurbsMultiFormTest, AddForms_AddsTheOtherCurveMadeCompatible) {
+  QORLine* line = _container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0));
+  QORCircle* arc = _container->CreateCircle(
+      2.0, QORMathPlane(QORMathPoint(2, 3, 0), QORMathVector(0, 0, 1)), -QORPI, 0.0);
+  const QORFrFNurbsMultiForm straight(nullptr, line, nullptr, Tolerance());
+  const QORFrFNurbsMultiForm bend(nullptr, arc, nullptr, Tolerance());
+  QORFrFNurbsMultiForm pair(straight);
+  ASSERT_TRUE(pair.AddForms(bend));
+  ASSERT_EQ(pair.GetNumberOfCurves(), 2);
+  EXPECT_EQ(pair.GetDegree(), 2);
+  EXPECT_TRUE(pair.IsRational());
+  EXPECT_NEAR(pair.GetLimits().GetStart(), straight.GetLimits().GetStart(), kTol);
+  EXPECT_NEAR(pair.GetLimits().GetEnd(), straight.GetLimits().GetEnd(), kTol);
+  const double r = Tolerance().GetResolution();
+  for (double t : Spread(pair.GetLimits(), 12)) {
+    EXPECT_TRUE(Near(pair.Evaluate(t, 1), straight.Evaluate(t), r)) << t;
+    // The arc's point, whatever its speed: at distance 2 from the centre, below y = 3.
+    const QORMathPoint p = pair.Evaluate(t, 2);
+    EXPECT_NEAR(p.DistanceTo(QORMathPoint(2, 3, 0)), 2.0, r) << t;
+    EXPECT_LE(p.GetY(), 3.0 + r);
+  }
+  EXPECT_TRUE(Near(pair.Evaluate(pair.GetLimits().GetStart(), 2), QORMathPoint(0, 3, 0), r));
+  EXPECT_TRUE(Near(pair.Evaluate(pair.GetLimits().GetEnd(), 2), QORMathPoint(4, 3, 0), r));
+}
+
+// Two profiles of different degrees, knots and ranges come out on one degree and one knot vector,
+// each still its own curve; the refusals leave the forms alone.
+TEST_F(QORFrFNurbsMultiFormTest, Homogenization_OneDegreeAndKnotVectorInPlace) {
+  QORLine* line = _container->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(4, 0, 0));
+  QORMathSetOfPoints poles;
+  for (int i = 0; i < 5; ++i)
+    poles.Append(i, 2.0 + 0.3 * (i % 2), 1.0);
+  const double knots[3] = {10, 11, 13};
+  const int mults[3] = {4, 1, 4};
+  QORFrFNurbsMultiForm first(nullptr, line, nullptr, Tolerance());
+  QORFrFNurbsMultiForm second(nullptr, poles, 1, QORKnotVector(3, false, 3, knots, mults), 3,
+                              false, nullptr, Tolerance());
+  const QORFrFNurbsMultiForm firstBefore(first), secondBefore(second);
+  QORFrFNurbsMultiForm* pair[2] = {&first, &second};
+  QORFrFHomogenization homogenization(pair, 2);
+  EXPECT_EQ(homogenization.GetDegree(), 0);
+  ASSERT_EQ(homogenization.Compute(1), 0);
+  EXPECT_EQ(homogenization.GetDegree(), 3);
+  EXPECT_EQ(first.GetDegree(), 3);
+  EXPECT_EQ(second.GetDegree(), 3);
+  ASSERT_EQ(first.GetNumberOfCPsByForm(), second.GetNumberOfCPsByForm());
+  const QORKnotVector a = first.GetKnotVector(), b = second.GetKnotVector();
+  ASSERT_EQ(a.GetNumberOfKnots(), b.GetNumberOfKnots());
+  for (int k = 1; k <= a.GetNumberOfKnots(); ++k) {
+    EXPECT_NEAR(a.GetKnotValue(k), b.GetKnotValue(k), kTol);
+    EXPECT_EQ(a.GetKnotMultiplicity(k), b.GetKnotMultiplicity(k));
+  }
+  const double r = Tolerance().GetResolution();
+  const QORCrvLimits range = first.GetLimits();
+  const QORCrvLimits before = secondBefore.GetLimits();
+  for (int i = 0; i <= 12; ++i) {
+    const double s = i / 12.0;
+    const double t = range.GetLowParam() + s * (range.GetHighParam() - range.GetLowParam());
+    EXPECT_TRUE(Near(first.Evaluate(t), firstBefore.Evaluate(t), r)) << t;
+    // The second runs on the first's range: the same curve, mapped linearly.
+    const double t0 = before.GetLowParam() + s * (before.GetHighParam() - before.GetLowParam());
+    EXPECT_TRUE(Near(second.Evaluate(t), secondBefore.Evaluate(t0), r)) << t;
+  }
+
+  QORFrFNurbsMultiForm invalid;
+  QORFrFNurbsMultiForm* withInvalid[2] = {&first, &invalid};
+  QORFrFHomogenization refused(withInvalid, 2);
+  EXPECT_EQ(refused.Compute(1), 1);
+  EXPECT_EQ(refused.GetDegree(), 0);
+  EXPECT_EQ(QORFrFHomogenization(nullptr, 2).Compute(1), 1);
+}
+
+// The pole accessors, the weights and the cut into pieces at given parameters.
+TEST_F(QORFrFNurbsMultiFormTest, PolesWeightsAndExplode) {
+  QORMathSetOfPoints poles;
+  for (int i = 0; i < 5; ++i)
+    poles.Append(i, (i % 2) * 1.0, 0);
+  const double knots[3] = {0, 1, 2};
+  const int mults[3] = {3, 2, 3};
+  QORFrFNurbsMultiForm form(nullptr, poles, 1, QORKnotVector(2, false, 3, knots, mults), 3, false,
+                            nullptr, Tolerance());
+  ASSERT_TRUE(form.IsValid());
+  EXPECT_EQ(form.GetNumberOfCPsByForm(), 5);
+  EXPECT_TRUE(Near(form.GetOneControlPoint(2, 1), QORMathPoint(1, 1, 0), kTol));
+  EXPECT_TRUE(std::isnan(form.GetOneControlPoint(6, 1).GetX()));
+  EXPECT_TRUE(std::isnan(form.GetOneControlPoint(1, 2).GetX()));
+  ASSERT_TRUE(form.SetOneControlPoint(5, 1, QORMathPoint(4, 2, 1)));
+  EXPECT_TRUE(Near(form.Evaluate(2.0), QORMathPoint(4, 2, 1), kTol)) << "the last pole is the end";
+  EXPECT_FALSE(form.SetOneControlPoint(0, 1, QORMathPoint()));
+  EXPECT_FALSE(form.SetOneControlPoint(1, 1, QORMathPoint(kNaN, 0, 0)));
+  const std::vector<QORMathPoint> all = form.GetControlPoints();
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_TRUE(Near(all[4], QORMathPoint(4, 2, 1), kTol));
+
+  // Equal weights leave the form non-rational; unequal ones make it rational, the end poles
+  // staying its ends; null weights bring every pole back to 1.
+  const double unequal[5] = {1, 2, 1, 3, 1};
+  ASSERT_TRUE(form.SetWeights(unequal));
+  EXPECT_TRUE(form.IsRational());
+  EXPECT_TRUE(Near(form.Evaluate(0.0), QORMathPoint(0, 0, 0), kTol));
+  const double bad[5] = {1, 0, 1, 1, 1};
+  EXPECT_FALSE(form.SetWeights(bad));
+  ASSERT_TRUE(form.SetWeights(nullptr));
+  EXPECT_FALSE(form.IsRational());
+  EXPECT_DOUBLE_EQ(form.GetWeight(2), 1.0);
+
+  // Cut at the C0 knot and inside an arc: three pieces joining end to start, each its own range.
+  const double cuts[2] = {0.5, 1.0};
+  const std::vector<QORFrFNurbsMultiForm> pieces = form.Explode(cuts, 2);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_NEAR(pieces[0].GetLimits().GetEnd(), 0.5, kTol);
+  EXPECT_NEAR(pieces[1].GetLimits().GetStart(), 0.5, kTol);
+  EXPECT_NEAR(pieces[2].GetLimits().GetEnd(), 2.0, kTol);
+  for (double t : {0.2, 0.75, 1.6}) {
+    const QORFrFNurbsMultiForm& piece = t < 0.5 ? pieces[0] : t < 1.0 ? pieces[1] : pieces[2];
+    EXPECT_TRUE(Near(piece.Evaluate(t), form.Evaluate(t), kTol)) << t;
+  }
+  const double outside[1] = {2.5};
+  const double unordered[2] = {1.0, 0.5};
+  EXPECT_TRUE(form.Explode(outside, 1).empty());
+  EXPECT_TRUE(form.Explode(unordered, 2).empty());
+  EXPECT_TRUE(form.Explode(nullptr, 1).empty());
+  EXPECT_EQ(form.Explode(nullptr, 0).size(), 1u);
 }
 
 TEST_F(QORFrFNurbsMultiFormTest, Join_ScalesWeightsSoRationalPiecesStayOnTheirCurve) {
@@ -709,11 +831,11 @@ TEST_F(QORFrFNurbsMultiFormTest, JoinAndConcatenation_RefuseGapsAndMismatches) {
   ASSERT_TRUE(bridge.IsValid());
   EXPECT_TRUE(Near(bridge.Evaluate(1.0), QORMathPoint(1.025, 0, 0), Tolerance().GetResolution()));
   EXPECT_TRUE(Near(bridge.Evaluate(0.0), QORMathPoint(0, 0, 0), kTol));
-  // AddForms refuses the same way and leaves the form as it was.
+  // AddForms refuses a form of another dimension and an invalid one, leaving the form as it was.
   QORFrFNurbsMultiForm growing(first);
-  EXPECT_FALSE(growing.AddForms(gap));
   EXPECT_FALSE(growing.AddForms(flat));
   EXPECT_FALSE(growing.AddForms(invalid));
+  EXPECT_EQ(growing.GetNumberOfCurves(), 1);
   EXPECT_DOUBLE_EQ(growing.GetLimits().GetEnd(), 1.0);
 }
 

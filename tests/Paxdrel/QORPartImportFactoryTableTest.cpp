@@ -81,8 +81,6 @@ const std::set<std::string> kPending = {
     "QORPartImportedHyperbola",
     "QORPartImportedParabola",
     "QORPartImportedPoint",
-    "QORPartImportedRuledSurface",
-    "QORPartImportedOffsetSurface",
     "QORPartImportedOffsetCurve",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",

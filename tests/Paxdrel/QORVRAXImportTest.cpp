@@ -364,16 +364,13 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its rows a factory.
 const std::set<std::string> kPendingImporters = {
-    "QORPartImportedBlendSurface",
     "QORPartImportedCloud",
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedEllipse",
     "QORPartImportedHyperbola",
     "QORPartImportedOffsetCurve",
-    "QORPartImportedOffsetSurface",
     "QORPartImportedParabola",
     "QORPartImportedPoint",
-    "QORPartImportedRuledSurface",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
 };

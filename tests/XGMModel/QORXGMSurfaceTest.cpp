@@ -119,6 +119,34 @@ TEST_F(QORXGMSurfaceTest, Plane_SurfaceCarriesTheExchangeParameters) {
   }
 }
 
+// The offset's modeler surface is the procedural offset of its basis's, on the basis's map: its
+// point at the mapped exchange (u, v) is the basis point moved by the offset along the normal.
+TEST_F(QORXGMSurfaceTest, Offset_SurfaceIsTheBasisOffsetOnTheBasisMap) {
+  QORXGMPlane* plane = Make<QORXGMPlane>(QORXGMKindPlane, 1);
+  ASSERT_EQ(plane->SetData({1, 2, 3}, {1, 0, 0}, {0, 1, 0}), S_OK);
+  QORXGMOffsetSurface* offset = Make<QORXGMOffsetSurface>(QORXGMKindOffsetSurface, 2);
+  QORSurface* surface = nullptr;
+  QORMathTransformation2D toModeler;
+  EXPECT_EQ(offset->CreateSurface(_container, surface, toModeler), E_FAIL) << "not filled";
+  EXPECT_EQ(offset->CreateSurface(nullptr, surface, toModeler), E_INVALIDARG);
+  ASSERT_EQ(offset->SetOffsetData(plane, -2.5), S_OK);
+  const int roots = _container->GetRootCount();
+  ASSERT_EQ(offset->CreateSurface(_container, surface, toModeler), S_OK);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->IsAKindOf("QORProcOffsetSurface"));
+  EXPECT_EQ(_container->GetRootCount(), roots + 2) << "the basis surface and its offset";
+  for (const QORMathPoint2D& uv : {QORMathPoint2D(0, 0), QORMathPoint2D(1.5, -2)}) {
+    const QORMathPoint2D m = toModeler * uv;
+    EXPECT_TRUE(Near(surface->EvalPoint({m.GetU(), m.GetV()}),
+                     QORMathPoint(1 + uv.GetU(), 2 + uv.GetV(), 0.5), kTolerance));
+  }
+  // A basis that makes no surface makes no offset.
+  QORXGMOffsetSurface* onEmpty = Make<QORXGMOffsetSurface>(QORXGMKindOffsetSurface, 3);
+  ASSERT_EQ(onEmpty->SetOffsetData(Make<QORXGMPlane>(QORXGMKindPlane, 4), 1.0), S_OK);
+  EXPECT_EQ(onEmpty->CreateSurface(_container, surface, toModeler), E_FAIL);
+  EXPECT_EQ(surface, nullptr);
+}
+
 TEST_F(QORXGMSurfaceTest, NurbsSurface_ReorderedPolesAndExtentsAsLimits) {
   QORXGMNurbsSurface* xgm = Make<QORXGMNurbsSurface>(QORXGMKindNurbsSurface, 1);
   // Degree 1 in U over three poles, degree 1 in V over two, poles U fastest: P(i, j) = (i, j,
@@ -281,7 +309,7 @@ TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) 
   ASSERT_EQ(blend->SetRadius(0.5), S_OK);
 
   for (QORXGMSurface* xgm : std::initializer_list<QORXGMSurface*>{
-           blend, Make<QORXGMOffsetSurface>(QORXGMKindOffsetSurface, 7),
+           blend,
            Make<QORXGMRevolutionSurface>(QORXGMKindRevolutionSurface, 8),
            Make<QORXGMTabulatedCylinder>(QORXGMKindTabulatedCylinder, 9)}) {
     QORSurface* surface = nullptr;
@@ -295,7 +323,8 @@ TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) 
 
   QORListPtrQORSurface c2;
   int nbU = -1, nbV = -1;
-  EXPECT_EQ(blend->ComputeC2Surfaces(c2, nbU, nbV, 0, nullptr), E_NOTIMPL);
+  // The ball of radius 0.5 on that spine touches neither support: nothing is computed.
+  EXPECT_EQ(blend->ComputeC2Surfaces(c2, nbU, nbV, 0, nullptr), E_FAIL);
   EXPECT_EQ(c2.Size(), 0);
   EXPECT_EQ(nbU, 0);
   EXPECT_EQ(nbV, 0);

@@ -45,6 +45,13 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineSurfaceInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedSphereInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedTorusInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedConeInstance();
+/// Factory of the offset surface row: a new QORPartImportedOffsetSurface, as the plane row's.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedOffsetSurfaceInstance();
+/// Factory of the ruled surface row: a new QORPartImportedRuledSurface, as the plane row's.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedRuledSurfaceInstance();
+/// A new QORPartImportedBlendSurface, as the plane row's factory; no row of the table has it: the
+/// VRAX document's dispatcher makes blends.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBlendSurfaceInstance();
 
 /// Factory of the coordinate-system row: a new QORPartImportedCoordinateSystem seen as
 /// QORIExchangeElement, the handle holding the only reference; null when the importer cannot be

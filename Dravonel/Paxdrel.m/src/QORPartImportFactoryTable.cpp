@@ -7,6 +7,7 @@
 #include "QORPartImportedBSplineCurve.h"
 #include "QORPartImportedBSplinePCurve.h"
 #include "QORPartImportedBSplineSurface.h"
+#include "QORPartImportedBlendSurface.h"
 #include "QORPartImportedCircle.h"
 #include "QORPartImportedCompositeCurve.h"
 #include "QORPartImportedCoordinateSystem.h"
@@ -18,10 +19,12 @@
 #include "QORPartImportedFace.h"
 #include "QORPartImportedGroup.h"
 #include "QORPartImportedLine.h"
+#include "QORPartImportedOffsetSurface.h"
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedPPolyLine.h"
 #include "QORPartImportedPlane.h"
 #include "QORPartImportedPolyLine.h"
+#include "QORPartImportedRuledSurface.h"
 #include "QORPartImportedJoinedShell.h"
 #include "QORPartImportedShell.h"
 #include "QORPartImportedSphere.h"
@@ -90,9 +93,9 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine",
      &CreateImportedPPolyLineInstance},
     {&IID_QORIExchangeRuledSurface, "QORIExchangeRuledSurface", "QORPartImportedRuledSurface",
-     nullptr},
+     &CreateImportedRuledSurfaceInstance},
     {&IID_QORIExchangeOffsetSurface, "QORIExchangeOffsetSurface", "QORPartImportedOffsetSurface",
-     nullptr},
+     &CreateImportedOffsetSurfaceInstance},
     {&IID_QORIExchangeOffsetCurve, "QORIExchangeOffsetCurve", "QORPartImportedOffsetCurve",
      nullptr},
     {&IID_QORIExchangeSurfaceOfRevolution, "QORIExchangeSurfaceOfRevolution",
@@ -133,6 +136,18 @@ QORIExchangeElement_var CreateImportedTorusInstance() {
 }
 
 QORIExchangeElement_var CreateImportedConeInstance() { return MakeImporter<QORPartImportedCone>(); }
+
+QORIExchangeElement_var CreateImportedOffsetSurfaceInstance() {
+  return MakeImporter<QORPartImportedOffsetSurface>();
+}
+
+QORIExchangeElement_var CreateImportedRuledSurfaceInstance() {
+  return MakeImporter<QORPartImportedRuledSurface>();
+}
+
+QORIExchangeElement_var CreateImportedBlendSurfaceInstance() {
+  return MakeImporter<QORPartImportedBlendSurface>();
+}
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {
   return MakeImporter<QORPartImportedCoordinateSystem>();

@@ -61,7 +61,7 @@ const QORPartImportFactoryRow kOwnOutputElements[] = {
     {&IID_QORIExchangeCurveFromPCurve, "QORIExchangeCurveFromPCurve",
      "QORPartImportedCurveFromPCurve", nullptr},
     {&IID_QORIExchangeBlendSurface, "QORIExchangeBlendSurface", "QORPartImportedBlendSurface",
-     nullptr},
+     &CreateImportedBlendSurfaceInstance},
     {&IID_QORIExchangeWire, "QORIExchangeWire", "QORPartImportedWire", &CreateImportedWireInstance},
     {&IID_QORIExchangeVertex, "QORIExchangeVertex", "QORPartImportedPoint", nullptr},
 };

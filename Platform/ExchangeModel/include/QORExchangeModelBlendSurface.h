@@ -19,7 +19,10 @@ public:
   QORExchangeModelBlendSurface();
   ~QORExchangeModelBlendSurface() override;
 
-  /// false, unchanged, for a null spine or a radius that is not positive and finite.
+  /// false, unchanged, for a null spine or a radius that is negative or not finite. A radius of 0
+  /// (a cliff edge: the blend has no surface, IsValid is false) is kept for the importers to
+  /// refuse. The orientations are as the XGM blend reads them: 1 when the spine (the ball's
+  /// centre) lies on the side the support's normal points to, -1 on the other side, 0 unchecked.
   bool SetBlend(QORExchangeModelSurface* first, QORExchangeModelSurface* second,
                 QORExchangeModelCurve* spine, double radius, int firstOrientation,
                 int secondOrientation);

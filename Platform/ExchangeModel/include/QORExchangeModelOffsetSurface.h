@@ -18,6 +18,9 @@ public:
   /// false, unchanged, for a null basis, the surface itself or a distance that is not finite.
   bool SetOffset(QORExchangeModelSurface* basis, double distance);
   QORExchangeModelSurface* Basis() const { return _basis.Ptr(); }
+  /// A direction on the offset side, as a file's offset indicator gives it (GetOffsetValue
+  /// writes it); false, unchanged, for a NaN or infinite component.
+  bool SetDirection(const QORMathVector& direction);
 
   /// Order 0 or 1 only; false also where the basis normal is degenerate.
   bool Evaluate(double u, double v, int order, QORMathVector* d) const override;
@@ -27,7 +30,8 @@ public:
 
   /// The basis surface; null without one. face is not needed.
   QORBaseUnknown_var GetBasisSurface(QORBaseUnknown_var face);
-  /// Writes the offset distance (direction is left unwritten; it may be null): S_OK;
+  /// Writes the offset distance and, when one was set and direction is not null, the direction
+  /// on the offset side (else direction is left unwritten; it may be null): S_OK;
   /// E_INVALIDARG for a null offset, E_FAIL without basis.
   HRESULT GetOffsetValue(double* direction, double* offset, QORBaseUnknown_var face);
   /// E_NOTIMPL: no reference direction is kept.
@@ -36,4 +40,6 @@ public:
 private:
   QOR_var<QORExchangeModelSurface> _basis;
   double _distance = 0.0;
+  bool _hasDirection = false;
+  double _direction[3] = {0.0, 0.0, 0.0};
 };

@@ -24,7 +24,7 @@ bool QORExchangeModelBlendSurface::SetBlend(QORExchangeModelSurface* first,
                                             QORExchangeModelSurface* second,
                                             QORExchangeModelCurve* spine, double radius,
                                             int firstOrientation, int secondOrientation) {
-  if (!spine || !(radius > 0.0) || !std::isfinite(radius) || first == this || second == this)
+  if (!spine || !(radius >= 0.0) || !std::isfinite(radius) || first == this || second == this)
     return false;
   _first = first;
   _second = second;

@@ -61,12 +61,27 @@ QORBaseUnknown_var QORExchangeModelOffsetSurface::GetBasisSurface(QORBaseUnknown
   return QORBaseUnknown_var(static_cast<QORBaseUnknown*>(_basis.Ptr()));
 }
 
-HRESULT QORExchangeModelOffsetSurface::GetOffsetValue(double*, double* offset, QORBaseUnknown_var) {
+bool QORExchangeModelOffsetSurface::SetDirection(const QORMathVector& direction) {
+  if (!std::isfinite(direction.GetX()) || !std::isfinite(direction.GetY()) ||
+      !std::isfinite(direction.GetZ()))
+    return false;
+  _direction[0] = direction.GetX();
+  _direction[1] = direction.GetY();
+  _direction[2] = direction.GetZ();
+  _hasDirection = true;
+  return true;
+}
+
+HRESULT QORExchangeModelOffsetSurface::GetOffsetValue(double* direction, double* offset,
+                                                      QORBaseUnknown_var) {
   if (!offset)
     return E_INVALIDARG;
   if (!_basis)
     return E_FAIL;
   *offset = _distance;
+  if (_hasDirection && direction)
+    for (int i = 0; i < 3; ++i)
+      direction[i] = _direction[i];
   return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "QORMathPoint.h"
 
 #include <memory>
+#include <vector>
 
 class QORCurve;
 class QORGeoFactory;
@@ -166,10 +167,35 @@ public:
   bool SetParameterRange(double p0, double p1);
   /// Reverses every curve: the new parameter t' = first + last - t on the same range.
   void Invert();
-  /// Appends next (joined after this form as by the join constructor, with the kept tolerance
-  /// object's join tolerance as the gap). False and no change when next is invalid, of another
-  /// dimension or curve count, or starts too far from this form's end.
-  bool AddForms(const QORFrFNurbsMultiForm& next);
+  /// Adds the curves of other as further curves of this multi-form (a two-form multi-form of two
+  /// single curves, for instance the two profiles of a ruled surface): the whole is made
+  /// compatible as MakeCompatible makes it (other's curves mapped onto this form's range, one
+  /// degree, the union of the knots), each curve keeping its geometry. To join a form after
+  /// this one, use the join constructor. False and no change when other is invalid or of another
+  /// dimension, or when the kernel refuses.
+  bool AddForms(const QORFrFNurbsMultiForm& other);
+
+  // --- Poles, weights and pieces ---------------------------------------------------------------
+  /// Number of control points of each curve (the same for every curve); 0 when invalid.
+  int GetNumberOfCPsByForm() const { return GetNumberOfPoles(); }
+  /// Control point index (1-based) of curve form (1-based); a NaN point out of range or when
+  /// invalid.
+  QORMathPoint GetOneControlPoint(int index, int form) const;
+  /// Moves control point index of curve form onto point (its weight kept). False, no change, for
+  /// an index out of range or a NaN or infinite point.
+  bool SetOneControlPoint(int index, int form, const QORMathPoint& point);
+  /// The control points of every curve, curve after curve: pole i of curve c at
+  /// (c - 1) n + i - 1, n = GetNumberOfCPsByForm(). Empty when invalid.
+  std::vector<QORMathPoint> GetControlPoints() const;
+  /// Weights of every pole: null gives every pole of every curve the weight 1 (the curve of a
+  /// non-rational form is unchanged); otherwise weights holds n per curve, in the order of
+  /// GetControlPoints. False, no change, for a weight NaN, infinite or not positive.
+  bool SetWeights(const double* weights);
+  /// The form cut at count parameters strictly inside its range, in increasing order: count + 1
+  /// new forms, each curve's piece between two cuts with its own parameters (the kernel's
+  /// Segment). Empty for cuts not strictly increasing or not inside the range, a null array with
+  /// count > 0, or a kernel refusal; count 0 gives a copy.
+  std::vector<QORFrFNurbsMultiForm> Explode(const double* knots, int count) const;
   /// flag is the already-C1 flag. flag 0: reparametrises the form on its own range so that each
   /// arc's knot span is proportional to its arc length (the mean over the curves), keeping the
   /// geometry: every inner knot is first raised to multiplicity degree (each arc then stands

@@ -446,21 +446,93 @@ void QORFrFNurbsMultiForm::Invert() {
     Reverse(curve);
 }
 
-bool QORFrFNurbsMultiForm::AddForms(const QORFrFNurbsMultiForm& next) {
+bool QORFrFNurbsMultiForm::AddForms(const QORFrFNurbsMultiForm& other) {
   if (!IsValid())
     RaiseInvalid("AddForms");
-  if (!next.IsValid() || next.GetDimension() != GetDimension() ||
-      next.GetNumberOfCurves() != GetNumberOfCurves())
+  if (!other.IsValid() || other.GetDimension() != GetDimension())
     return false;
-  const std::vector<Curves> chain{_data->curves, next._data->curves};
-  if (GapBetween(chain[0], chain[1], false) > _data->tolerance.GetJoinTolerance())
+  const QORFrFNurbsMultiForm* pair[2] = {this, &other};
+  QORFrFNurbsMultiForm compatible = MakeCompatible(pair, 2);
+  if (!compatible.IsValid() ||
+      compatible.GetNumberOfCurves() != GetNumberOfCurves() + other.GetNumberOfCurves())
     return false;
-  Curves joined =
-      Guard(Curves(), [&] { return JoinChain(chain, _data->tolerance.GetResolution()); });
-  if (joined.empty())
-    return false;
-  _data->curves = joined;
+  _data->curves = std::move(compatible._data->curves);
   return true;
+}
+
+QORMathPoint QORFrFNurbsMultiForm::GetOneControlPoint(int index, int form) const {
+  if (form < 1 || form > GetNumberOfCurves() || index < 1 || index > GetNumberOfPoles())
+    return NaNPoint();
+  return FromGp(_data->curves[form - 1]->Pole(index));
+}
+
+bool QORFrFNurbsMultiForm::SetOneControlPoint(int index, int form, const QORMathPoint& point) {
+  if (form < 1 || form > GetNumberOfCurves() || index < 1 || index > GetNumberOfPoles() ||
+      !std::isfinite(point.GetX()) || !std::isfinite(point.GetY()) ||
+      !std::isfinite(point.GetZ()))
+    return false;
+  const double z = _data->dimension == 2 ? 0.0 : point.GetZ();
+  return Guard(false, [&] {
+    _data->curves[form - 1]->SetPole(index, gp_Pnt(point.GetX(), point.GetY(), z));
+    return true;
+  });
+}
+
+std::vector<QORMathPoint> QORFrFNurbsMultiForm::GetControlPoints() const {
+  std::vector<QORMathPoint> poles;
+  for (const Handle(Geom_BSplineCurve) & curve : _data->curves)
+    for (int i = 1; i <= curve->NbPoles(); ++i)
+      poles.push_back(FromGp(curve->Pole(i)));
+  return poles;
+}
+
+bool QORFrFNurbsMultiForm::SetWeights(const double* weights) {
+  if (!IsValid())
+    RaiseInvalid("SetWeights");
+  const int n = GetNumberOfPoles();
+  if (weights)
+    for (int k = 0; k < n * GetNumberOfCurves(); ++k)
+      if (!std::isfinite(weights[k]) || !(weights[k] > 0.0))
+        return false;
+  Curves weighted = Guard(Curves(), [&] {
+    Curves copies = CopyOf(_data->curves);
+    for (size_t c = 0; c < copies.size(); ++c)
+      for (int i = 1; i <= n; ++i)
+        copies[c]->SetWeight(i, weights ? weights[c * n + i - 1] : 1.0);
+    return copies;
+  });
+  if (weighted.empty())
+    return false;
+  _data->curves = weighted;
+  return true;
+}
+
+std::vector<QORFrFNurbsMultiForm> QORFrFNurbsMultiForm::Explode(const double* knots,
+                                                                int count) const {
+  std::vector<QORFrFNurbsMultiForm> pieces;
+  if (!IsValid() || count < 0 || (count > 0 && !knots))
+    return pieces;
+  const double first = _data->curves.front()->FirstParameter();
+  const double last = _data->curves.front()->LastParameter();
+  std::vector<double> cuts{first};
+  for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(knots[k]) || !(knots[k] > cuts.back()) || !(knots[k] < last))
+      return pieces;
+    cuts.push_back(knots[k]);
+  }
+  cuts.push_back(last);
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    Curves piece = EditedCopies(_data->curves, [&](const Handle(Geom_BSplineCurve) & curve) {
+      curve->Segment(cuts[k], cuts[k + 1]);
+    });
+    if (piece.empty()) {
+      pieces.clear();
+      return pieces;
+    }
+    pieces.push_back(QORFrFNurbsMultiForm(
+        std::make_unique<Data>(_data->dimension, std::move(piece), _data->tolerance)));
+  }
+  return pieces;
 }
 
 bool QORFrFNurbsMultiForm::NormalReparametrisationForC1(int flag) {

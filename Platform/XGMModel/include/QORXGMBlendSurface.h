@@ -6,9 +6,12 @@
 
 /// Kind QORXGMKindBlendSurface (code 11). Keeps the spine curve and the two support surfaces
 /// (the elements that the supports' own importers made, one reference each), the two
-/// orientations and the radius. Its C2 surfaces are computed by rolling the radius along the
-/// spine between the supports, which comes with the blend-surface import: until then
-/// ComputeC2Surfaces answers E_NOTIMPL and makes nothing, and IsClosedU answers 0.
+/// orientations and the radius.
+///
+/// The blend is a rolling ball: the spine is the curve of the ball's centre, and the ball of the
+/// radius touches each support at the foot of the perpendicular from the centre. Orientation 1
+/// means the centre lies on the side the support's modeler normal points to, -1 the other side,
+/// 0 that the side is not checked.
 class QORXGMBlendSurface : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMBlendSurface)
 public:
@@ -37,11 +40,23 @@ public:
   /// The radius: S_OK, or E_FAIL (argument unchanged) before SetRadius.
   HRESULT GetRadius(double& radius) const;
 
-  /// The grid of C2 surfaces of the blend, U piece outer: E_NOTIMPL (see the class); nothing is
-  /// appended and both counts are 0. mode and reserved are accepted for compatibility.
+  /// The grid of C2 NURBS surfaces of the blend in the element's container, U piece outer: at
+  /// sampled spine parameters the contact points are the feet of the perpendiculars from the
+  /// centre onto each support's modeler surface (CreateSurface), the contact curves are fitted
+  /// through them on the spine's parameter, and the blend is the kernel's pipe of the radius
+  /// between the two contact curves along the spine (GeomFill_Pipe, C2, degree at most 11, at
+  /// most 30 segments, within the container's resolution), with U along the spine and V along the
+  /// arc from the first contact to the second, cut at its knots below C2. S_OK; E_FAIL, nothing
+  /// appended and counts 0, without container, before the supports, spine and radius are set, for
+  /// a radius of 0 (a cliff edge has no C2 surface), a support or spine that makes no modeler
+  /// geometry, a centre that is not at the radius from a support or is on the side its
+  /// orientation forbids, a kernel failure, or a result that is not within the resolution of the
+  /// exact pipe (at a 20 x 20 grid) and of the supports along its contact boundaries. The modeler
+  /// objects made for the inputs are removed again. mode and reserved are accepted for
+  /// compatibility.
   HRESULT ComputeC2Surfaces(QORListPtrQORSurface& surfaces, int& nbU, int& nbV, int mode = 0,
                             void* reserved = nullptr);
-  /// Whether the computed blend is closed along U: 0 (nothing is computed yet).
+  /// Whether the last computed blend is closed along U: 1 when its spine is closed.
   int IsClosedU() const;
 
 private:
@@ -51,6 +66,7 @@ private:
   int _orientations[2] = {0, 0};
   bool _hasRadius = false;
   double _radius = 0.0;
+  bool _closedU = false;
 };
 
 using QORXGMBlendSurface_var = QOR_var<QORXGMBlendSurface>;

@@ -4,7 +4,8 @@
 #include "QORXGMSurface.h"
 
 /// Kind QORXGMKindOffsetSurface. Keeps the basis element (one reference) and the offset as the
-/// exchange gives it. It makes no modeler surface (CreateSurface answers E_NOTIMPL).
+/// exchange gives it. Its modeler surface is the procedural offset of the basis's own modeler
+/// surface, on the basis's parameters and map.
 class QORXGMOffsetSurface : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMOffsetSurface)
 public:
@@ -19,6 +20,13 @@ public:
   /// The basis with a new reference and the offset: S_OK, or E_FAIL (arguments unchanged)
   /// before SetOffsetData.
   HRESULT GetOffsetData(QORXGMSurface_var& basis, double& offset) const;
+
+  /// The procedural offset (QORGeoFactory::CreateProcOffsetSurface) by the offset of the basis's
+  /// CreateSurface, with the basis's map to the modeler parameters. E_INVALIDARG for a null
+  /// container; E_FAIL before SetOffsetData or when the container refuses the offset (the basis
+  /// surface made for it is removed again); the basis's own failure code otherwise.
+  HRESULT CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                        QORMathTransformation2D& toModeler) override;
 
 private:
   QORXGMSurface_var _basis;
