@@ -11,6 +11,7 @@
 #include "QORExchangeModelLine.h"
 #include "QORExchangeModelPlane.h"
 #include "QORIExchangeProperty.h"
+#include "QORIExchangeSurface.h"
 #include "QORGeoFactory.h"
 #include "QORPartDocumentTestSupport.h"
 #include "QORPartImportFactoryTable.h"
@@ -33,6 +34,7 @@ constexpr double kR = 0.001;
 class KOTestDocument : public QORImportTestDocument {
 public:
   unsigned char CanCreateConstrGeomInBodyKO() override { return 1; }
+  void StartXGM() { InitXGM(); }
   QORBaseUnknown* CreateDatumFeatureGeomKo(QORBaseUnknown_var& body, QORBaseUnknown_var&, int,
                                            int, int, int, KOElemType code, QORBaseUnknown*,
                                            QORUnicodeString*, unsigned char,
@@ -53,7 +55,7 @@ protected:
     _ko->Release();
     _document->engine->answerFromFactoryTable = true;
     _document->engine->NewDXM2Engine();
-    _document->engine->InitXGM();
+    _ko->StartXGM();
   }
   ~BlendSurfaceImporterTest() override { QORXGMElementsManager::DeleteInstance(); }
 

@@ -80,8 +80,9 @@ protected:
 
   QOR_var<QORExchangeModelOffsetSurface> Offset(QORExchangeModelSurface* basis, double d) {
     QOR_var<QORExchangeModelOffsetSurface> offset = _model.Make<QORExchangeModelOffsetSurface>();
-    if (basis)
+    if (basis) {
       EXPECT_TRUE(offset->SetOffset(basis, d));
+    }
     return offset;
   }
 
@@ -284,4 +285,30 @@ TEST_F(OffsetSurfaceImporterTest, XGMRoad_StoresTheOffsetPatchesOnTheOffsetsOwnE
   EXPECT_EQ(Count(kForXGM), 1);
   ASSERT_EQ(second.Size(), 2);
   EXPECT_EQ(second[1], first[1]);
+}
+
+// An offset of an offset of an offset: each level converts its basis through an importer of its
+// own, the patches keeping the cylinder's grid, map and knot.
+TEST_F(OffsetSurfaceImporterTest, OffsetOfAnOffsetOfAnOffset_AddsTheDistances) {
+  QOR_var<QORExchangeModelCylinder> cylinder = Cylinder(10.0);
+  QOR_var<QORExchangeModelOffsetSurface> first = Offset(cylinder.Ptr(), 1.0);
+  QOR_var<QORExchangeModelOffsetSurface> second = Offset(first.Ptr(), 0.5);
+  QOR_var<QORExchangeModelOffsetSurface> third = Offset(second.Ptr(), -2.0);
+  QOR_var<QORPartImportedOffsetSurface> importer = Convert(third.Ptr());
+  ASSERT_NE(_made, nullptr);
+  QORListPtrQORSurface grid;
+  int nbU = 0;
+  int nbV = 0;
+  ASSERT_EQ(importer->GetC2Surfaces(grid, nbU, nbV), S_OK);
+  EXPECT_EQ(nbU, 2);
+  ASSERT_EQ(grid.Size(), 2);
+  ExpectRadius(grid[1], 9.5);
+  ExpectRadius(grid[2], 9.5);
+  EXPECT_EQ(importer->CanUse2D(), 1);
+  // (The exchange model cannot evaluate an offset of an offset: it offers first derivatives
+  // only.) The map is the cylinder's, through every level.
+  double point[2] = {M_PI / 2, 1.0};
+  importer->GetNewParams(1, point, point);
+  EXPECT_NEAR(point[0], 5 * M_PI, 1e-9);
+  EXPECT_NEAR(point[1], 1.0, 1e-9);
 }

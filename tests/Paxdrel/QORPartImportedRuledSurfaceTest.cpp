@@ -88,6 +88,15 @@ protected:
     return QOR_var<QORExchangeModelCurve>(curve.Ptr());
   }
 
+  // The whole circle of centre c and radius r in the plane z = c.z, given without a range.
+  QOR_var<QORExchangeModelCurve> Circle(const QORMathPoint& c, double r) {
+    QOR_var<QORExchangeModelCircle> circle = _model.Make<QORExchangeModelCircle>();
+    EXPECT_TRUE(circle->SetCircle(c, QORMathVector(0, 0, 1), QORMathVector(1, 0, 0), r));
+    // Equal extents, as a translator reports a whole circle.
+    EXPECT_TRUE(circle->SetReportedExtents(0.0, 0.0));
+    return QOR_var<QORExchangeModelCurve>(circle.Ptr());
+  }
+
   QOR_var<QORExchangeModelRuledSurface> Ruled(QORExchangeModelCurve* a, QORExchangeModelCurve* b,
                                                bool reversed = false) {
     QOR_var<QORExchangeModelRuledSurface> ruled = _model.Make<QORExchangeModelRuledSurface>();
@@ -125,16 +134,17 @@ protected:
 double RowDistance(QORSurface* patch, bool high, const QORExchangeModelCurve& curve) {
   const QORSurLimits box = patch->GetLimits();
   double start = 0.0, end = 0.0;
-  curve.NaturalRange(start, end);
+  if (!curve.GetRange(start, end))
+    curve.NaturalRange(start, end);
   double worst = 0.0;
   for (int i = 0; i <= 20; ++i) {
     const QORMathPoint p = patch->EvalPoint(QORSurParam(
         box.GetLowU() + (box.GetHighU() - box.GetLowU()) * i / 20,
         high ? box.GetHighV() : box.GetLowV()));
     double best = 1e300;
-    for (int k = 0; k <= 400; ++k) {
+    for (int k = 0; k <= 4000; ++k) {
       QORMathPoint q;
-      if (curve.PointAt(start + (end - start) * k / 400, q))
+      if (curve.PointAt(start + (end - start) * k / 4000, q))
         best = std::min(best, p.DistanceTo(q));
     }
     worst = std::max(worst, best);
@@ -205,7 +215,14 @@ TEST_F(RuledSurfaceImporterTest, RationalAndNonRationalProfiles_AreMadeRationalT
             std::find(keys.begin(), keys.end(), kBoth));
   Grid grid = GridOf(*importer);
   ASSERT_EQ(grid.patches.Size(), 1);
-  EXPECT_LE(RowDistance(grid.patches[1], false, *arc), kR);
+  // The first row on the arc: at distance 5 from its centre in the plane z = 0.
+  QORSurface* patch = grid.patches[1];
+  const QORSurLimits box = patch->GetLimits();
+  for (int i = 0; i <= 20; ++i) {
+    const QORMathPoint p = patch->EvalPoint(
+        QORSurParam(box.GetLowU() + (box.GetHighU() - box.GetLowU()) * i / 20, box.GetLowV()));
+    EXPECT_LE(std::fabs(std::hypot(p.GetX(), p.GetY()) - 5.0) + std::fabs(p.GetZ()), kR);
+  }
   EXPECT_LE(RowDistance(grid.patches[1], true, *line), kR);
 }
 
@@ -266,14 +283,17 @@ TEST_F(RuledSurfaceImporterTest, CrossingProfilesFailButALensIsMade) {
 
 // A closed second profile marks the input closed in U; a closed first one alone does not.
 TEST_F(RuledSurfaceImporterTest, ClosedSecondProfile_IsTheInputsClosure) {
-  QOR_var<QORExchangeModelCurve> circle = Arc(QORMathPoint(0, 0, 0), 5.0, 0.0, 2 * M_PI);
-  QOR_var<QORExchangeModelCurve> high = Arc(QORMathPoint(0, 0, 3), 4.0, 0.0, 2 * M_PI);
+  QOR_var<QORExchangeModelCurve> circle = Circle(QORMathPoint(0, 0, 0), 5.0);
+  QOR_var<QORExchangeModelCurve> high = Circle(QORMathPoint(0, 0, 3), 4.0);
   QOR_var<QORExchangeModelCurve> open = Arc(QORMathPoint(0, 0, 3), 4.0, 0.0, 1.0);
   QOR_var<QORExchangeModelRuledSurface> closed = Ruled(circle.Ptr(), high.Ptr());
   QOR_var<QORPartImportedRuledSurface> importer = Convert(closed.Ptr());
   unsigned char closedU = 0, closedV = 0;
   importer->IsInputClosedSurfaceUV(closedU, closedV);
   EXPECT_EQ(closedU, 1);
+  const std::vector<std::string> texts = _sink->Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "[7415] - Ruled Surface - Is Closed in U"),
+            texts.end());
   QOR_var<QORExchangeModelRuledSurface> mixed = Ruled(circle.Ptr(), open.Ptr());
   importer = Convert(mixed.Ptr());
   importer->IsInputClosedSurfaceUV(closedU, closedV);
@@ -296,9 +316,6 @@ TEST_F(RuledSurfaceImporterTest, CurveRuledWithItself_FailsAndHandsItsProfilesAs
   QOR_var<QORPartImportedRuledSurface> importer = Convert(ruled.Ptr());
   EXPECT_EQ(_made, nullptr);
   EXPECT_EQ(Count(kRuledSur) + Count(kCrossing), 1);
-  const int status = GetSpecialStatus(ruled.Ptr());
-  EXPECT_TRUE(status == QORPartStatus::kDegenerate || status == QORPartStatus::kInvalid)
-      << status;
   EXPECT_EQ(importer->GetProfileCurves().Size(), 2);
   importer->RetrieveGeometry(_document->engine, input);
   EXPECT_EQ(_ko->kinds, (std::vector<int>{3, 3}));

@@ -12,6 +12,7 @@
 #include "QORGeoFactory.h"
 #include "QORHRXRootContainer.h"
 #include "QORKnotVector.h"
+#include "QORNurbsSurface.h"
 #include "QOROffsetOperator.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartImportedElementTestSupport.h"

@@ -122,7 +122,8 @@ HRESULT QORExchangeModelBlendSurface::GetSpine(QORIExchangeCurve_var& spine) {
 
 HRESULT QORExchangeModelBlendSurface::GetBlendParameters(double& radius, int& firstOrientation,
                                                          int& secondOrientation) {
-  if (!IsValid())
+  // A cliff edge (radius 0) is reported as it is, for the importers to refuse.
+  if (!_spine)
     return E_FAIL;
   radius = _radius;
   firstOrientation = _orientation[0];

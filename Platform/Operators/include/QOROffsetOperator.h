@@ -12,8 +12,9 @@ class QORSurface;
 /// run as the basis's do (the kernel's knots carried onto the modeler's axis-wise scales), so
 /// 2D geometry laid on the basis lies on the offset at the same (u, v).
 ///
-/// The kernel approximates its own offset of the piece (C2 in both directions, within the
-/// container's resolution). The deviation is the largest distance between the result and the
+/// The kernel approximates its own offset of the piece within the container's resolution, C2 in
+/// both directions, or C1 where its C2 approximation does not keep the offset's parameters
+/// within the resolution (it drifts along the boundaries of some B-spline bases). The deviation is the largest distance between the result and the
 /// exact offset point at the same (u, v), measured at a 21 x 21 grid of the box and its corners.
 ///
 /// Run answers:

@@ -98,6 +98,9 @@ int QOROffsetOperator::RunOperator() {
   const double resolution = ResolutionOf(GetContainer());
 
   Handle(Geom_Surface) piece = new Geom_RectangularTrimmedSurface(kernel->surface, u1, u2, v1, v2);
+  // A periodic direction is trimmed into the kernel's own period: the approximation runs on the
+  // piece's bounds, which are the box moved by whole periods.
+  piece->Bounds(u1, u2, v1, v2);
   Handle(Geom_OffsetSurface) offset;
   try {
     offset = new Geom_OffsetSurface(piece, kernelDistance);
@@ -107,17 +110,25 @@ int QOROffsetOperator::RunOperator() {
   if (kernelDistance != 0.0 && FoldsOnGrid(kernel->surface, u1, u2, v1, v2, kernelDistance))
     return QORRunNoSolution;
 
+  // C2 first; where the kernel's C2 approximation drifts from the offset's own parameters (it
+  // does along the boundaries of some B-spline bases), C1, which keeps them.
   Handle(Geom_BSplineSurface) fitted;
-  {
-    GeomConvert_ApproxSurface approx(offset, resolution, GeomAbs_C2, GeomAbs_C2, kMaxDegree,
+  double deviation = kNaN;
+  for (GeomAbs_Shape continuity : {GeomAbs_C2, GeomAbs_C1}) {
+    GeomConvert_ApproxSurface approx(offset, resolution, continuity, continuity, kMaxDegree,
                                      kMaxDegree, kMaxSegments, 0);
-    if (!approx.HasResult())
-      return QORRunKernelFailure;
-    fitted = approx.Surface();
+    if (!approx.HasResult() || approx.Surface().IsNull())
+      continue;
+    const double measured = DeviationOnGrid(offset, approx.Surface(), u1, u2, v1, v2);
+    if (!(measured >= deviation)) {
+      deviation = measured;
+      fitted = approx.Surface();
+    }
+    if (deviation <= resolution)
+      break;
   }
   if (fitted.IsNull())
     return QORRunKernelFailure;
-  const double deviation = DeviationOnGrid(offset, fitted, u1, u2, v1, v2);
   _deviation = deviation;
   if (!(deviation <= resolution))
     return QORRunToleranceNotReached;
