@@ -78,13 +78,9 @@ const ExpectedRow kExpected[] = {
 // change that gives its row a factory.
 const std::set<std::string> kPending = {
     "QORPartImportedEllipse",
-    "QORPartImportedHyperbola",
-    "QORPartImportedParabola",
-    "QORPartImportedPoint",
     "QORPartImportedOffsetCurve",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
-    "QORPartImportedCloud",
 };
 
 class QORPartImportFactoryTableTest : public ::testing::Test {

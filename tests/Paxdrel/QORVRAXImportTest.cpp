@@ -364,13 +364,9 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its rows a factory.
 const std::set<std::string> kPendingImporters = {
-    "QORPartImportedCloud",
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedEllipse",
-    "QORPartImportedHyperbola",
     "QORPartImportedOffsetCurve",
-    "QORPartImportedParabola",
-    "QORPartImportedPoint",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
 };

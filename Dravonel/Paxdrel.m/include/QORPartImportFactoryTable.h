@@ -76,11 +76,18 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineCurveInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCircleInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedHyperbolaInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedParabolaInstance();
 /// Factories of the p-curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplinePCurveInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPPolyLineInstance();
+
+/// Factories of the point and cloud rows: a new importer of their class seen as
+/// QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPointInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCloudInstance();
 
 /// Factories of the edge and edge-use rows: a new importer of their class seen as
 /// QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.

@@ -9,6 +9,7 @@
 #include "QORPartImportedBSplineSurface.h"
 #include "QORPartImportedBlendSurface.h"
 #include "QORPartImportedCircle.h"
+#include "QORPartImportedCloud.h"
 #include "QORPartImportedCompositeCurve.h"
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCone.h"
@@ -18,11 +19,14 @@
 #include "QORPartImportedEdgeUse.h"
 #include "QORPartImportedFace.h"
 #include "QORPartImportedGroup.h"
+#include "QORPartImportedHyperbola.h"
 #include "QORPartImportedLine.h"
 #include "QORPartImportedOffsetSurface.h"
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedPPolyLine.h"
+#include "QORPartImportedParabola.h"
 #include "QORPartImportedPlane.h"
+#include "QORPartImportedPoint.h"
 #include "QORPartImportedPolyLine.h"
 #include "QORPartImportedRuledSurface.h"
 #include "QORPartImportedJoinedShell.h"
@@ -74,10 +78,12 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve", "QORPartImportedCompositeCurve",
      &CreateImportedCompositeCurveInstance},
     {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
-    {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola", nullptr},
+    {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola",
+     &CreateImportedHyperbolaInstance},
     {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", &CreateImportedLineInstance},
     {&IID_QORIExchangeLoop, "QORIExchangeLoop", "QORPartImportedWire", &CreateImportedWireInstance},
-    {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola", nullptr},
+    {&IID_QORIExchangeParabola, "QORIExchangeParabola", "QORPartImportedParabola",
+     &CreateImportedParabolaInstance},
     {&IID_QORIExchangePlane, "QORIExchangePlane", "QORPartImportedPlane",
      &CreateImportedPlaneInstance},
     {&IID_QORIExchangeCylinder, "QORIExchangeCylinder", "QORPartImportedCylinder",
@@ -87,7 +93,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      &CreateImportedSphereInstance},
     {&IID_QORIExchangeTorus, "QORIExchangeTorus", "QORPartImportedTorus",
      &CreateImportedTorusInstance},
-    {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint", nullptr},
+    {&IID_QORIExchangePoint, "QORIExchangePoint", "QORPartImportedPoint",
+     &CreateImportedPointInstance},
     {&IID_QORIExchangePolyLine, "QORIExchangePolyLine", "QORPartImportedPolyLine",
      &CreateImportedPolyLineInstance},
     {&IID_QORIExchangePPolyline, "QORIExchangePPolyline", "QORPartImportedPPolyLine",
@@ -106,7 +113,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      &CreateImportedPLineInstance},
     {&IID_QORIExchangeBSplinePCurve, "QORIExchangeBSplinePCurve", "QORPartImportedBSplinePCurve",
      &CreateImportedBSplinePCurveInstance},
-    {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud", nullptr},
+    {&IID_QORIExchangeCloudPolygon, "QORIExchangeCloudPolygon", "QORPartImportedCloud",
+     &CreateImportedCloudInstance},
     {&IID_QORIExchangeJoinedShell, "QORIExchangeJoinedShell", "QORPartImportedJoinedShell",
      &CreateImportedJoinedShellInstance},
     {&IID_QORIExchangeCoordinateSystem, "QORIExchangeCoordinateSystem",
@@ -205,6 +213,22 @@ QORIExchangeElement_var CreateImportedPLineInstance() {
 
 QORIExchangeElement_var CreateImportedPPolyLineInstance() {
   return MakeImporter<QORPartImportedPPolyLine>();
+}
+
+QORIExchangeElement_var CreateImportedPointInstance() {
+  return MakeImporter<QORPartImportedPoint>();
+}
+
+QORIExchangeElement_var CreateImportedCloudInstance() {
+  return MakeImporter<QORPartImportedCloud>();
+}
+
+QORIExchangeElement_var CreateImportedHyperbolaInstance() {
+  return MakeImporter<QORPartImportedHyperbola>();
+}
+
+QORIExchangeElement_var CreateImportedParabolaInstance() {
+  return MakeImporter<QORPartImportedParabola>();
 }
 
 const QORPartImportFactoryRow* QORPartImportFactoryTable::Rows() { return kRows; }

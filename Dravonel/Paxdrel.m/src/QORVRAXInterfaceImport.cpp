@@ -63,7 +63,8 @@ const QORPartImportFactoryRow kOwnOutputElements[] = {
     {&IID_QORIExchangeBlendSurface, "QORIExchangeBlendSurface", "QORPartImportedBlendSurface",
      &CreateImportedBlendSurfaceInstance},
     {&IID_QORIExchangeWire, "QORIExchangeWire", "QORPartImportedWire", &CreateImportedWireInstance},
-    {&IID_QORIExchangeVertex, "QORIExchangeVertex", "QORPartImportedPoint", nullptr},
+    {&IID_QORIExchangeVertex, "QORIExchangeVertex", "QORPartImportedPoint",
+     &CreateImportedPointInstance},
 };
 static_assert(QORPartImportFactoryTable::kRowCount + std::size(kOwnOutputElements) ==
                   QORVRAXInterface::kOutputElementRows,
