@@ -1,6 +1,7 @@
 // Test files for the translators.
 #include "QORHostTestFiles.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -49,6 +50,19 @@ bool QORHostWritePointIges(const std::string& path) {
     IGESControl_Controller::Init();
     IGESControl_Writer writer("MM", 0);
     writer.AddShape(BRepBuilderAPI_MakeVertex(gp_Pnt(1.0, 2.0, 3.0)).Vertex());
+    writer.ComputeModel();
+    return writer.Write(path.c_str());
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+bool QORHostWriteShortLineIges(const std::string& path) {
+  try {
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", 0);
+    writer.AddShape(
+        BRepBuilderAPI_MakeEdge(gp_Pnt(0.0, 0.0, 0.0), gp_Pnt(0.0001, 0.0, 0.0)).Edge());
     writer.ComputeModel();
     return writer.Write(path.c_str());
   } catch (const Standard_Failure&) {

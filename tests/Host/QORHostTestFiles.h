@@ -26,6 +26,9 @@ bool QORHostWriteBoxStep(const std::string& path, bool inches = false);
 /// Writes one free point at (1, 2, 3) (an IGES 116) with the kernel's IGES writer; false when the
 /// writer fails.
 bool QORHostWritePointIges(const std::string& path);
+/// Writes one free line of length 0.0001 mm (an IGES 110), shorter than any container's
+/// resolution, with the kernel's IGES writer; false when the writer fails.
+bool QORHostWriteShortLineIges(const std::string& path);
 /// The total face area of path as the kernel's own reader makes it (IGESControl_Reader or
 /// STEPControl_Reader by the ending, TransferRoots): the reference the translators are judged by.
 /// Negative when the kernel cannot read the file.

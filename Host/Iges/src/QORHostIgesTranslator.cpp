@@ -2,6 +2,7 @@
 #include "QORHostIgesTranslator.h"
 
 #include "QORExchangeModelBody.h"
+#include "QORExchangeModelCloudPolygon.h"
 #include "QORExchangeModelDitto.h"
 #include "QORExchangeModelGroup.h"
 #include "QORExchangeModelPoint.h"
@@ -23,11 +24,13 @@
 #include <Message_Messenger.hxx>
 #include <TCollection_HAsciiString.hxx>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -111,7 +114,7 @@ bool IsGroup(const Handle(IGESData_IGESEntity) & entity) {
 }
 
 // What a root entity becomes in the document.
-enum class Role { Volume, Shell, Face, Curve, Point, Instance, Group, Skipped, Other };
+enum class Role { Volume, Shell, Face, Curve, Point, Cloud, Instance, Group, Skipped, Other };
 Role RoleOf(int type, int form) {
   if (IsSkippedKind(type, form))
     return Role::Skipped;
@@ -144,6 +147,9 @@ Role RoleOf(int type, int form) {
   case 142:
     return Role::Curve;
   case 106:
+    // Forms 1 to 3 are point sets (on a common z, in space, with vectors); 11 to 13 polylines.
+    if (form >= 1 && form <= 3)
+      return Role::Cloud;
     return form >= 11 && form <= 13 ? Role::Curve : Role::Other;
   case 116:
     return Role::Point;
@@ -345,6 +351,27 @@ QORExchangeModelElement* IgesDocument::MapRoot(const Handle(IGESData_IGESEntity)
     QOR_var<QORExchangeModelPoint> element = _translation.Make<QORExchangeModelPoint>(identity);
     if (!element->SetPoint(QORMathPoint(at.X(), at.Y(), at.Z())))
       throw QORHostIgesInvalid{"a point that is not finite"};
+    _mapper.ApplyColour(entity, *element);
+    into.free.push_back(element.Ptr());
+    made = element.Ptr();
+    break;
+  }
+  case Role::Cloud: {
+    // One cloud polygon per point set, its points in the file's order.
+    Handle(IGESGeom_CopiousData) data = Handle(IGESGeom_CopiousData)::DownCast(entity);
+    if (data.IsNull())
+      throw QORHostIgesInvalid{"a point set of the wrong type"};
+    const QORHostIgesPlacement own = placement.Then(entity);
+    std::vector<QORMathPoint> points;
+    points.reserve(static_cast<std::size_t>(std::max(0, data->NbPoints())));
+    for (int i = 1; i <= data->NbPoints(); ++i) {
+      const gp_XYZ at = own.Point(data->Point(i).XYZ());
+      points.emplace_back(at.X(), at.Y(), at.Z());
+    }
+    QOR_var<QORExchangeModelCloudPolygon> element =
+        _translation.Make<QORExchangeModelCloudPolygon>(identity);
+    if (!element->SetPoints(points))
+      throw QORHostIgesInvalid{"a point set with a point that is not finite"};
     _mapper.ApplyColour(entity, *element);
     into.free.push_back(element.Ptr());
     made = element.Ptr();
