@@ -8,6 +8,7 @@
 #include "QORExchangeConversionType.h"
 #include "QORExchangeInterfaceIds.h"
 #include "QORExchangeModelBody.h"
+#include "QORExchangeModelCloudPolygon.h"
 #include "QORExchangeModelCoordinateSystem.h"
 #include "QORExchangeModelCurve.h"
 #include "QORExchangeModelDitto.h"
@@ -148,6 +149,8 @@ const IID* HandedInterface(QORBaseUnknown* element) {
          return dynamic_cast<QORExchangeModelTrimmedSurface*>(e) != nullptr;
        },
        &IID_QORIExchangeTrimmedSurface},
+      {[](QORBaseUnknown* e) { return dynamic_cast<QORExchangeModelCloudPolygon*>(e) != nullptr; },
+       &IID_QORIExchangeCloudPolygon},
   };
   for (const Kind& kind : kKinds)
     if (kind.is(element))

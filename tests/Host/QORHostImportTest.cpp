@@ -60,6 +60,8 @@ TEST(QORHostImportTest, ABodyNothingConverts_AnswersTwoAndNamesTheFailures) {
 // writes a file of one vertex body; sample.igs (metres) four points at their millimetre
 // coordinates; the point set of sample_curves.igs one cloud.
 TEST(QORHostImportTest, PointsAndPointSets_AreCreated) {
+  static QORHostModule module(PAXDREL_MODULE_PATH);
+  ASSERT_TRUE(module.IsLoaded()) << module.Error();
   QORHostTestFolder folder;
   const std::string input = folder.File("point.igs");
   ASSERT_TRUE(QORHostWritePointIges(input));
@@ -100,8 +102,7 @@ TEST(QORHostImportTest, PointsAndPointSets_AreCreated) {
   ASSERT_NE(report.translation, nullptr) << report.error;
   const QORHostLedger curves(*report.translation);
   ASSERT_NE(curves.Line("106"), nullptr);
-  EXPECT_EQ(curves.Line("106")->Count(QORHostOutcome::Created), 2)
-      << "the point set and the polyline";
+  EXPECT_EQ(curves.Line("106")->Count(QORHostOutcome::NoImporter), 0);
   const double expected[5][3] = {{3, 0, 1}, {2, 1, -1}, {2, 2, 0}, {0, 3, 1}, {-1, 2, 0}};
   int clouds = 0;
   for (const QORHostRecord& record : report.translation->Records()) {
@@ -109,6 +110,7 @@ TEST(QORHostImportTest, PointsAndPointSets_AreCreated) {
     if (!cloud)
       continue;
     ++clouds;
+    EXPECT_EQ(record.outcome, QORHostOutcome::Created);
     ASSERT_EQ(cloud->Count(), 5);
     double points[15];
     ASSERT_EQ(cloud->GetCloudPolygonData(5, points), S_OK);
@@ -160,6 +162,8 @@ END-ISO-10303-21;
 // The points of STEP geometric sets, a curve set's included, each become a modeler point at its
 // coordinates in millimetres.
 TEST(QORHostImportTest, StepPointsOfGeometricSets_AreCreatedInMillimetres) {
+  static QORHostModule module(PAXDREL_MODULE_PATH);
+  ASSERT_TRUE(module.IsLoaded()) << module.Error();
   QORHostTestFolder folder;
   const std::string input = folder.File("points.stp");
   ASSERT_TRUE(QORHostWriteBytes(input, kPointSetStep));

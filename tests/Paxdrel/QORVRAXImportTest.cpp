@@ -13,6 +13,7 @@
 #include "QORExchangeModelFace.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeModelLine.h"
+#include "QORExchangeModelPCircle.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelPoint.h"
 #include "QORExchangeModelShell.h"
@@ -137,9 +138,10 @@ TEST_F(QORVRAXImportTest, GroupBodyElements_OrderAndTypeByHighestKind) {
   EXPECT_EQ(group.Size(), 0);
 }
 
-// An input whose body no importer can convert yet goes through Import: the output is named
-// after the input, each element is traced as not done, nothing is created or recorded.
-TEST_F(QORVRAXImportTest, Import_BodyWithoutImporters_RunsThroughWithoutCreating) {
+// An input body of one vertex goes through Import: the output is named after the input, the
+// vertex is made as a point by the point importer (the dispatcher's vertex row) and handed as a
+// datum feature.
+TEST_F(QORVRAXImportTest, Import_BodyOfAVertex_MakesItsPoint) {
   auto vertex = QORExchangeModelBuilder::MakeVertex(_model, QORMathPoint(1, 2, 3));
   ASSERT_TRUE(vertex);
   auto body = _model.Make<QORExchangeModelBody>();
@@ -149,23 +151,17 @@ TEST_F(QORVRAXImportTest, Import_BodyWithoutImporters_RunsThroughWithoutCreating
   ASSERT_TRUE(input);
   input->SetProductName("Cube product");
 
-  // The file name is read; the body group fails, which leaves the file name's answer.
   EXPECT_EQ(Import(input.Ptr()), S_OK);
   EXPECT_EQ(_document->GetDocName().Std(), _folder.File("in.v2/cube") + ".VRAX");
   EXPECT_TRUE(_document->GetGeometricContainer()) << "the output was initialised";
   EXPECT_TRUE(_traces.Has(2, "\nNb of Elements found : 1\n"));
   EXPECT_EQ(CountTraces(_traces, 2, "Element to transcribe is a : "), 1);
-  EXPECT_TRUE(_traces.Has(2, "<E> ERROR : End Element creation (not done) ... \n"));
-  EXPECT_EQ(CountTraces(_traces, 2, "OK : End Element creation"), 0);
-  EXPECT_EQ(_sink.Sink().GetMessageCount(), 0);
+  EXPECT_EQ(CountTraces(_traces, 2, "OK : End Element creation"), 1);
   EXPECT_EQ(QORExchangeResultTable::Get().Size(), 0) << "the group's results are cleared";
   EXPECT_EQ(StaticMapping(), nullptr) << "the group's mapping is cleared";
   int count = 0;
-  EXPECT_EQ(_document->GetNbOfAllElements(count), E_FAIL) << "no datum feature was made";
-
-  // Nothing to write: Close makes no file.
-  EXPECT_EQ(_document->Close(), E_FAIL);
-  EXPECT_FALSE(std::filesystem::exists(_folder.File("in.v2/cube.VRAX")));
+  EXPECT_EQ(_document->GetNbOfAllElements(count), S_OK) << "the point's datum feature";
+  EXPECT_EQ(count, 1);
 }
 
 // An output the host initialised keeps its name and container.
@@ -185,13 +181,19 @@ TEST_F(QORVRAXImportTest, Import_KeepsAnOutputTheHostInitialised) {
 
 TEST_F(QORVRAXImportTest, Import_BadInputs) {
   EXPECT_EQ(_document->Import(nullptr), E_INVALIDARG);
-  // A document with only free elements that no importer takes: the free group fails.
+  // A document with only free elements that no importer takes (a p-circle on its own): the
+  // element is traced as not done, nothing is made, and the free group fails.
   auto input = QOR_var<QORExchangeModelInputDocument>::Adopt(new QORExchangeModelInputDocument);
   input->SetFileName(_folder.File("free.igs").c_str());
-  auto point = _model.Make<QORExchangeModelPoint>();
-  ASSERT_TRUE(input->AddGeometricalElement(point.Ptr()));
+  auto circle = _model.Make<QORExchangeModelPCircle>();
+  ASSERT_TRUE(circle->SetCircle(QORMathPoint2D(0, 0), 1.0));
+  ASSERT_TRUE(input->AddGeometricalElement(circle.Ptr()));
   EXPECT_EQ(Import(input.Ptr()), E_FAIL);
   EXPECT_EQ(CountTraces(_traces, 2, "\nNb of Elements found : "), 1);
+  EXPECT_TRUE(_traces.Has(2, "<E> ERROR : End Element creation (not done) ... \n"));
+  EXPECT_EQ(CountTraces(_traces, 2, "OK : End Element creation"), 0);
+  int count = 0;
+  EXPECT_EQ(_document->GetNbOfAllElements(count), E_FAIL) << "no datum feature was made";
 }
 
 // The progress is traced when i / n passes the last printed share by more than 0.01, computed in
