@@ -1,9 +1,10 @@
-// Structure-aware fuzzing of the translators' mapping: two seeds per format (a small solid the
+// Structure-aware fuzzing of the translators' mapping: three seeds per format (a small solid the
 // kernel's writers make; a product structure: IGES subfigures built with the kernel's entity
-// classes, STEP mapped items and operator placements from a text) are parsed once; each input's
-// bytes then corrupt entity fields of the parsed model (counts, indices, references, numbers),
-// the mapping runs, and the fields are put back. The mapping must give every bad entity its
-// outcome, never crash.
+// classes, STEP mapped items and operator placements from a text; free geometry: the shared IGES
+// curve catalogue, STEP points and conics of geometric sets from a text) are parsed once; each
+// input's bytes then corrupt entity fields of the parsed model (counts, indices, references,
+// numbers), the mapping runs, and the fields are put back. The mapping must give every bad entity
+// its outcome, never crash.
 #include "QORHostIgesTranslator.h"
 #include "QORHostStepTranslator.h"
 #include "QORHostTranslation.h"
@@ -108,6 +109,12 @@ struct Seeds {
   Handle(StepData_StepModel) stepModel;
   Handle(IGESData_IGESModel) subfigureModel;
   Handle(StepData_StepModel) mappedModel;
+  // Free geometry: the shared IGES curve catalogue (points, a point set, arcs, an ellipse, a
+  // composite) and a STEP text of points and conics in geometric sets. Null when not read.
+  IGESControl_Reader curves;
+  STEPControl_Reader sets;
+  Handle(IGESData_IGESModel) curvesModel;
+  Handle(StepData_StepModel) setsModel;
 };
 
 // Subfigures: an inner definition (a line) placed, scaled, inside an outer one (a line and that
@@ -237,6 +244,47 @@ ENDSEC;
 END-ISO-10303-21;
 )";
 
+// Points, a hyperbola and a parabola of geometric sets, in metres.
+const char* const kSetsStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('sets','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=APPLICATION_CONTEXT('core data for automotive mechanical design processes');
+#2=MECHANICAL_CONTEXT('',#1,'mechanical');
+#3=PRODUCT('sets','sets','',(#2));
+#4=PRODUCT_DEFINITION_FORMATION('','',#3);
+#5=PRODUCT_DEFINITION_CONTEXT('part definition',#1,'design');
+#6=PRODUCT_DEFINITION('design','',#4,#5);
+#7=PRODUCT_DEFINITION_SHAPE('','',#6);
+#8=SHAPE_DEFINITION_REPRESENTATION(#7,#9);
+#9=GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION('',(#10,#11),#20);
+#10=GEOMETRIC_SET('',(#12,#13,#30,#31));
+#11=GEOMETRIC_CURVE_SET('',(#14,#32));
+#12=CARTESIAN_POINT('',(1.,2.,3.));
+#13=CARTESIAN_POINT('',(0.,0.,-0.5));
+#14=CARTESIAN_POINT('',(0.25,0.,0.));
+#15=CARTESIAN_POINT('',(0.,0.,0.));
+#16=DIRECTION('',(0.,0.,1.));
+#17=DIRECTION('',(1.,0.,0.));
+#18=AXIS2_PLACEMENT_3D('',#15,#16,#17);
+#19=HYPERBOLA('',#18,2.,1.);
+#25=PARABOLA('',#18,0.5);
+#30=TRIMMED_CURVE('',#19,(PARAMETER_VALUE(-1.)),(PARAMETER_VALUE(2.)),.T.,.PARAMETER.);
+#31=TRIMMED_CURVE('',#25,(PARAMETER_VALUE(-2.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);
+#32=TRIMMED_CURVE('',#25,(PARAMETER_VALUE(1.)),(PARAMETER_VALUE(3.)),.T.,.PARAMETER.);
+#20=( GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#24))
+GLOBAL_UNIT_ASSIGNED_CONTEXT((#21,#22,#23)) REPRESENTATION_CONTEXT('',''));
+#21=( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT($,.METRE.) );
+#22=( NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.) );
+#23=( NAMED_UNIT(*) SI_UNIT($,.STERADIAN.) SOLID_ANGLE_UNIT() );
+#24=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#21,'distance_accuracy_value','');
+ENDSEC;
+END-ISO-10303-21;
+)";
+
 Seeds& TheSeeds() {
   // A static object, not a leaked one: the seeds are destroyed at exit, before the leak check.
   static Seeds seeds;
@@ -268,6 +316,13 @@ Seeds& TheSeeds() {
     seeds.mapped.ReadFile(mappedPath.c_str());
     seeds.mappedModel = seeds.mapped.StepModel();
     std::filesystem::remove(mappedPath);
+    if (seeds.curves.ReadFile(PAXDREL_CAD_DIR "/sample_curves.igs") == IFSelect_RetDone)
+      seeds.curvesModel = seeds.curves.IGESModel();
+    const std::string setsPath = folder + "/paxdrel-fuzz-sets.stp";
+    std::ofstream(setsPath) << kSetsStep;
+    if (seeds.sets.ReadFile(setsPath.c_str()) == IFSelect_RetDone)
+      seeds.setsModel = seeds.sets.StepModel();
+    std::filesystem::remove(setsPath);
     return true;
   }();
   (void)made;
@@ -559,11 +614,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   Seeds& seeds = TheSeeds();
   Reader in{data + 1, size - 1};
-  // The first byte picks the seed: its low bit the format, the next one the product structure.
+  // The first byte picks the seed: its low bit the format, the next one the product structure,
+  // the third the free geometry (when its seed was read).
   const bool iges = data[0] & 1;
   const bool products = data[0] & 2;
-  const Handle(IGESData_IGESModel) igesModel = products ? seeds.subfigureModel : seeds.igesModel;
-  const Handle(StepData_StepModel) stepModel = products ? seeds.mappedModel : seeds.stepModel;
+  const bool geometry = data[0] & 4;
+  Handle(IGESData_IGESModel) igesModel = products ? seeds.subfigureModel : seeds.igesModel;
+  Handle(StepData_StepModel) stepModel = products ? seeds.mappedModel : seeds.stepModel;
+  if (geometry && !seeds.curvesModel.IsNull())
+    igesModel = seeds.curvesModel;
+  if (geometry && !seeds.setsModel.IsNull())
+    stepModel = seeds.setsModel;
   Undo undo;
   try {
     for (int i = 0; i < kMostCorruptions && in.More(); ++i) {
