@@ -234,8 +234,8 @@ TEST(QORHostImportTest, GroupsAndCurveSets_SettleThroughTheirMembers) {
     int bodies;
   };
   const Case cases[] = {
-      // An arc, a conic (no importer yet: status 4 against the group) and a B-spline.
-      {"example-arcs.iges", "402", QORHostOutcome::Failed, 4, 2},
+      // An arc, an ellipse and a B-spline: each its own body, nothing against the group.
+      {"example-arcs.iges", "402", QORHostOutcome::ThroughMembers, 0, 3},
       {"line_03.step", "GEOMETRIC_CURVE_SET", QORHostOutcome::Created, 0, 1},
   };
   for (const Case& c : cases) {

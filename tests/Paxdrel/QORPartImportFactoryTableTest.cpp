@@ -77,7 +77,6 @@ const ExpectedRow kExpected[] = {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its row a factory.
 const std::set<std::string> kPending = {
-    "QORPartImportedEllipse",
     "QORPartImportedOffsetCurve",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",
@@ -151,15 +150,23 @@ TEST_F(QORPartImportFactoryTableTest, InitializeMapping_FillsTheMappingInOrder) 
   EXPECT_TRUE(QORIExchangeElement_var(made)) << "the importer answers QORIExchangeElement";
   EXPECT_TRUE(mapping.Construct(IID_QORIExchangeCoordinateSystem));
 
-  // A loop's row makes the wire importer; an ellipse has a row (pending): nothing is
-  // constructed for it yet.
+  // A loop's row makes the wire importer, an ellipse's the ellipse importer.
   auto loop = model.Make<QORExchangeModelLoop>();
   QORBaseUnknown_var wire = mapping.Construct(loop.Ptr());
   ASSERT_TRUE(wire);
   EXPECT_STREQ(wire->IsA(), "QORPartImportedWire");
   auto ellipse = model.Make<QORExchangeModelEllipse>();
-  EXPECT_FALSE(mapping.Construct(ellipse.Ptr()));
-  EXPECT_NE(mapping.Find(IID_QORIExchangeEllipse), nullptr);
+  QORBaseUnknown_var ellipseImporter = mapping.Construct(ellipse.Ptr());
+  ASSERT_TRUE(ellipseImporter);
+  EXPECT_STREQ(ellipseImporter->IsA(), "QORPartImportedEllipse");
+  // A row without factory (still pending) constructs nothing.
+  for (int i = 0; i < QORPartImportFactoryTable::kRowCount; ++i) {
+    const QORPartImportFactoryRow& row = QORPartImportFactoryTable::Rows()[i];
+    if (row.factory)
+      continue;
+    EXPECT_NE(mapping.Find(*row.interfaceId), nullptr) << row.interfaceName;
+    EXPECT_FALSE(mapping.Construct(*row.interfaceId)) << row.interfaceName;
+  }
 
   for (const IID* noRow : {&IID_QORIExchangeWire, &IID_QORIExchangeBlendSurface,
                            &IID_QORIExchangeIntersectionCurve, &IID_QORIExchangeCurveFromPCurve}) {

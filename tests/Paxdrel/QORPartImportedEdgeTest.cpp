@@ -9,7 +9,6 @@
 #include "QOREdgeUseTestSupport.h"
 #include "QORExchangeModelBuilder.h"
 #include "QORExchangeModelCircle.h"
-#include "QORExchangeModelEllipse.h"
 #include "QORExchangeModelInputDocument.h"
 #include "QORExchangeResultTable.h"
 #include "QORIExchangeCurve.h"
@@ -22,6 +21,7 @@
 #include "QORPartImportedCurve.h"
 #include "QORPartNames.h"
 #include "QORTraceCapture.h"
+#include "QORUnknownExchangeCurve.h"
 #include "QORVRAXTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -195,11 +195,9 @@ TEST_F(QORPartImportedEdgeTest, EdgeThatIsACurve_IsImportedThroughItsOwnCurveTyp
 }
 
 TEST_F(QORPartImportedEdgeTest, NoImporter_RecordsStatusTwoAndMakesNothing) {
-  auto ellipse = _model.Make<QORExchangeModelEllipse>();
-  ASSERT_TRUE(ellipse->SetEllipse(QORMathPoint(0, 0, 0), QORMathVector(0, 0, 1),
-                                  QORMathVector(1, 0, 0), 3.0, 2.0));
+  auto unknown = _model.Make<QORUnknownExchangeCurve>();
   auto edge = _model.Make<QORExchangeModelEdge>();
-  edge->SetCurve(ellipse.Ptr());
+  edge->SetCurve(unknown.Ptr());
   auto vertex = QORExchangeModelBuilder::MakeVertex(_model, QORMathPoint(1, 2, 3));
   for (QORBaseUnknown* input :
        {static_cast<QORBaseUnknown*>(edge.Ptr()), static_cast<QORBaseUnknown*>(vertex.Ptr())}) {

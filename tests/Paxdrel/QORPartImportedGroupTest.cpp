@@ -6,13 +6,13 @@
 #include "QORExchangeConversionType.h"
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBuilder.h"
-#include "QORExchangeModelEllipse.h"
 #include "QORExchangeModelLine.h"
 #include "QORIExchangeElement.h"
 #include "QORIExchangeOptions.h"
 #include "QORPartImportFactoryTable.h"
 #include "QORPartImportedElementTestSupport.h"
 #include "QORPartImportedMembersTestSupport.h"
+#include "QORUnknownExchangeCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +214,8 @@ TEST_F(QORPartImportedGroupTest, ElemProcessing_SentByTheGroupBelowLevel2Only) {
 TEST_F(QORPartImportedGroupTest, MemberWithoutImporter_Status4AgainstTheGroup_OthersImported) {
   ScopedGroupOptions options(1, 1);
   auto line = Line(0);
-  auto ellipse = _model.Make<QORExchangeModelEllipse>();
-  auto group = QORExchangeModelBuilder::MakeGroup(_model, {ellipse.Ptr(), line.Ptr()});
+  auto unknown = _model.Make<QORUnknownExchangeCurve>();
+  auto group = QORExchangeModelBuilder::MakeGroup(_model, {unknown.Ptr(), line.Ptr()});
   ImportGroup(group);
   EXPECT_EQ(_statuses.Status(group), 4);
   EXPECT_EQ(_engine->inSet, std::vector<const QORBaseUnknown*>{line.Ptr()});

@@ -4,13 +4,13 @@
 #include "QORPartImportedWire.h"
 #include "QORExchangeModel.h"
 #include "QORExchangeModelBuilder.h"
-#include "QORExchangeModelEllipse.h"
 #include "QORIExchangeEdge.h"
 #include "QORIExchangeElement.h"
 #include "QORIExchangeLoop.h"
 #include "QORLine.h"
 #include "QORMassProperties1D.h"
 #include "QORPartImportedMembersTestSupport.h"
+#include "QORUnknownExchangeCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +73,14 @@ TEST_F(QORPartImportedWireTest, EdgeWithoutCurveImporter_StopsTheLoopWithStatus4
   QORExchangeModel model;
   auto loop = QORExchangeModelBuilder::MakeLineLoop(model, kSquare);
   ASSERT_TRUE(loop);
-  // The second edge's curve becomes a kind the module has no importer for yet.
+  // The second edge's curve becomes a kind the module has no importer for.
   std::unique_ptr<QORListValQORIExchangeEdge_var> edges(
       QORIExchangeLoop_var(loop.Ptr())->EnumEdges());
   ASSERT_TRUE(edges && edges->Size() == 4);
   auto* second = dynamic_cast<QORExchangeModelEdge*>((*edges)[2].GetImpl());
   ASSERT_NE(second, nullptr);
-  auto ellipse = model.Make<QORExchangeModelEllipse>();
-  second->SetCurve(ellipse);
+  auto unknown = model.Make<QORUnknownExchangeCurve>();
+  second->SetCurve(unknown);
 
   auto input = InputOf({loop.Ptr()});
   StatusRecorder statuses;

@@ -367,7 +367,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 // change that gives its rows a factory.
 const std::set<std::string> kPendingImporters = {
     "QORPartImportedCurveFromPCurve",
-    "QORPartImportedEllipse",
     "QORPartImportedOffsetCurve",
     "QORPartImportedSurfaceOfRevolution",
     "QORPartImportedTabulatedCylinder",

@@ -74,6 +74,7 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedVolumeInstance();
 /// handle holding the only reference; null when the importer cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineCurveInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCircleInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedEllipseInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedHyperbolaInstance();

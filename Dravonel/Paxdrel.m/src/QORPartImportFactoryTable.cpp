@@ -17,6 +17,7 @@
 #include "QORPartImportedDitto.h"
 #include "QORPartImportedEdge.h"
 #include "QORPartImportedEdgeUse.h"
+#include "QORPartImportedEllipse.h"
 #include "QORPartImportedFace.h"
 #include "QORPartImportedGroup.h"
 #include "QORPartImportedHyperbola.h"
@@ -77,7 +78,8 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
      &CreateImportedCircleInstance},
     {&IID_QORIExchangeCompositeCurve, "QORIExchangeCompositeCurve", "QORPartImportedCompositeCurve",
      &CreateImportedCompositeCurveInstance},
-    {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse", nullptr},
+    {&IID_QORIExchangeEllipse, "QORIExchangeEllipse", "QORPartImportedEllipse",
+     &CreateImportedEllipseInstance},
     {&IID_QORIExchangeHyperbola, "QORIExchangeHyperbola", "QORPartImportedHyperbola",
      &CreateImportedHyperbolaInstance},
     {&IID_QORIExchangeLine, "QORIExchangeLine", "QORPartImportedLine", &CreateImportedLineInstance},
@@ -181,6 +183,10 @@ QORIExchangeElement_var CreateImportedVolumeInstance() {
 
 QORIExchangeElement_var CreateImportedCircleInstance() {
   return MakeImporter<QORPartImportedCircle>();
+}
+
+QORIExchangeElement_var CreateImportedEllipseInstance() {
+  return MakeImporter<QORPartImportedEllipse>();
 }
 
 QORIExchangeElement_var CreateImportedEdgeInstance() { return MakeImporter<QORPartImportedEdge>(); }

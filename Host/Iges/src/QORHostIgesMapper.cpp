@@ -9,8 +9,10 @@
 #include "QORExchangeModelCone.h"
 #include "QORExchangeModelCylinder.h"
 #include "QORExchangeModelEllipse.h"
+#include "QORExchangeModelHyperbola.h"
 #include "QORExchangeModelLine.h"
 #include "QORExchangeModelOffsetSurface.h"
+#include "QORExchangeModelParabola.h"
 #include "QORExchangeModelPlane.h"
 #include "QORExchangeModelPolyLine.h"
 #include "QORExchangeModelRuledSurface.h"
@@ -19,6 +21,7 @@
 #include "QORExchangeModelTabulatedCylinder.h"
 #include "QORExchangeModelTorus.h"
 #include "QORHostCompositeChain.h"
+#include "QORHostIgesConic.h"
 #include "QORHostTranslation.h"
 #include "QORMathConstants.h"
 
@@ -249,6 +252,43 @@ QOR_var<QORExchangeModelCurve> QORHostIgesMapper::Curve(const Handle(IGESData_IG
   return curve;
 }
 
+// A hyperbola (form 2) or parabola (form 3) arc, from the conic's equation in its definition
+// plane z = ZT: the exchange kinds' parameters, t of a cosh t, b sinh t for a hyperbola and the
+// coordinate across the axis for a parabola, in millimetres.
+QOR_var<QORExchangeModelCurve> QORHostIgesMapper::OpenConic(const QORHostEntity& identity,
+                                                            const Handle(IGESGeom_ConicArc) & conic,
+                                                            const QORHostIgesPlacement& placement) {
+  double k[6] = {0, 0, 0, 0, 0, 0};
+  conic->Equation(k[0], k[1], k[2], k[3], k[4], k[5]);
+  const gp_XY start = conic->StartPoint().XY(), end = conic->EndPoint().XY();
+  const double z = Checked(conic->ZPlane(), "the plane's displacement");
+  const bool parabola = conic->IsFromParabola();
+  QORHostIgesConic definition;
+  if (parabola ? !QORHostIgesConic::Parabola(k, start, end, definition)
+               : !QORHostIgesConic::Hyperbola(k, start, end, definition))
+    Fail(parabola ? "a parabola arc whose equation or ends give no parabola"
+                  : "a hyperbola arc whose equation or ends give no hyperbola");
+  auto in3D = [z](const gp_XY& p) { return gp_XYZ(p.X(), p.Y(), z); };
+  const gp_XYZ origin = placement.Point(in3D(definition.origin));
+  const gp_XYZ x = Unit(placement.Vector(gp_XYZ(definition.x.X(), definition.x.Y(), 0)), "axis");
+  const gp_XYZ y = Unit(placement.Vector(gp_XYZ(definition.y.X(), definition.y.Y(), 0)), "axis");
+  const gp_XYZ normal = Unit(x.Crossed(y), "normal");
+  const double factor = placement.scale * placement.LengthFactor();
+  if (parabola) {
+    QOR_var<QORExchangeModelParabola> made = _translation.Make<QORExchangeModelParabola>(identity);
+    if (!made->SetParabola(P(origin), V(normal), V(x), definition.a * factor) ||
+        !made->SetRange(definition.start * factor, definition.end * factor))
+      Fail("a parabola that cannot be made");
+    return made.Ptr();
+  }
+  QOR_var<QORExchangeModelHyperbola> made = _translation.Make<QORExchangeModelHyperbola>(identity);
+  if (!made->SetHyperbola(P(origin), V(normal), V(x), definition.a * factor,
+                          definition.b * factor) ||
+      !made->SetRange(definition.start, definition.end))
+    Fail("a hyperbola that cannot be made");
+  return made.Ptr();
+}
+
 QOR_var<QORExchangeModelCurve> QORHostIgesMapper::MakeCurve(const Handle(IGESData_IGESEntity) &
                                                                 entity,
                                                             const QORHostIgesPlacement& placement) {
@@ -294,7 +334,7 @@ QOR_var<QORExchangeModelCurve> QORHostIgesMapper::MakeCurve(const Handle(IGESDat
   case 104: {
     Handle(IGESGeom_ConicArc) conic = As<IGESGeom_ConicArc>(entity);
     if (!conic->IsFromEllipse())
-      Fail("unsupported: parabola and hyperbola arcs");
+      return OpenConic(identity, conic, placement);
     gp_Pnt centre;
     gp_Dir axis;
     double rmin = 0.0, rmax = 0.0;

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class IGESGeom_ConicArc;
 class QORHostTranslation;
 class QORExchangeModelEdge;
 class QORExchangeModelLoop;
@@ -100,6 +101,9 @@ private:
   };
 
   QOR_var<QORExchangeModelCurve> MakeCurve(const Handle(IGESData_IGESEntity) & entity,
+                                           const QORHostIgesPlacement& placement);
+  QOR_var<QORExchangeModelCurve> OpenConic(const QORHostEntity& identity,
+                                           const Handle(IGESGeom_ConicArc) & conic,
                                            const QORHostIgesPlacement& placement);
   QOR_var<QORExchangeModelSurface> MakeSurface(const Handle(IGESData_IGESEntity) & entity,
                                                const QORHostIgesPlacement& placement);

@@ -112,9 +112,20 @@ double TrimScale(const Handle(StepGeom_Curve) & basis, double length, double ang
     return angle;
   if (Handle(StepGeom_Line) line = Handle(StepGeom_Line)::DownCast(basis))
     return line->Dir().IsNull() ? length : length * line->Dir()->Magnitude();
-  if (basis->IsKind(STANDARD_TYPE(StepGeom_Parabola)))
-    return length;
+  // A parabola's file parameter t gives C + f (t^2 x + 2 t y); the exchange parameter is the
+  // coordinate along y, 2 f t.
+  if (Handle(StepGeom_Parabola) parabola = Handle(StepGeom_Parabola)::DownCast(basis))
+    return 2.0 * parabola->FocalDist() * length;
   return 1.0;
+}
+
+// What to add to a scaled trimming parameter: an ellipse whose second semi-axis is the longer
+// is handed turned a quarter (its major axis first), so its angles are a quarter less.
+double TrimOffset(const Handle(StepGeom_Curve) & basis) {
+  Handle(StepGeom_Ellipse) ellipse = Handle(StepGeom_Ellipse)::DownCast(basis);
+  if (!ellipse.IsNull() && ellipse->SemiAxis1() < ellipse->SemiAxis2())
+    return -QORPIBY2;
+  return 0.0;
 }
 
 } // namespace
@@ -410,13 +421,14 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
     QOR_var<QORExchangeModelCurve> made = MakeCurve(basis);
     _translation.Stamp(*made, identity);
     const double scale = TrimScale(basis, _length, _angle);
+    const double offset = TrimOffset(basis);
     // A trimming by parameter where the file gives one, else by point.
     auto parameter = [&](const Handle(StepGeom_HArray1OfTrimmingSelect) & trims, double& t) {
       if (trims.IsNull())
         return false;
       for (int i = trims->Lower(); i <= trims->Upper(); ++i)
         if (!trims->Value(i).Member().IsNull()) {
-          t = trims->Value(i).ParameterValue() * scale;
+          t = trims->Value(i).ParameterValue() * scale + offset;
           return std::isfinite(t);
         }
       for (int i = trims->Lower(); i <= trims->Upper(); ++i)
