@@ -167,7 +167,7 @@ TEST(QORHostIgesConicTest, HyperbolaAndParabolaArcs_RunFromStartToEnd) {
 
 namespace {
 // A geometric set of three conics trimmed by parameter: an ellipse whose second semi-axis is the
-// longer (5 against 2), a parabola of focal distance 0.5 and a hyperbola of semi-axes 3 and 1,
+// longer (5 against 2), a parabola of focal distance 2 and a hyperbola of semi-axes 3 and 1,
 // all about the point (1, 2, 3) with the axes x and y.
 const char* const kTrimmedConicsStep = R"(ISO-10303-21;
 HEADER;
@@ -181,7 +181,7 @@ DATA;
 #3=DIRECTION('',(1.,0.,0.));
 #4=AXIS2_PLACEMENT_3D('',#1,#2,#3);
 #5=ELLIPSE('',#4,2.,5.);
-#6=PARABOLA('',#4,0.5);
+#6=PARABOLA('',#4,2.);
 #7=HYPERBOLA('',#4,3.,1.);
 #8=TRIMMED_CURVE('',#5,(PARAMETER_VALUE(0.5)),(PARAMETER_VALUE(2.)),.T.,.PARAMETER.);
 #9=TRIMMED_CURVE('',#6,(PARAMETER_VALUE(-1.)),(PARAMETER_VALUE(2.)),.T.,.PARAMETER.);
@@ -208,7 +208,7 @@ TEST(QORHostStepConicTest, ConicsTrimmedByParameter_RunBetweenTheFilesPoints) {
   const std::vector<Row> rows = {
       {8, [](double t) { return QORMathPoint(1 + 2 * std::cos(t), 2 + 5 * std::sin(t), 3); }, 0.5,
        2.0},
-      {9, [](double t) { return QORMathPoint(1 + 0.5 * t * t, 2 + 0.5 * 2 * t, 3); }, -1.0, 2.0},
+      {9, [](double t) { return QORMathPoint(1 + 2 * t * t, 2 + 2 * 2 * t, 3); }, -1.0, 2.0},
       {10, [](double t) { return QORMathPoint(1 + 3 * std::cosh(t), 2 + std::sinh(t), 3); }, -0.5,
        1.5},
   };
