@@ -215,11 +215,11 @@ std::vector<SurfaceCase> SurfaceCases() {
          return AsSurface(s);
        },
        [](double u, double v) {
-         const double k = v / std::sqrt(17.0), x = 2 + k;
-         return Vec(x * std::cos(u), x * std::sin(u), 4 * k);
+         const double k = u / std::sqrt(17.0), x = 2 + k;
+         return Vec(x * std::cos(v), x * std::sin(v), 4 * k);
        },
        {0, 0},
-       {QORPI, std::sqrt(17.0)},
+       {std::sqrt(17.0), QORPI},
        &IID_QORIExchangeSurfaceOfRevolution,
        nullptr},
       {"tabulated cylinder on a circle",

@@ -8,7 +8,9 @@
 #include "QORMathAxis.h"
 #include "QORNurbsSurface.h"
 #include "QORPLine.h"
+#include "QORLine.h"
 #include "QORPlane.h"
+#include "QORRevolutionSurface.h"
 #include "QORSphere.h"
 #include "QORSurfaceKernel.h"
 #include "QORTopologyKernel.h"
@@ -341,4 +343,40 @@ TEST_F(QORM2GridTest, FaceWithoutLoop_WholeSurface) {
   EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
   EXPECT_NEAR(QORM2Area(body), 6.0, 1e-9);
   EXPECT_EQ(CellsOf(face), 1);
+}
+
+TEST_F(QORM2GridTest, RevolutionHalvesOrPieces_OneSkinOfTheWholeTurn) {
+  const QORMathAxis axis(QORMathPoint(0, 0, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0),
+                         QORMathVector(0, 0, 1));
+  {
+    // Two half turns of one frustum: one surface of revolution.
+    QORCurve* profile = Container()->CreateLine(QORMathPoint(2, 0, 0), QORMathPoint(4, 0, 5));
+    QORRevolutionSurface* first = Container()->CreateRevolutionSurface(profile, axis, 0, 2 * kPi);
+    QORRevolutionSurface* second = Container()->CreateRevolutionSurface(profile, axis, 0, 2 * kPi);
+    ASSERT_TRUE(first && second);
+    QORSurLimits limits = first->GetLimits();
+    first->SetLimits(QORSurLimits(limits.GetLowU(), 0.0, limits.GetHighU(), kPi));
+    second->SetLimits(QORSurLimits(limits.GetLowU(), kPi, limits.GetHighU(), 2 * kPi));
+    QORBody* body = Engine()->Transfer(Surface({first, second}, 1, 2, 90));
+    ExpectBody(body, {1, 1, 3, 2});
+    EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
+    EXPECT_NEAR(QORM2Area(body), kPi * 6 * std::sqrt(29.0), 1e-6);
+  }
+  {
+    // A half turn of two profiles, the second's parameter going on from the first's: pieces of
+    // two surfaces, joined as B-splines.
+    const double r2 = std::sqrt(2.0);
+    QORLine* lower = Container()->CreateLine(QORMathPoint(2, 0, 0), QORMathVector(1, 0, 1));
+    QORLine* upper = Container()->CreateLine(QORMathPoint(3, 0, 1 - r2), QORMathVector(0, 0, 1));
+    ASSERT_TRUE(lower && upper);
+    ASSERT_TRUE(lower->SetLimits(QORCrvLimits(0.0, r2)));
+    ASSERT_TRUE(upper->SetLimits(QORCrvLimits(r2, r2 + 2.0)));
+    QORRevolutionSurface* first = Container()->CreateRevolutionSurface(lower, axis, 0, kPi);
+    QORRevolutionSurface* second = Container()->CreateRevolutionSurface(upper, axis, 0, kPi);
+    ASSERT_TRUE(first && second);
+    QORBody* body = Engine()->Transfer(Surface({first, second}, 2, 1, 91));
+    ExpectBody(body, {1, 1, 4, 4});
+    EXPECT_TRUE(QORM2IsValid(body)) << QORM2CheckReport(body);
+    EXPECT_NEAR(QORM2Area(body), kPi * (2.5 * r2 + 6.0), 1e-3);
+  }
 }

@@ -78,8 +78,6 @@ const ExpectedRow kExpected[] = {
 // change that gives its row a factory.
 const std::set<std::string> kPending = {
     "QORPartImportedOffsetCurve",
-    "QORPartImportedSurfaceOfRevolution",
-    "QORPartImportedTabulatedCylinder",
 };
 
 class QORPartImportFactoryTableTest : public ::testing::Test {

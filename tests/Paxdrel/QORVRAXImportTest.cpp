@@ -368,8 +368,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 const std::set<std::string> kPendingImporters = {
     "QORPartImportedCurveFromPCurve",
     "QORPartImportedOffsetCurve",
-    "QORPartImportedSurfaceOfRevolution",
-    "QORPartImportedTabulatedCylinder",
 };
 
 TEST(QORVRAXDispatchTest, Table_HasTheFortyRowsInOrder) {

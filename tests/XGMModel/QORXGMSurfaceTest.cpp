@@ -309,9 +309,7 @@ TEST_F(QORXGMSurfaceTest, LaterComputations_AnswerNotImplementedAndMakeNothing) 
   ASSERT_EQ(blend->SetRadius(0.5), S_OK);
 
   for (QORXGMSurface* xgm : std::initializer_list<QORXGMSurface*>{
-           blend,
-           Make<QORXGMRevolutionSurface>(QORXGMKindRevolutionSurface, 8),
-           Make<QORXGMTabulatedCylinder>(QORXGMKindTabulatedCylinder, 9)}) {
+           blend}) {
     QORSurface* surface = nullptr;
     QORMathTransformation2D toModeler;
     EXPECT_EQ(xgm->CreateSurface(_container, surface, toModeler), E_NOTIMPL) << xgm->IsA();
@@ -467,4 +465,28 @@ TEST_F(QORXGMSurfaceTest, CanonicalData_BadValuesRefusedGoodOnesKept) {
   EXPECT_EQ(basis.Ptr(), torus);
   EXPECT_EQ(distance, -0.5);
   ASSERT_EQ(cone->SetData(QORMathPlane(), 0.3, -1e5, 1e5, 0, QOR2PI, 0), S_OK) << "apex radius 0";
+}
+
+TEST_F(QORXGMSurfaceTest, SweptKinds_MakeTheirModelerSurfaceOnceFilled) {
+  QORXGMRevolutionSurface* revolution =
+      Make<QORXGMRevolutionSurface>(QORXGMKindRevolutionSurface, 20);
+  QORXGMTabulatedCylinder* tabulated =
+      Make<QORXGMTabulatedCylinder>(QORXGMKindTabulatedCylinder, 21);
+  for (QORXGMSurface* xgm : std::initializer_list<QORXGMSurface*>{revolution, tabulated}) {
+    QORSurface* surface = nullptr;
+    QORMathTransformation2D toModeler;
+    EXPECT_EQ(xgm->CreateSurface(_container, surface, toModeler), E_FAIL) << "not filled";
+    EXPECT_EQ(xgm->CreateSurface(nullptr, surface, toModeler), E_INVALIDARG);
+  }
+  const QORMathAxis frame(QORMathPoint(0, 5, 0), QORMathVector(1, 0, 0), QORMathVector(0, 1, 0),
+                          QORMathVector(0, 0, 1));
+  ASSERT_EQ(revolution->SetData(FilledLine(22), frame, 0.1, 0.1 + 3 * QORPI), S_OK);
+  ASSERT_EQ(tabulated->SetData(FilledLine(23), {0, 2, 0}, -1, 3), S_OK);
+  for (QORXGMSurface* xgm : std::initializer_list<QORXGMSurface*>{revolution, tabulated}) {
+    QORSurface* surface = nullptr;
+    QORMathTransformation2D toModeler(QORMath2x2Matrix(2.0, 2.0), QORMathVector2D(1.0, 1.0));
+    ASSERT_EQ(xgm->CreateSurface(_container, surface, toModeler), S_OK) << xgm->IsA();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(toModeler.IsIdentity(0.0)) << "the curve keeps the exchange parameter";
+  }
 }

@@ -40,6 +40,8 @@ PAXDREL_EXPORT void FillPartImportMapping(QORExchangeMapping* mapping);
 /// as QORIExchangeElement, the handle holding the only reference; null when it cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPlaneInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedCylinderInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedSurfaceOfRevolutionInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedTabulatedCylinderInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplineSurfaceInstance();
 /// Factories of the sphere, torus and cone rows, as those above.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedSphereInstance();

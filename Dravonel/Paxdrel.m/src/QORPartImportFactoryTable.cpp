@@ -14,6 +14,8 @@
 #include "QORPartImportedCoordinateSystem.h"
 #include "QORPartImportedCone.h"
 #include "QORPartImportedCylinder.h"
+#include "QORPartImportedSurfaceOfRevolution.h"
+#include "QORPartImportedTabulatedCylinder.h"
 #include "QORPartImportedDitto.h"
 #include "QORPartImportedEdge.h"
 #include "QORPartImportedEdgeUse.h"
@@ -108,9 +110,9 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeOffsetCurve, "QORIExchangeOffsetCurve", "QORPartImportedOffsetCurve",
      nullptr},
     {&IID_QORIExchangeSurfaceOfRevolution, "QORIExchangeSurfaceOfRevolution",
-     "QORPartImportedSurfaceOfRevolution", nullptr},
+     "QORPartImportedSurfaceOfRevolution", &CreateImportedSurfaceOfRevolutionInstance},
     {&IID_QORIExchangeTabulatedCylinder, "QORIExchangeTabulatedCylinder",
-     "QORPartImportedTabulatedCylinder", nullptr},
+     "QORPartImportedTabulatedCylinder", &CreateImportedTabulatedCylinderInstance},
     {&IID_QORIExchangePLine, "QORIExchangePLine", "QORPartImportedPLine",
      &CreateImportedPLineInstance},
     {&IID_QORIExchangeBSplinePCurve, "QORIExchangeBSplinePCurve", "QORPartImportedBSplinePCurve",
@@ -157,6 +159,12 @@ QORIExchangeElement_var CreateImportedRuledSurfaceInstance() {
 
 QORIExchangeElement_var CreateImportedBlendSurfaceInstance() {
   return MakeImporter<QORPartImportedBlendSurface>();
+QORIExchangeElement_var CreateImportedSurfaceOfRevolutionInstance() {
+  return MakeImporter<QORPartImportedSurfaceOfRevolution>();
+}
+
+QORIExchangeElement_var CreateImportedTabulatedCylinderInstance() {
+  return MakeImporter<QORPartImportedTabulatedCylinder>();
 }
 
 QORIExchangeElement_var CreateImportedCoordinateSystemInstance() {

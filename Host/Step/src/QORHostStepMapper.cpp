@@ -335,6 +335,14 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::Curve(const Handle(StepGeom_Cu
   return made;
 }
 
+bool QORHostStepMapper::NormalAgainstFile(const QORExchangeModelSurface* surface) {
+  if (dynamic_cast<const QORExchangeModelSurfaceOfRevolution*>(surface))
+    return true;
+  if (auto* offset = dynamic_cast<const QORExchangeModelOffsetSurface*>(surface))
+    return NormalAgainstFile(offset->Basis());
+  return false;
+}
+
 bool QORHostStepMapper::RunsAgainstItsCurve(const Handle(StepGeom_Curve) & curve) {
   Handle(StepGeom_Curve) shown = curve;
   if (Handle(StepGeom_SurfaceCurve) onSurface = Handle(StepGeom_SurfaceCurve)::DownCast(shown))
@@ -635,7 +643,9 @@ QOR_var<QORExchangeModelSurface> QORHostStepMapper::MakeSurface(const Handle(Ste
     QOR_var<QORExchangeModelSurface> basis = Surface(offset->BasisSurface());
     QOR_var<QORExchangeModelOffsetSurface> made =
         _translation.Make<QORExchangeModelOffsetSurface>(identity);
-    if (!made->SetOffset(basis.Ptr(), Length(offset->Distance())))
+    // The distance runs along the file's normal of the basis.
+    const double distance = Length(offset->Distance());
+    if (!made->SetOffset(basis.Ptr(), NormalAgainstFile(basis.Ptr()) ? -distance : distance))
       Fail("an offset surface that cannot be made");
     return made.Ptr();
   }

@@ -61,6 +61,10 @@ public:
   /// sense disagrees with its basis (the exchange curve keeps the basis' direction).
   static bool RunsAgainstItsCurve(const Handle(StepGeom_Curve) & curve);
   QOR_var<QORExchangeModelSurface> Surface(const Handle(StepGeom_Surface) & surface);
+  /// True when the exchange surface's normal is the opposite of the file's: a surface of
+  /// revolution runs along its profile first and about its axis second, STEP the other way
+  /// round; an offset surface follows its basis.
+  static bool NormalAgainstFile(const QORExchangeModelSurface* surface);
   QOR_var<QORExchangeModelFace> Face(const Handle(StepShape_Face) & face);
   /// A closed or open shell (a connected face set); reversed for an oriented shell against it.
   QOR_var<QORExchangeModelShell> Shell(const Handle(Standard_Transient) & shell);

@@ -179,7 +179,7 @@ QOR_var<QORExchangeModelFace> QORHostStepMapper::Face(const Handle(StepShape_Fac
   QOR_var<QORExchangeModelSurface> surface = Surface(faceSurface->FaceGeometry());
   QOR_var<QORExchangeModelFace> face = _translation.Make<QORExchangeModelFace>(identity);
   face->SetSurface(surface.Ptr());
-  face->SetParamReversed(!faceSurface->SameSense());
+  face->SetParamReversed(faceSurface->SameSense() == NormalAgainstFile(surface.Ptr()));
   // The outer bound first. A face that marks none (many writers give every bound alike) has
   // the loop round the largest region as its outer one: taking the first would turn an outer
   // loop listed after a hole into a hole of its own.

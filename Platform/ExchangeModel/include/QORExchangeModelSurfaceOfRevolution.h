@@ -7,9 +7,10 @@
 #include "QORVar.h"
 
 /// A profile curve C revolved about an axis (point A, unit direction D):
-/// S(u, v) = A + Rot(u)(C(v) - A), Rot(u) w = w cos u + (D x w) sin u + D (D . w)(1 - cos u),
-/// u the angle in radians (right-handed about D), v the profile's parameter. Natural range u in
-/// the angles given (default [0, 2 pi]), v the profile's range. Answers QORIExchangeSurface,
+/// S(u, v) = A + Rot(v)(C(u) - A), Rot(v) w = w cos v + (D x w) sin v + D (D . w)(1 - cos v),
+/// u the profile's parameter, v the angle in radians (right-handed about D), as the surface
+/// importers read a surface of revolution. Natural range u the profile's range, v in the angles
+/// given (default [0, 2 pi]). Answers QORIExchangeSurface,
 /// QORIExchangeSurfaceOfRevolution and QORIExchangeGeneratrixCurveLimits.
 class QORExchangeModelSurfaceOfRevolution : public QORExchangeModelSurface {
   QOR_DECLARE_CLASS(QORExchangeModelSurfaceOfRevolution)

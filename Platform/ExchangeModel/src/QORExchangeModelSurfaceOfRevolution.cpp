@@ -32,34 +32,35 @@ bool QORExchangeModelSurfaceOfRevolution::SetRevolution(QORExchangeModelCurve* p
   return true;
 }
 
-// Rot(u) w and its first two derivatives in u, applied to the profile's point and derivatives.
+// Rot(v) w and its first two derivatives in v, applied to the profile's point at u and its
+// derivatives.
 bool QORExchangeModelSurfaceOfRevolution::Evaluate(double u, double v, int order,
                                                    QORMathVector* d) const {
-  if (!IsValid() || !d || order < 0 || order > 2 || !std::isfinite(u))
+  if (!IsValid() || !d || order < 0 || order > 2 || !std::isfinite(v))
     return false;
   QORMathVector c[3];
-  if (!_profile->Evaluate(v, order, c))
+  if (!_profile->Evaluate(u, order, c))
     return false;
   const QORMathVector a(_origin.GetX(), _origin.GetY(), _origin.GetZ());
   const QORMathVector& k = _direction;
-  const double cu = std::cos(u), su = std::sin(u);
+  const double cv = std::cos(v), sv = std::sin(v);
   auto rot = [&](const QORMathVector& w) {
-    return w * cu + (k ^ w) * su + k * ((k * w) * (1.0 - cu));
+    return w * cv + (k ^ w) * sv + k * ((k * w) * (1.0 - cv));
   };
-  auto rotU = [&](const QORMathVector& w) { return w * (-su) + (k ^ w) * cu + k * ((k * w) * su); };
-  auto rotUU = [&](const QORMathVector& w) {
-    return w * (-cu) + (k ^ w) * (-su) + k * ((k * w) * cu);
+  auto rotV = [&](const QORMathVector& w) { return w * (-sv) + (k ^ w) * cv + k * ((k * w) * sv); };
+  auto rotVV = [&](const QORMathVector& w) {
+    return w * (-cv) + (k ^ w) * (-sv) + k * ((k * w) * cv);
   };
   const QORMathVector w = c[0] - a;
   d[0] = a + rot(w);
   if (order >= 1) {
-    d[1] = rotU(w);
-    d[2] = rot(c[1]);
+    d[1] = rot(c[1]);
+    d[2] = rotV(w);
   }
   if (order >= 2) {
-    d[3] = rotUU(w);
-    d[4] = rotU(c[1]);
-    d[5] = rot(c[2]);
+    d[3] = rot(c[2]);
+    d[4] = rotV(c[1]);
+    d[5] = rotVV(w);
   }
   return true;
 }
@@ -70,12 +71,12 @@ const IID& QORExchangeModelSurfaceOfRevolution::TypedInterface() const {
 
 void QORExchangeModelSurfaceOfRevolution::NaturalRange(double low[2], double high[2]) const {
   QORExchangeModelSurface::NaturalRange(low, high);
-  low[0] = _angles[0];
-  high[0] = _angles[1];
+  low[1] = _angles[0];
+  high[1] = _angles[1];
   double start = 0.0, end = 0.0;
   if (_profile && _profile->GetRange(start, end)) {
-    low[1] = start;
-    high[1] = end;
+    low[0] = start;
+    high[0] = end;
   }
 }
 

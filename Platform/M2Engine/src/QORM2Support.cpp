@@ -5,7 +5,12 @@
 #include "QORSurface.h"
 #include "QORSurfaceKernel.h"
 
+#include <GeomConvert_ApproxSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
@@ -44,6 +49,36 @@ bool SameFrame(const gp_Ax3& a, const gp_Ax3& b, double tolerance) {
          a.YDirection().IsEqual(b.YDirection(), kAngularTolerance);
 }
 
+// Profile or directrix samples compared, and the approximation of a swept or other patch as a
+// B-spline: its degree, span count and the grid its deviation is checked at.
+constexpr int kCurveSamples = 20;
+constexpr int kApproxMaxDegree = 9;
+constexpr int kApproxMaxSegments = 64;
+constexpr int kApproxCheckSamples = 10;
+
+// Whether two kernel curves are the same curve with the same parameters (sampled over the
+// parameters both have, a bounded interval when they are unbounded).
+bool SameCurve(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b, double tolerance) {
+  if (a == b)
+    return true;
+  if (a.IsNull() || b.IsNull())
+    return false;
+  double t1 = std::max(a->FirstParameter(), b->FirstParameter());
+  double t2 = std::min(a->LastParameter(), b->LastParameter());
+  if (!std::isfinite(t1) || !std::isfinite(t2) || std::abs(t1) > 1e100 || std::abs(t2) > 1e100) {
+    t1 = 0.0;
+    t2 = 1.0;
+  }
+  if (!(t2 >= t1))
+    return false;
+  for (int i = 0; i <= kCurveSamples; ++i) {
+    const double t = t1 + (t2 - t1) * i / kCurveSamples;
+    if (a->Value(t).Distance(b->Value(t)) > tolerance)
+      return false;
+  }
+  return true;
+}
+
 // Whether two kernel surfaces are the same surface with the same parameters.
 bool SameGeometry(const Handle(Geom_Surface) & a, const Handle(Geom_Surface) & b,
                   double tolerance) {
@@ -77,7 +112,47 @@ bool SameGeometry(const Handle(Geom_Surface) & a, const Handle(Geom_Surface) & b
            std::abs(ta->MajorRadius() - tb->MajorRadius()) <= tolerance &&
            std::abs(ta->MinorRadius() - tb->MinorRadius()) <= tolerance;
   }
+  if (auto ra = Handle(Geom_SurfaceOfRevolution)::DownCast(a)) {
+    auto rb = Handle(Geom_SurfaceOfRevolution)::DownCast(b);
+    return ra->Location().Distance(rb->Location()) <= tolerance &&
+           ra->Direction().IsEqual(rb->Direction(), kAngularTolerance) &&
+           SameCurve(ra->BasisCurve(), rb->BasisCurve(), tolerance);
+  }
+  if (auto ea = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(a)) {
+    auto eb = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(b);
+    return ea->Direction().IsEqual(eb->Direction(), kAngularTolerance) &&
+           SameCurve(ea->BasisCurve(), eb->BasisCurve(), tolerance);
+  }
   return false;
+}
+
+// The patch's piece as a B-spline surface on the same kernel parameters: the B-spline itself, or
+// the approximation of any other surface within tolerance (checked on a grid). Null when the
+// kernel gives none within tolerance.
+Handle(Geom_BSplineSurface) AsBSplinePiece(const Patch& patch, double tolerance,
+                                           std::string& why) {
+  Handle(Geom_BSplineSurface) bspline = Handle(Geom_BSplineSurface)::DownCast(patch.kernel->surface);
+  if (!bspline.IsNull())
+    return bspline;
+  Handle(Geom_RectangularTrimmedSurface) piece = new Geom_RectangularTrimmedSurface(
+      patch.kernel->surface, patch.u1, patch.u2, patch.v1, patch.v2);
+  GeomConvert_ApproxSurface approx(piece, tolerance, GeomAbs_C2, GeomAbs_C2, kApproxMaxDegree,
+                                   kApproxMaxDegree, kApproxMaxSegments, 0);
+  if (!approx.HasResult() || approx.Surface().IsNull()) {
+    why = "a patch could not be approximated by a B-spline surface";
+    return Handle(Geom_BSplineSurface)();
+  }
+  Handle(Geom_BSplineSurface) result = approx.Surface();
+  for (int i = 0; i <= kApproxCheckSamples; ++i)
+    for (int j = 0; j <= kApproxCheckSamples; ++j) {
+      const double u = patch.u1 + (patch.u2 - patch.u1) * i / kApproxCheckSamples;
+      const double v = patch.v1 + (patch.v2 - patch.v1) * j / kApproxCheckSamples;
+      if (result->Value(u, v).Distance(piece->Value(u, v)) > tolerance) {
+        why = "a patch is not a B-spline surface within tolerance";
+        return Handle(Geom_BSplineSurface)();
+      }
+    }
+  return result;
 }
 
 // How far apart two parameters are, up to whole periods (period 0: not periodic).
@@ -305,6 +380,25 @@ bool QORM2BuildSupport(const QORDXM2Surface& surface, double tolerance, QORM2Sup
     }
     patches.push_back(patch);
   }
+  // The grid runs along the modeler's U and V; patches whose kernel parameters are exchanged
+  // (surfaces of revolution: the kernel's u is the angle, the modeler's V) are laid out by
+  // their kernel's parameters: the grid is taken transposed.
+  const bool swapped = patches.front().kernel->swapUV;
+  for (const Patch& patch : patches)
+    if (patch.kernel->swapUV != swapped) {
+      why = "the patches do not share the order of their parameters";
+      return false;
+    }
+  if (swapped && nbU > 1 && nbV > 1) {
+    std::vector<Patch> transposed;
+    for (int j = 0; j < nbV; ++j)
+      for (int i = 0; i < nbU; ++i)
+        transposed.push_back(patches[static_cast<std::size_t>(i) * static_cast<std::size_t>(nbV) +
+                                     static_cast<std::size_t>(j)]);
+    patches.swap(transposed);
+  }
+  if (swapped)
+    std::swap(nbU, nbV);
   auto at = [&](int i, int j) -> const Patch& {
     return patches[static_cast<std::size_t>(i) * static_cast<std::size_t>(nbV) +
                    static_cast<std::size_t>(j)];
@@ -385,17 +479,17 @@ bool QORM2BuildSupport(const QORDXM2Surface& surface, double tolerance, QORM2Sup
       return true;
     }
 
-    // B-spline patches: joined along U row by row, then the rows along V.
+    // B-spline patches, any other patch made one first: joined along U row by row, then the rows
+    // along V.
     std::vector<Handle(Geom_BSplineSurface)> rows;
     for (int j = 0; j < nbV; ++j) {
       Handle(Geom_BSplineSurface) row;
       for (int i = 0; i < nbU; ++i) {
-        Handle(Geom_BSplineSurface) bspline =
-            Handle(Geom_BSplineSurface)::DownCast(at(i, j).kernel->surface);
-        if (bspline.IsNull()) {
-          why = "the patches are neither pieces of one surface nor B-spline surfaces";
+        // Pieces of different surfaces (the pieces of a generatrix, recognised and other
+        // patches mixed) are joined as B-splines.
+        Handle(Geom_BSplineSurface) bspline = AsBSplinePiece(at(i, j), tolerance, why);
+        if (bspline.IsNull())
           return false;
-        }
         Handle(Geom_BSplineSurface) piece =
             PreparedPiece(bspline, at(i, j),
                           out.offsets[static_cast<std::size_t>(i) * static_cast<std::size_t>(nbV) +

@@ -37,8 +37,10 @@ struct QORM2Support {
 };
 
 /// Builds the support of surface: one patch as it is; patches that are pieces of one kernel
-/// surface (the same handle, or equal planes, cylinders, cones, spheres, tori) as that surface;
-/// B-spline patches joined into one B-spline surface (see QORMMMEngine). False with why set when
+/// surface (the same handle, or equal planes, cylinders, cones, spheres, tori, surfaces of
+/// revolution of one profile about one axis, extrusions of one directrix along one direction) as
+/// that surface; any other grid joined into one B-spline surface, each patch that is not a
+/// B-spline approximated on its own parameters within tolerance first (see QORMMMEngine). False with why set when
 /// the grid is incomplete, its patches do not tile one rectangle of parameters, or they do not
 /// make one surface within tolerance.
 bool QORM2BuildSupport(const QORDXM2Surface& surface, double tolerance, QORM2Support& out,

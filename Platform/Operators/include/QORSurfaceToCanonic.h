@@ -1,4 +1,5 @@
-// Recognition of a canonical surface in a surface given as NURBS (today: the plane).
+// Recognition of a canonical surface in a surface piece: the plane, or the cylinder and sphere a
+// revolution patch is.
 #pragma once
 
 #include "QORMathTransformation2D.h"
@@ -21,6 +22,16 @@ class QORSurface;
 /// grid of 9 x 9 samples (an affine parametrisation, as a bilinear patch whose corners form a
 /// parallelogram has); otherwise the recognition is refused.
 ///
+/// Iso searches (SearchIsoCylinder, SearchIsoSphere; the plane is then not looked for): on a
+/// revolution patch whose profile points, sampled along the piece (40 intervals), all lie within
+/// the tolerance of one cylinder about its axis (a line parallel to the axis), or of one sphere
+/// centred on its axis (a circle centred on the axis in a plane through it). The surface is made
+/// in the patch's own frame (its X, its axis; a sphere's origin moved along the axis to the
+/// centre), so that the two halves of one turn give the same surface, its limits covering the
+/// piece. The map from the piece's (u, v) to the surface's is fitted on the piece's corners (the
+/// angle runs along the patch's V, the axial coordinate or latitude along its U) and checked on a
+/// 5 x 5 grid; when the check fails the surface is still answered, without map.
+///
 /// Tolerance (factory): a length; 0 or less takes the container's resolution.
 ///
 /// Run answers QORRunOk (GetSurface, and GetBilinearMappingToCanonic when the mapping was asked);
@@ -37,15 +48,21 @@ public:
   void SetLimits(const QORSurLimits& limits) { _limits = limits; }
   /// Asks for the map from the piece's (u, v) to the canonical surface's.
   void SetBilinearMapping() { _mapping = true; }
+  /// Looks for a cylinder (a sphere) instead of a plane; the map is then always computed.
+  void SearchIsoCylinder() { _searchCylinder = true; }
+  void SearchIsoSphere() { _searchSphere = true; }
 
   /// The canonical surface of the last successful run (a root of the container, held by the
   /// operator too), its limits written into limits; null (limits untouched) otherwise.
   QORSurface* GetSurface(QORSurLimits& limits) const;
-  /// The map of the last successful run when it was asked: S_OK; E_FAIL otherwise.
+  /// The map of the last successful run when it was asked (an iso search: when its check held):
+  /// S_OK; E_FAIL otherwise.
   HRESULT GetBilinearMappingToCanonic(QORMathTransformation2D& map) const;
 
 protected:
   int RunOperator() override;
+  /// The iso searches on a revolution patch over box.
+  int RunIsoSearch(const QORSurLimits& box);
   void ClearResults() override;
 
 private:
@@ -58,6 +75,8 @@ private:
   double _tolerance;
   QORSurLimits _limits;
   bool _mapping = false;
+  bool _searchCylinder = false;
+  bool _searchSphere = false;
 
   QOR_var<QORSurface> _result;
   QORSurLimits _resultLimits;

@@ -4,7 +4,11 @@
 #include "QORGeoFactory.h"
 #include "QORMathPlane.h"
 #include "QOROperatorKernel.h"
+#include "QORCylinder.h"
+#include "QORMathAxis.h"
 #include "QORPlane.h"
+#include "QORRevolutionSurface.h"
+#include "QORSphere.h"
 #include "QORSurParam.h"
 #include "QORSurface.h"
 #include "QORSurfaceKernel.h"
@@ -19,6 +23,10 @@ QOR_IMPLEMENT_CLASS(QORSurfaceToCanonic, QORClassPlain, QOROperator, QORNullLate
 
 namespace {
 constexpr int kCheckSamples = 8;
+/// Profile samples of the iso searches, and the map check's grid intervals.
+constexpr int kProfileSamples = 40;
+constexpr int kIsoCheckSamples = 4;
+constexpr double kTwoPi = 6.283185307179586;
 } // namespace
 
 QORSurfaceToCanonic::QORSurfaceToCanonic(QORGeoFactory* container,
@@ -54,6 +62,8 @@ int QORSurfaceToCanonic::RunOperator() {
   if (!kernel)
     return QORRunInvalidInput;
   const QORSurLimits box = _limits.IsEmpty() ? _surface->GetLimits() : _limits;
+  if (_searchCylinder || _searchSphere)
+    return RunIsoSearch(box);
   double k0, k1, l0, l1;
   if (!QOROperatorKernel::KernelBoxOf(*kernel, box, k0, k1, l0, l1))
     return QORRunInvalidInput;
@@ -111,6 +121,103 @@ int QORSurfaceToCanonic::RunOperator() {
     _map = toPlane;
     _hasMap = true;
   }
+  return QORRunOk;
+}
+
+int QORSurfaceToCanonic::RunIsoSearch(const QORSurLimits& box) {
+  auto* revolution = dynamic_cast<QORRevolutionSurface*>(_surface.Ptr());
+  if (!revolution)
+    return QORRunNoSolution;
+  const double u0 = box.GetLowU(), v0 = box.GetLowV(), u1 = box.GetHighU(), v1 = box.GetHighV();
+  const double k = revolution->GetVParamFactor();
+  if (!(u1 > u0) || !(v1 > v0) || !(k > 0) || !std::isfinite(u0 + u1 + v0 + v1))
+    return QORRunInvalidInput;
+  const QORMathAxis frame = revolution->GetAxisSystem();
+  const QORMathPoint o = frame.GetOrigin();
+  const QORMathVector x = frame.GetFirstDirection(), y = frame.GetSecondDirection(),
+                      z = frame.GetThirdDirection();
+  auto at = [&](double u, double v) { return _surface->EvalPoint(QORSurParam(u, v)); };
+  // Axial coordinate and distance to the axis of the profile samples.
+  double zs[kProfileSamples + 1], rs[kProfileSamples + 1];
+  for (int i = 0; i <= kProfileSamples; ++i) {
+    const QORMathVector w = at(u0 + (u1 - u0) * i / kProfileSamples, v0) - o;
+    zs[i] = w * z;
+    const QORMathVector radial = w - z * zs[i];
+    rs[i] = radial.Norm();
+  }
+  // The angle of the piece's first point about the axis, in [0, 2 pi).
+  const QORMathVector w0 = at(u0, v0) - o;
+  double phi = std::atan2(w0 * y, w0 * x);
+  if (phi < 0)
+    phi += kTwoPi;
+  const double angle0 = phi, angle1 = phi + (v1 - v0) / k;
+
+  QORSurface* made = nullptr;
+  QORMathTransformation2D map;
+  bool found = false;
+  if (_searchCylinder) {
+    bool same = rs[0] > _tolerance;
+    for (int i = 1; same && i <= kProfileSamples; ++i)
+      same = std::fabs(rs[i] - rs[0]) <= _tolerance;
+    if (same) {
+      const double r = rs[0];
+      const double h0 = zs[0], h1 = zs[kProfileSamples];
+      // (u, v) -> (r angle, height): the angle from V, the height from U.
+      const double du = (h1 - h0) / (u1 - u0), dv = r / k;
+      map = QORMathTransformation2D(QORMath2x2Matrix(0.0, dv, du, 0.0),
+                                    QORMathVector2D(r * angle0 - dv * v0, h0 - du * u0));
+      QORCylinder* cylinder = GetContainer()->CreateCylinder(
+          frame, r, std::min(h0, h1), std::max(h0, h1), angle0, angle1);
+      if (cylinder && std::fabs(h1 - h0) > _tolerance) {
+        made = cylinder;
+        found = true;
+      } else if (cylinder) {
+        GetContainer()->Remove(cylinder);
+      }
+    }
+  }
+  if (!found && _searchSphere) {
+    const double za = zs[0], zb = zs[kProfileSamples], ra = rs[0], rb = rs[kProfileSamples];
+    if (std::fabs(zb - za) > _tolerance) {
+      const double zc = (rb * rb - ra * ra + zb * zb - za * za) / (2.0 * (zb - za));
+      const double radius = std::sqrt(ra * ra + (za - zc) * (za - zc));
+      bool same = radius > _tolerance;
+      for (int i = 0; same && i <= kProfileSamples; ++i)
+        same = std::fabs(std::sqrt(rs[i] * rs[i] + (zs[i] - zc) * (zs[i] - zc)) - radius) <=
+               _tolerance;
+      if (same) {
+        const double lat0 = std::atan2(za - zc, ra), lat1 = std::atan2(zb - zc, rb);
+        const double du = radius * (lat1 - lat0) / (u1 - u0), dv = radius / k;
+        map = QORMathTransformation2D(
+            QORMath2x2Matrix(0.0, dv, du, 0.0),
+            QORMathVector2D(radius * angle0 - dv * v0, radius * lat0 - du * u0));
+        const QORMathAxis centred(o + z * zc, x, y, z);
+        QORSphere* sphere = GetContainer()->CreateSphere(centred, radius, angle0, angle1,
+                                                         std::min(lat0, lat1),
+                                                         std::max(lat0, lat1));
+        if (sphere) {
+          made = sphere;
+          found = true;
+        }
+      }
+    }
+  }
+  if (!found)
+    return QORRunNoSolution;
+  _result = made;
+  _resultLimits = made->GetLimits();
+  // The map holds when the recognised surface's point at the mapped (u, v) is the piece's own.
+  _hasMap = true;
+  for (int i = 0; _hasMap && i <= kIsoCheckSamples; ++i)
+    for (int j = 0; _hasMap && j <= kIsoCheckSamples; ++j) {
+      const double u = u0 + (u1 - u0) * i / kIsoCheckSamples;
+      const double v = v0 + (v1 - v0) * j / kIsoCheckSamples;
+      const QORMathPoint2D m = map * QORMathPoint2D(u, v);
+      const QORMathPoint image = made->EvalPoint(QORSurParam(m.GetX(), m.GetY()));
+      _hasMap = image.DistanceTo(at(u, v)) <= _tolerance;
+    }
+  if (_hasMap)
+    _map = map;
   return QORRunOk;
 }
 

@@ -8,8 +8,10 @@
 
 /// Kind QORXGMKindRevolutionSurface. Keeps the generatrix element (one reference), the frame
 /// (origin and third direction the axis, first direction the angle origin), the angle range as
-/// the exchange gives it, and the optional limit points and parameters of the generatrix. It
-/// makes no modeler surface (CreateSurface answers E_NOTIMPL).
+/// the exchange gives it, and the optional limit points and parameters of the generatrix.
+/// CreateSurface makes the modeler surface of revolution of the generatrix's own modeler curve
+/// (exchange u along it, v the angle from the profile), over at most one turn from the start
+/// angle, with the identity as map.
 class QORXGMRevolutionSurface : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMRevolutionSurface)
 public:
@@ -17,6 +19,8 @@ public:
   ~QORXGMRevolutionSurface() override;
   /// QORXGMKindRevolutionSurface.
   int GetType() const override;
+  HRESULT CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                        QORMathTransformation2D& toModeler) override;
 
   /// Fills the surface: S_OK; E_INVALIDARG, nothing changed, for a null generatrix, a NaN or
   /// infinite value, a degenerate frame or equal angles (the angles are kept unchanged, a

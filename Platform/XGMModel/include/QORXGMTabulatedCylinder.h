@@ -6,8 +6,9 @@
 #include "QORXGMSurface.h"
 
 /// Kind QORXGMKindTabulatedCylinder. Keeps the directrix element (one reference), the direction
-/// and the length range along it as the exchange gives them. It makes no modeler surface
-/// (CreateSurface answers E_NOTIMPL).
+/// and the length range along it as the exchange gives them.
+/// CreateSurface makes the modeler tabulated cylinder of the directrix's own modeler curve over
+/// the lengths kept, with the identity as map.
 class QORXGMTabulatedCylinder : public QORXGMSurface {
   QOR_DECLARE_CLASS(QORXGMTabulatedCylinder)
 public:
@@ -15,6 +16,8 @@ public:
   ~QORXGMTabulatedCylinder() override;
   /// QORXGMKindTabulatedCylinder.
   int GetType() const override;
+  HRESULT CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                        QORMathTransformation2D& toModeler) override;
 
   /// Fills the surface: S_OK; E_INVALIDARG, nothing changed, for a null directrix, a NaN or
   /// infinite value, a zero direction or equal lengths.

@@ -1,9 +1,13 @@
 // XGM surface of revolution.
 #include "QORXGMRevolutionSurface.h"
 
+#include "QORCurve.h"
+#include "QORGeoFactory.h"
+#include "QORRevolutionSurface.h"
 #include "QORXGMData.h"
 #include "QORXGMKinds.h"
 
+#include <algorithm>
 #include <cmath>
 
 QOR_IMPLEMENT_CLASS(QORXGMRevolutionSurface, QORClassPlain, QORXGMSurface, QORNullLateType,
@@ -75,5 +79,25 @@ HRESULT QORXGMRevolutionSurface::GetGeneratrixLimitParam(int which, double& para
   if ((which != 1 && which != 2) || !_hasLimitParam[which - 1])
     return E_FAIL;
   param = _limitParams[which - 1];
+  return S_OK;
+}
+
+HRESULT QORXGMRevolutionSurface::CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                                               QORMathTransformation2D& toModeler) {
+  surface = nullptr;
+  if (!container)
+    return E_INVALIDARG;
+  if (_generatrix.IsNull())
+    return E_FAIL;
+  QORCurve* profile = nullptr;
+  if (FAILED(_generatrix->CreateCurve(container, profile)) || !profile)
+    return E_FAIL;
+  // The modeler surface turns at most once; the exchange's angles beyond a turn repeat it.
+  const double twoPi = 6.283185307179586;
+  const double end = std::min(_angles[1], _angles[0] + twoPi);
+  surface = container->CreateRevolutionSurface(profile, _frame, _angles[0], end);
+  if (!surface)
+    return E_FAIL;
+  toModeler = QORMathTransformation2D();
   return S_OK;
 }

@@ -1,6 +1,9 @@
 // XGM tabulated cylinder.
 #include "QORXGMTabulatedCylinder.h"
 
+#include "QORCurve.h"
+#include "QORGeoFactory.h"
+#include "QORTabulatedCylinder.h"
 #include "QORXGMData.h"
 #include "QORXGMKinds.h"
 
@@ -32,5 +35,22 @@ HRESULT QORXGMTabulatedCylinder::GetData(QORXGMCurve_var& directrix, QORMathVect
   direction = _direction;
   start = _range[0];
   end = _range[1];
+  return S_OK;
+}
+
+HRESULT QORXGMTabulatedCylinder::CreateSurface(QORGeoFactory* container, QORSurface*& surface,
+                                               QORMathTransformation2D& toModeler) {
+  surface = nullptr;
+  if (!container)
+    return E_INVALIDARG;
+  if (_directrix.IsNull())
+    return E_FAIL;
+  QORCurve* directrix = nullptr;
+  if (FAILED(_directrix->CreateCurve(container, directrix)) || !directrix)
+    return E_FAIL;
+  surface = container->CreateTabulatedCylinder(directrix, _direction, _range[0], _range[1]);
+  if (!surface)
+    return E_FAIL;
+  toModeler = QORMathTransformation2D();
   return S_OK;
 }
