@@ -159,6 +159,8 @@ QORIExchangeElement_var CreateImportedRuledSurfaceInstance() {
 
 QORIExchangeElement_var CreateImportedBlendSurfaceInstance() {
   return MakeImporter<QORPartImportedBlendSurface>();
+}
+
 QORIExchangeElement_var CreateImportedSurfaceOfRevolutionInstance() {
   return MakeImporter<QORPartImportedSurfaceOfRevolution>();
 }
