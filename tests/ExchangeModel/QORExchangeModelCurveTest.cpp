@@ -416,6 +416,15 @@ TEST_F(QORExchangeModelCurveTest, OffsetFromPCurveAndIntersection_HandOutTheirPa
   EXPECT_EQ(basisView.GetImpl(), basis.Ptr());
   EXPECT_EQ(distance, -0.5);
   EXPECT_EQ(limits[1], QOR2PI);
+  // The interface's direction W has the offset along unit(W x B'): the curve's own V negated.
+  QORExpectNear(Vec(0, 0, -1), direction);
+  Vec onCurve[1];
+  ASSERT_TRUE(offset->Evaluate(0.7, 0, onCurve));
+  const Vec w(direction[0], direction[1], direction[2]);
+  const Vec tangent(-std::sin(0.7), std::cos(0.7), 0.0);
+  const Vec side = (w ^ tangent) / (w ^ tangent).Norm();
+  EXPECT_LT((onCurve[0] - (Vec(std::cos(0.7), std::sin(0.7), 0) * 2.0 + side * distance)).Norm(),
+            1e-12);
 
   auto pline = _model.Make<QORExchangeModelPLine>();
   auto fromPCurve = _model.Make<QORExchangeModelCurveFromPCurve>();

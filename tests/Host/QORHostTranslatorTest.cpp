@@ -2,6 +2,7 @@
 // what they map, the identity and units they give, and a clear outcome for every bad entity.
 #include "QORExchangeModelDitto.h"
 #include "QORExchangeModelFace.h"
+#include "QORExchangeModelOffsetCurve.h"
 #include "QORExchangeModelShell.h"
 #include "QORExchangeModelTrimmedSurface.h"
 #include "QORExchangeModelVolume.h"
@@ -10,24 +11,34 @@
 #include "QORHostStepTranslator.h"
 #include "QORHostTestFiles.h"
 #include "QORHostTranslation.h"
+#include "QORIExchangeCurve.h"
 #include "QORIExchangeJoinedShell.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <IGESBasic_HArray1OfHArray1OfInteger.hxx>
 #include <IGESBasic_SingularSubfigure.hxx>
 #include <IGESBasic_SubfigureDef.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESData_HArray1OfIGESEntity.hxx>
+#include <IGESData_GlobalSection.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <IGESGeom_CircularArc.hxx>
 #include <IGESGeom_CompositeCurve.hxx>
 #include <IGESGeom_CurveOnSurface.hxx>
 #include <IGESGeom_Direction.hxx>
 #include <IGESGeom_HArray1OfCurveOnSurface.hxx>
 #include <IGESGeom_Line.hxx>
+#include <IGESGeom_OffsetCurve.hxx>
 #include <IGESGeom_Plane.hxx>
 #include <IGESGeom_Point.hxx>
 #include <IGESGeom_TrimmedSurface.hxx>
 #include <IGESSolid_CylindricalSurface.hxx>
+#include <IGESToBRep_CurveAndSurface.hxx>
+#include <IGESToBRep_TopoCurve.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 
 #include <gtest/gtest.h>
 
@@ -884,4 +895,104 @@ TEST(QORHostStepBoundsTest, ABoundarySegmentOnATrimmedCurveOfTheOppositeSense_Ru
   double area = -1.0;
   face->GetGeometricProperties(area);
   EXPECT_NEAR(area, 75.0, 1e-6);
+}
+
+namespace {
+// An offset curve in a geometric set: a circle of radius 2 about z, moved by 0.5 along
+// unit(B' x reference) with the reference z, that is outwards.
+const char* const kOffsetStep = R"(ISO-10303-21;
+HEADER;
+FILE_DESCRIPTION((''),'2;1');
+FILE_NAME('offset','',(''),(''),'','','');
+FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));
+ENDSEC;
+DATA;
+#1=CARTESIAN_POINT('',(0.,0.,0.));
+#2=DIRECTION('',(0.,0.,1.));
+#3=DIRECTION('',(1.,0.,0.));
+#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);
+#5=CIRCLE('',#4,2.);
+#6=OFFSET_CURVE_3D('moved',#5,0.5,.F.,#2);
+#7=GEOMETRIC_SET('',(#6));
+ENDSEC;
+END-ISO-10303-21;
+)";
+} // namespace
+
+TEST(QORHostStepCurvesTest, AnOffsetCurve_HandsItsReferenceInTheExchangeSense) {
+  QORHostTestFolder folder;
+  const std::string path = folder.File("offset.stp");
+  ASSERT_TRUE(QORHostWriteBytes(path, kOffsetStep));
+  QORHostTranslation translation;
+  ASSERT_TRUE(QORHostStepTranslator().Translate(path, translation)) << translation.Error();
+  const QORHostRecord* record = RecordOf(translation, 6);
+  ASSERT_NE(record, nullptr);
+  auto* offset = dynamic_cast<QORExchangeModelOffsetCurve*>(record->element.Ptr());
+  ASSERT_NE(offset, nullptr) << record->reason;
+  for (double t : {0.0, 1.0, 4.0}) {
+    QORMathVector d[1];
+    ASSERT_TRUE(offset->Evaluate(t, 0, d));
+    EXPECT_NEAR(d[0].Norm(), 2.5, 1e-12) << t;
+  }
+  // The exchange direction W has the offset along unit(W x B'): the file's reference negated.
+  QORIExchangeCurve_var basis;
+  double distance = 0.0, direction[3] = {0, 0, 0}, range[2] = {0, 0};
+  ASSERT_EQ(offset->GetOffsetCurveData(basis, distance, direction, range), S_OK);
+  EXPECT_EQ(distance, 0.5);
+  EXPECT_NEAR(direction[2], -1.0, 1e-12);
+}
+
+// IGES 130 moves along unit(N x T), so its normal is the exchange direction as it stands: the
+// offset element's points are those of the kernel's own reading of the same entity (a circle of
+// radius 2 offset by 0.5, inwards for N = z).
+TEST(QORHostIgesCurvesTest, AnOffsetCurve_LiesOnTheKernelsReading) {
+  IGESControl_Controller::Init();
+  for (double normalZ : {1.0, -1.0}) {
+    SCOPED_TRACE(normalZ);
+    Handle(IGESGeom_CircularArc) circle = new IGESGeom_CircularArc;
+    circle->Init(0.0, gp_XY(0, 0), gp_XY(2, 0), gp_XY(2, 0));
+    Handle(IGESGeom_OffsetCurve) offset = new IGESGeom_OffsetCurve;
+    offset->Init(circle, 1, nullptr, 0, 0, 0.5, 0.0, 0.5, 0.0, gp_XYZ(0, 0, normalZ), 0.0,
+                 2 * M_PI);
+    Handle(IGESData_IGESModel) model = new IGESData_IGESModel;
+    // Millimetres, as the kernel's reader needs its unit given.
+    IGESData_GlobalSection header = model->GlobalSection();
+    header.SetUnitFlag(2);
+    header.SetUnitName(new TCollection_HAsciiString("MM"));
+    header.SetScale(1.0);
+    header.SetResolution(1e-6);
+    header.SetCascadeUnit(1.0);
+    model->SetGlobalSection(header);
+    model->AddEntity(circle);
+    model->AddEntity(offset);
+    QORHostTranslation translation;
+    ASSERT_TRUE(QORHostIgesTranslator().TranslateModel(model, translation)) << translation.Error();
+    const QORHostRecord* record = RecordOf(translation, 3);
+    ASSERT_NE(record, nullptr);
+    auto* made = dynamic_cast<QORExchangeModelOffsetCurve*>(record->element.Ptr());
+    ASSERT_NE(made, nullptr) << record->reason;
+
+    TopoDS_Shape shape;
+    try {
+      IGESToBRep_CurveAndSurface reader;
+      reader.SetModel(model);
+      IGESToBRep_TopoCurve curves(reader);
+      shape = curves.TransferTopoCurve(offset);
+    } catch (const Standard_Failure& failure) {
+      FAIL() << "kernel: " << failure.GetMessageString();
+    }
+    TopExp_Explorer edges(shape, TopAbs_EDGE);
+    ASSERT_TRUE(edges.More()) << "the kernel reads the entity";
+    BRepAdaptor_Curve kernel(TopoDS::Edge(edges.Current()));
+    const double kernelRadius = kernel.Value(kernel.FirstParameter()).Distance(gp_Pnt(0, 0, 0));
+    for (double t : {0.3, 2.0, 5.0}) {
+      QORMathVector d[1];
+      ASSERT_TRUE(made->Evaluate(t, 0, d));
+      EXPECT_NEAR(d[0].Norm(), kernelRadius, 1e-9) << t;
+    }
+    QORIExchangeCurve_var basis;
+    double distance = 0.0, direction[3] = {0, 0, 0}, range[2] = {0, 0};
+    ASSERT_EQ(made->GetOffsetCurveData(basis, distance, direction, range), S_OK);
+    EXPECT_NEAR(direction[2], normalZ, 1e-12);
+  }
 }

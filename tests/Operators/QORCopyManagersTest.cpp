@@ -15,6 +15,7 @@
 #include "QORTransfoManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -195,21 +196,62 @@ TEST_F(QORCopyManagersTest, TransfoInPlace_ObjectsAndWhatTheyUseMove) {
   manager->Remove();
 }
 
+// A homothety moves curves in place: every point goes to centre + ratio (P - centre) at the
+// same parameter, a line's limits stretched with it, also for a negative ratio.
+TEST_F(QORCopyManagersTest, TransfoInPlace_HomothetyOfCurves) {
+  for (double ratio : {2.5, -0.5}) {
+    SCOPED_TRACE(ratio);
+    const QORMathTransformation homothety(QORMathPoint(1, -1, 2), ratio);
+    QORCircle* circle = Circle();
+    QORLine* line = Container()->CreateLine(QORMathPoint(0, 0, 0), QORMathPoint(3, 4, 0));
+    QORCartesianPoint* point = Container()->CreateCartesianPoint(1, 1, 1);
+    const QORMathPoint circleStart = circle->GetStartPoint(), circleMid = circle->EvalPoint(1.5);
+    const QORMathPoint lineStart = line->GetStartPoint(), lineEnd = line->GetEndPoint();
+    QORTransfoManager* manager =
+        new QORTransfoManager(homothety, Container(), QORTransfoMoveInPlace, nullptr);
+    ASSERT_TRUE(manager->Add(circle));
+    ASSERT_TRUE(manager->Add(line));
+    ASSERT_TRUE(manager->Add(point));
+    ASSERT_EQ(manager->Run(), QORRunOk);
+    EXPECT_LE(circle->GetStartPoint().DistanceTo(homothety * circleStart), 1e-12);
+    EXPECT_LE(circle->EvalPoint(1.5).DistanceTo(homothety * circleMid), 1e-12);
+    EXPECT_NEAR(circle->GetRadius(), 2.0 * std::fabs(ratio), 1e-12);
+    EXPECT_LE(line->GetStartPoint().DistanceTo(homothety * lineStart), 1e-12);
+    EXPECT_LE(line->GetEndPoint().DistanceTo(homothety * lineEnd), 1e-12);
+    EXPECT_LE(point->GetPoint().DistanceTo(homothety * QORMathPoint(1, 1, 1)), 1e-12);
+    manager->Remove();
+  }
+}
+
 TEST_F(QORCopyManagersTest, FailureRoads_RefusedTransformationsAndKinds) {
   QORCircle* circle = Circle();
   const QORMathPoint start = circle->GetStartPoint();
   const QORMathTransformation scaling(QORMathPoint(0, 0, 0), 2.0);
   const QORMathTransformation nan(QORMathVector(std::nan(""), 0, 0));
-  for (const QORMathTransformation& refused : {scaling, nan}) {
-    for (int type : {QORTransfoCopy, QORTransfoMoveInPlace}) {
-      QORTransfoManager* manager = new QORTransfoManager(refused, Container(), type);
-      ASSERT_TRUE(manager->Add(circle));
-      EXPECT_EQ(manager->Run(), QORRunInvalidInput);
-      EXPECT_EQ(manager->ReadImage(circle), nullptr);
-      manager->Remove();
-    }
+  const QORMathTransformation shear(1, 0.5, 0, 0, 1, 0, 0, 0, 1, QORMathVector());
+  // A copy must keep lengths; a move in place takes a similarity but no shear.
+  const std::pair<QORMathTransformation, int> refusals[] = {
+      {scaling, QORTransfoCopy},
+      {nan, QORTransfoCopy},
+      {nan, QORTransfoMoveInPlace},
+      {shear, QORTransfoMoveInPlace},
+  };
+  for (const auto& [refused, type] : refusals) {
+    QORTransfoManager* manager = new QORTransfoManager(refused, Container(), type);
+    ASSERT_TRUE(manager->Add(circle));
+    EXPECT_EQ(manager->Run(), QORRunInvalidInput) << type;
+    EXPECT_EQ(manager->ReadImage(circle), nullptr);
+    manager->Remove();
   }
   EXPECT_EQ(circle->GetStartPoint(), start);
+
+  QORCylinder* cylinder = nullptr;
+  QORPCircle* pcircle = PCircle(cylinder);
+  QORTransfoManager* scaleSurface =
+      new QORTransfoManager(scaling, Container(), QORTransfoMoveInPlace);
+  ASSERT_TRUE(scaleSurface->Add(pcircle));
+  EXPECT_EQ(scaleSurface->Run(), QORRunKernelFailure) << "a scaling would break its support";
+  scaleSurface->Remove();
 
   QORCloneManager* manager = new QORCloneManager(Container(), 7);
   EXPECT_EQ(manager->GetType(), QORCloneShared);

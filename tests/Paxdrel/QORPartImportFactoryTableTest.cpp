@@ -77,7 +77,6 @@ const ExpectedRow kExpected[] = {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its row a factory.
 const std::set<std::string> kPending = {
-    "QORPartImportedOffsetCurve",
 };
 
 class QORPartImportFactoryTableTest : public ::testing::Test {

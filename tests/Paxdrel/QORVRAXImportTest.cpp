@@ -366,8 +366,6 @@ const std::vector<ExpectedRow>& ExpectedRows() {
 // Importer classes the module does not have yet. This list only shrinks: a class leaves it in the
 // change that gives its rows a factory.
 const std::set<std::string> kPendingImporters = {
-    "QORPartImportedCurveFromPCurve",
-    "QORPartImportedOffsetCurve",
 };
 
 TEST(QORVRAXDispatchTest, Table_HasTheFortyRowsInOrder) {

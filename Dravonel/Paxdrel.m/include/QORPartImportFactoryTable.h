@@ -81,6 +81,7 @@ PAXDREL_EXPORT QORIExchangeElement_var CreateImportedLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedPolyLineInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedHyperbolaInstance();
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedParabolaInstance();
+PAXDREL_EXPORT QORIExchangeElement_var CreateImportedOffsetCurveInstance();
 /// Factories of the p-curve rows: a new importer of their class seen as QORIExchangeElement, the
 /// handle holding the only reference; null when the importer cannot be allocated.
 PAXDREL_EXPORT QORIExchangeElement_var CreateImportedBSplinePCurveInstance();

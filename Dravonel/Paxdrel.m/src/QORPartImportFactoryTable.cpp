@@ -24,6 +24,7 @@
 #include "QORPartImportedGroup.h"
 #include "QORPartImportedHyperbola.h"
 #include "QORPartImportedLine.h"
+#include "QORPartImportedOffsetCurve.h"
 #include "QORPartImportedOffsetSurface.h"
 #include "QORPartImportedPLine.h"
 #include "QORPartImportedPPolyLine.h"
@@ -108,7 +109,7 @@ const QORPartImportFactoryRow kRows[QORPartImportFactoryTable::kRowCount] = {
     {&IID_QORIExchangeOffsetSurface, "QORIExchangeOffsetSurface", "QORPartImportedOffsetSurface",
      &CreateImportedOffsetSurfaceInstance},
     {&IID_QORIExchangeOffsetCurve, "QORIExchangeOffsetCurve", "QORPartImportedOffsetCurve",
-     nullptr},
+     &CreateImportedOffsetCurveInstance},
     {&IID_QORIExchangeSurfaceOfRevolution, "QORIExchangeSurfaceOfRevolution",
      "QORPartImportedSurfaceOfRevolution", &CreateImportedSurfaceOfRevolutionInstance},
     {&IID_QORIExchangeTabulatedCylinder, "QORIExchangeTabulatedCylinder",
@@ -213,6 +214,10 @@ QORIExchangeElement_var CreateImportedLineInstance() { return MakeImporter<QORPa
 
 QORIExchangeElement_var CreateImportedCompositeCurveInstance() {
   return MakeImporter<QORPartImportedCompositeCurve>();
+}
+
+QORIExchangeElement_var CreateImportedOffsetCurveInstance() {
+  return MakeImporter<QORPartImportedOffsetCurve>();
 }
 
 QORIExchangeElement_var CreateImportedPolyLineInstance() {

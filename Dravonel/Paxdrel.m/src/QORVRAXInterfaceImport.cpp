@@ -28,6 +28,7 @@
 #include "QORIExchangeWire.h"
 #include "QORMotorError.h"
 #include "QORPartImportFactoryTable.h"
+#include "QORPartImportedCurveFromPCurve.h"
 #include "QORPartImportedIntersectionCurve.h"
 #include "QORPartImportedWire.h"
 #include "QORPartNames.h"
@@ -59,7 +60,7 @@ const QORPartImportFactoryRow kOwnOutputElements[] = {
     {&IID_QORIExchangeIntersectionCurve, "QORIExchangeIntersectionCurve",
      "QORPartImportedIntersectionCurve", &CreateImportedIntersectionCurveInstance},
     {&IID_QORIExchangeCurveFromPCurve, "QORIExchangeCurveFromPCurve",
-     "QORPartImportedCurveFromPCurve", nullptr},
+     "QORPartImportedCurveFromPCurve", &CreateImportedCurveFromPCurveInstance},
     {&IID_QORIExchangeBlendSurface, "QORIExchangeBlendSurface", "QORPartImportedBlendSurface",
      &CreateImportedBlendSurfaceInstance},
     {&IID_QORIExchangeWire, "QORIExchangeWire", "QORPartImportedWire", &CreateImportedWireInstance},

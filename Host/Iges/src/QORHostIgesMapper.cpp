@@ -11,6 +11,7 @@
 #include "QORExchangeModelEllipse.h"
 #include "QORExchangeModelHyperbola.h"
 #include "QORExchangeModelLine.h"
+#include "QORExchangeModelOffsetCurve.h"
 #include "QORExchangeModelOffsetSurface.h"
 #include "QORExchangeModelParabola.h"
 #include "QORExchangeModelPlane.h"
@@ -35,6 +36,7 @@
 #include <IGESGeom_CurveOnSurface.hxx>
 #include <IGESGeom_Direction.hxx>
 #include <IGESGeom_Line.hxx>
+#include <IGESGeom_OffsetCurve.hxx>
 #include <IGESGeom_OffsetSurface.hxx>
 #include <IGESGeom_Plane.hxx>
 #include <IGESGeom_Point.hxx>
@@ -456,6 +458,27 @@ QOR_var<QORExchangeModelCurve> QORHostIgesMapper::MakeCurve(const Handle(IGESDat
     for (const QOR_var<QORExchangeModelCompositeCurveSegment>& segment : segments)
       if (!made->AddSegment(segment.Ptr()))
         Fail("a composite curve containing itself");
+    return made.Ptr();
+  }
+  case 130: {
+    Handle(IGESGeom_OffsetCurve) offset = As<IGESGeom_OffsetCurve>(entity);
+    if (offset->OffsetType() != 1)
+      Fail("unsupported: an offset curve whose distance varies");
+    if (offset->BaseCurve().IsNull())
+      Fail("an offset curve without its base curve");
+    QOR_var<QORExchangeModelCurve> basis = Curve(offset->BaseCurve(), placement);
+    double distance = Checked(offset->FirstOffsetDistance(), "the offset") * placement.scale *
+                      placement.LengthFactor();
+    // The entity's offset runs along unit(N x T): the model curve's own unit(T x V) with V = -N
+    // (the exchange interface then hands N itself). A mirroring placement turns that cross
+    // product round.
+    if (placement.transform.VectorialPart().Determinant() < 0.0)
+      distance = -distance;
+    const gp_XYZ normal = placement.Vector(offset->NormalVector().XYZ());
+    QOR_var<QORExchangeModelOffsetCurve> made =
+        _translation.Make<QORExchangeModelOffsetCurve>(identity);
+    if (!made->SetOffset(basis.Ptr(), distance, -V(Unit(normal, "offset normal"))))
+      Fail("an offset curve that cannot be made");
     return made.Ptr();
   }
   case 142: {

@@ -144,6 +144,7 @@ Role RoleOf(int type, int form) {
   case 110:
   case 112:
   case 126:
+  case 130:
   case 142:
     return Role::Curve;
   case 106:

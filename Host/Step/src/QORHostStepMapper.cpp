@@ -13,6 +13,7 @@
 #include "QORExchangeModelHyperbola.h"
 #include "QORExchangeModelLine.h"
 #include "QORExchangeModelLoop.h"
+#include "QORExchangeModelOffsetCurve.h"
 #include "QORExchangeModelOffsetSurface.h"
 #include "QORExchangeModelParabola.h"
 #include "QORExchangeModelPlane.h"
@@ -48,6 +49,7 @@
 #include <StepGeom_HArray1OfSurfaceBoundary.hxx>
 #include <StepGeom_Hyperbola.hxx>
 #include <StepGeom_Line.hxx>
+#include <StepGeom_OffsetCurve3d.hxx>
 #include <StepGeom_OffsetSurface.hxx>
 #include <StepGeom_Parabola.hxx>
 #include <StepGeom_Plane.hxx>
@@ -418,6 +420,19 @@ QOR_var<QORExchangeModelCurve> QORHostStepMapper::MakeCurve(const Handle(StepGeo
     QOR_var<QORExchangeModelPolyLine> made = _translation.Make<QORExchangeModelPolyLine>(identity);
     if (!made->SetPoints(points))
       Fail("a polyline of fewer than two distinct points");
+    return made.Ptr();
+  }
+  if (Handle(StepGeom_OffsetCurve3d) offset = Handle(StepGeom_OffsetCurve3d)::DownCast(curve)) {
+    if (offset->BasisCurve().IsNull() || offset->RefDirection().IsNull())
+      Fail("an offset curve without its basis or reference direction");
+    QOR_var<QORExchangeModelCurve> basis = Curve(offset->BasisCurve());
+    QOR_var<QORExchangeModelOffsetCurve> made =
+        _translation.Make<QORExchangeModelOffsetCurve>(identity);
+    // The file's offset runs along unit(B' x reference), the model curve's own sense: the
+    // reference is its direction (the exchange interface hands it negated).
+    if (!made->SetOffset(basis.Ptr(), Length(offset->Distance()),
+                         Direction(offset->RefDirection())))
+      Fail("an offset curve whose distance or reference direction is unusable");
     return made.Ptr();
   }
   if (Handle(StepGeom_TrimmedCurve) trimmed = Handle(StepGeom_TrimmedCurve)::DownCast(curve)) {

@@ -25,7 +25,8 @@ public:
   const IID& TypedInterface() const override;
   bool NaturalRange(double& start, double& end) const override;
 
-  /// Sets basis and writes the distance, the direction V and the range (2 doubles): S_OK;
+  /// Sets basis and writes the distance, the direction as the exchange interface carries it
+  /// (W = -V, so that the offset runs along unit(W x B')) and the range (2 doubles): S_OK;
   /// E_INVALIDARG for null arrays, E_FAIL (nothing written) without definition or range.
   HRESULT GetOffsetCurveData(QORIExchangeCurve_var& basis, double& distance, double* direction,
                              double* limits);

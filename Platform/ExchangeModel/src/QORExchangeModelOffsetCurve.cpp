@@ -87,7 +87,9 @@ HRESULT QORExchangeModelOffsetCurve::GetOffsetCurveData(QORIExchangeCurve_var& b
     return E_FAIL;
   basis = QORIExchangeCurve_var(static_cast<QORBaseUnknown*>(_basis.Ptr()));
   distance = _distance;
-  _direction.GetCoord(direction);
+  // The interface carries the direction W with the offset along unit(W x B'): for this curve's
+  // B + d unit(B' x V) that is -V.
+  (-_direction).GetCoord(direction);
   limits[0] = start;
   limits[1] = end;
   return S_OK;

@@ -25,10 +25,13 @@ enum QORTransfoManagerType : int {
 
 /// Applies a rigid transformation (rotation, translation, mirror: an orthogonal linear part;
 /// lengths, and so the modeler's parameters, are kept) to the objects added: curves, p-curves,
-/// points, surfaces, and in copy mode bodies.
+/// points, surfaces, and in copy mode bodies. The move-in-place mode also applies a similarity
+/// (a homothety, say) to 3D curves and free points: a circle keeps its angle parameter, a line's
+/// limits are stretched with it; a surface, p-curve or edge curve under a scaling makes Run
+/// answer QORRunKernelFailure.
 ///
 /// Run answers QORRunOk, QORRunInvalidInput (nothing added, no container in copy mode, a
-/// transformation with NaN values, a scaling or a shear: nothing changed) or
+/// transformation with NaN values, a shear, or a scaling in copy mode: nothing changed) or
 /// QORRunKernelFailure (what was done stays done).
 class QORTransfoManager : public QOROperator {
   QOR_DECLARE_CLASS(QORTransfoManager)

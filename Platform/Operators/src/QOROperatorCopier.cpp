@@ -84,6 +84,23 @@ bool ToRigidTrsf(const QORMathTransformation& transformation, gp_Trsf& trsf) {
   return true;
 }
 
+bool ToSimilarityTrsf(const QORMathTransformation& transformation, gp_Trsf& trsf) {
+  constexpr double kSimilarity = 1e-9;
+  double c[12];
+  transformation.GetCoef(c);
+  for (double value : c)
+    if (!std::isfinite(value))
+      return false;
+  if (!transformation.IsSimilarity(kSimilarity) || !(transformation.GetScaleFactor() > 0.0))
+    return false;
+  try {
+    trsf.SetValues(c[0], c[1], c[2], c[9], c[3], c[4], c[5], c[10], c[6], c[7], c[8], c[11]);
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+  return true;
+}
+
 bool IsCopiable(const QORIHRXObject* object) {
   if (!object)
     return false;
@@ -253,6 +270,14 @@ bool Mover::Move(QORIHRXObject* object) {
     return true;
   if (dynamic_cast<QORBody*>(object) || dynamic_cast<QORShell*>(object) || !IsCopiable(object))
     return false;
+  const bool scaled = std::fabs(std::fabs(_trsf.ScaleFactor()) - 1.0) > 1e-12;
+  if (scaled && (dynamic_cast<QORSurface*>(object) || dynamic_cast<QORPCurve*>(object) ||
+                 dynamic_cast<QOREdgeCurve*>(object)))
+    return false;
+  if (scaled)
+    if (QORPoint* point = dynamic_cast<QORPoint*>(object))
+      if (QORKernelOf(point)->GetSurface())
+        return false;
   _moved.insert(object);
   if (QORSurface* surface = dynamic_cast<QORSurface*>(object)) {
     QORSurfaceKernel* kernel = QORKernelOf(surface);
@@ -272,6 +297,13 @@ bool Mover::Move(QORIHRXObject* object) {
   }
   if (QORCurve* curve = dynamic_cast<QORCurve*>(object)) {
     QORCurveKernel* kernel = QORKernelOf(curve);
+    if (scaled && !kernel->curve.IsNull() && !kernel->limits.IsEmpty()) {
+      const double start =
+          kernel->curve->TransformedParameter(kernel->ToKernel(kernel->limits.GetStart()), _trsf);
+      const double end =
+          kernel->curve->TransformedParameter(kernel->ToKernel(kernel->limits.GetEnd()), _trsf);
+      kernel->limits.SetExtremities(kernel->FromKernel(start), kernel->FromKernel(end));
+    }
     kernel->curve = MovedOrCopied(kernel->curve, true, _trsf);
     for (gp_Pnt& p : kernel->throughPoints)
       p.Transform(_trsf);

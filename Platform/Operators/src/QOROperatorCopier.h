@@ -21,6 +21,9 @@ namespace QOROperatorKernel {
 /// mirror): false for one with NaN coefficients, a scaling or a shear, whose images would change
 /// the lengths the modeler's parameters are made of.
 bool ToRigidTrsf(const QORMathTransformation& transformation, gp_Trsf& trsf);
+/// The same for a similarity (a rigid motion times a non-zero scale, a homothety among them):
+/// false for NaN values or another transformation.
+bool ToSimilarityTrsf(const QORMathTransformation& transformation, gp_Trsf& trsf);
 
 /// Whether the copier knows how to copy or move the object's kind: curves, p-curves, points,
 /// surfaces, bodies and (copy only) attached shells.
@@ -66,8 +69,10 @@ private:
 class Mover {
 public:
   explicit Mover(const gp_Trsf& trsf) : _trsf(trsf) {}
-  /// Moves object; false (nothing moved) for a kind that cannot be moved in place. May raise
-  /// Standard_Failure.
+  /// Moves object; false (nothing moved) for a kind that cannot be moved in place. With a
+  /// scaling only 3D curves and free points move (a curve's limits follow its parameter, which a
+  /// scaling stretches on a line); surfaces, p-curves and edge curves, whose parameters a scaling
+  /// would break, are refused. May raise Standard_Failure.
   bool Move(QORIHRXObject* object);
 
 private:

@@ -46,9 +46,11 @@ void QORTransfoManager::ClearResults() {
 
 int QORTransfoManager::RunOperator() {
   gp_Trsf trsf;
-  if (_objects.empty() || !ToRigidTrsf(_transformation, trsf))
+  if (_objects.empty())
     return QORRunInvalidInput;
   if (_type == QORTransfoMoveInPlace) {
+    if (!ToSimilarityTrsf(_transformation, trsf))
+      return QORRunInvalidInput;
     Mover mover(trsf);
     for (const QOR_var<QORIHRXObject>& object : _objects) {
       if (!mover.Move(object))
@@ -57,6 +59,8 @@ int QORTransfoManager::RunOperator() {
     }
     return QORRunOk;
   }
+  if (!ToRigidTrsf(_transformation, trsf))
+    return QORRunInvalidInput;
   if (!GetContainer())
     return QORRunInvalidInput;
   _copier = std::make_unique<Copier>(GetContainer(), &trsf, /*deep=*/true);
