@@ -305,6 +305,18 @@ TEST_F(QORExchangeModelCurveTest, UndefinedOrUnboundedCurves_FailWithoutWriting)
       << "the major radius is the larger";
   auto offset = _model.Make<QORExchangeModelOffsetCurve>();
   EXPECT_FALSE(offset->SetOffset(offset, 1.0, Vec(0, 0, 1))) << "an offset of itself";
+  {
+    auto line = _model.Make<QORExchangeModelLine>();
+    ASSERT_TRUE(line->SetFromPoints(QORMathPoint(0, 0, 0), QORMathPoint(1, 0, 0)));
+    auto first = _model.Make<QORExchangeModelOffsetCurve>();
+    auto second = _model.Make<QORExchangeModelOffsetCurve>();
+    ASSERT_TRUE(first->SetOffset(line, 1.0, Vec(0, 0, 1)));
+    ASSERT_TRUE(second->SetOffset(first, 1.0, Vec(0, 0, 1)));
+    EXPECT_FALSE(first->SetOffset(second, 1.0, Vec(0, 0, 1))) << "a cycle of offsets";
+    EXPECT_EQ(first->Basis(), line.Ptr()) << "a refused basis leaves the curve as it was";
+    double start = 0, end = 0;
+    EXPECT_TRUE(second->GetRange(start, end));
+  }
   auto composite = _model.Make<QORExchangeModelCompositeCurve>();
   auto outer = _model.Make<QORExchangeModelCompositeCurve>();
   ASSERT_TRUE(outer->AddCurve(composite));

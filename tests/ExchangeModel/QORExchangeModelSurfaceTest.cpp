@@ -557,6 +557,10 @@ TEST_F(QORExchangeModelSurfaceTest, DerivedKinds_HandOutTheirParts) {
   EXPECT_EQ(value, 2.5);
   EXPECT_EQ(offsetView->GetReferenceDirection(direction), E_NOTIMPL);
   EXPECT_FALSE(offset->SetOffset(offset, 1.0)) << "an offset of itself";
+  auto outer = _model.Make<QORExchangeModelOffsetSurface>();
+  ASSERT_TRUE(outer->SetOffset(offset, 1.0));
+  EXPECT_FALSE(offset->SetOffset(outer, 1.0)) << "a cycle of offsets";
+  EXPECT_EQ(offset->Basis(), s1.Ptr()) << "a refused basis leaves the surface as it was";
 
   auto ruled = _model.Make<QORExchangeModelRuledSurface>();
   ASSERT_TRUE(ruled->SetRuled(spine, spine, true));

@@ -23,9 +23,17 @@ QORExchangeModelOffsetCurve::~QORExchangeModelOffsetCurve() = default;
 bool QORExchangeModelOffsetCurve::SetOffset(QORExchangeModelCurve* basis, double distance,
                                             const QORMathVector& direction) {
   QORMathVector v = direction;
-  if (!basis || basis == this || !std::isfinite(distance) ||
-      !QORExchangeModelNumerics::IsFinite(v) || !v.Normalize())
+  if (!basis || !std::isfinite(distance) || !QORExchangeModelNumerics::IsFinite(v) ||
+      !v.Normalize())
     return false;
+  // A basis that is, or is an offset of, this curve would make every evaluation recurse without
+  // end; the chain below a basis is itself free of cycles, since each link was checked so.
+  for (const QORExchangeModelCurve* link = basis; link;) {
+    if (link == this)
+      return false;
+    const auto* offset = dynamic_cast<const QORExchangeModelOffsetCurve*>(link);
+    link = offset ? offset->Basis() : nullptr;
+  }
   _basis = basis;
   _distance = distance;
   _direction = v;

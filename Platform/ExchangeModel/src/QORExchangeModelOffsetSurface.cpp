@@ -16,8 +16,16 @@ QORExchangeModelOffsetSurface::QORExchangeModelOffsetSurface() = default;
 QORExchangeModelOffsetSurface::~QORExchangeModelOffsetSurface() = default;
 
 bool QORExchangeModelOffsetSurface::SetOffset(QORExchangeModelSurface* basis, double distance) {
-  if (!basis || basis == this || !std::isfinite(distance))
+  if (!basis || !std::isfinite(distance))
     return false;
+  // A basis that is, or is an offset of, this surface would make every evaluation recurse without
+  // end; the chain below a basis is itself free of cycles, since each link was checked so.
+  for (const QORExchangeModelSurface* link = basis; link;) {
+    if (link == this)
+      return false;
+    const auto* offset = dynamic_cast<const QORExchangeModelOffsetSurface*>(link);
+    link = offset ? offset->Basis() : nullptr;
+  }
   _basis = basis;
   _distance = distance;
   return true;
