@@ -18,7 +18,9 @@
 #include "QORPartInterface.h"
 #include "QORPartNames.h"
 #include "QORPartTrace.h"
+#include "QORSurLimits.h"
 #include "QORSurParam.h"
+#include "QORSurface.h"
 #include "QORXGMElementsManager.h"
 #include "QORXGMOffsetSurface.h"
 
@@ -69,6 +71,50 @@ void StartTimer(int timer) {
 void EndTimer(int timer) {
   if (QORDXStats* stats = QORDXStats::QORDXStatsCurrent())
     stats->EndTimer(timer);
+}
+
+/// +1 when the grid's patches face the way the exchange basis does, -1 when their normal runs
+/// against it (a basis whose modeler parameters run the other way round than the exchange ones,
+/// as a surface of revolution's). The exchange offset runs along the exchange basis's own normal,
+/// so the distance handed to the patches takes this sign. Sampled at the middle of the basis's
+/// range, then at the other points of a 3 x 3 grid of it, until one maps onto a patch at the same
+/// point; 1 when none does (the side cannot be told, the patches' own normal is used).
+double GridOrientation(QORIExchangeSurface* basis, QORPartImportedSurface* importer,
+                       QORListPtrQORSurface& grid, double resolution) {
+  double low[2] = {0.0, 0.0}, high[2] = {0.0, 0.0};
+  if (!basis || !importer || FAILED(basis->GetParamRangeRect(low, high, QORBaseUnknown_var())))
+    return 1.0;
+  const double fractions[3] = {0.5, 0.25, 0.75};
+  for (double fu : fractions)
+    for (double fv : fractions) {
+      double uv[2] = {low[0] + fu * (high[0] - low[0]), low[1] + fv * (high[1] - low[1])};
+      double point[3], normal[3];
+      if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]) ||
+          FAILED(basis->GetPointAtParam(1, uv, point)) || FAILED(basis->GetNormal(1, uv, normal)))
+        continue;
+      double mapped[2] = {uv[0], uv[1]};
+      importer->GetNewParams(1, mapped, uv);
+      const QORMathPoint exchangePoint(point[0], point[1], point[2]);
+      const QORMathVector exchangeNormal(normal[0], normal[1], normal[2]);
+      for (int k = 1; k <= grid.Size(); ++k) {
+        QORSurface* patch = grid[k];
+        if (!patch)
+          continue;
+        const QORSurLimits limits = patch->GetLimits();
+        const double slackU = 1e-9 * (1.0 + std::fabs(limits.GetHighU() - limits.GetLowU()));
+        const double slackV = 1e-9 * (1.0 + std::fabs(limits.GetHighV() - limits.GetLowV()));
+        if (mapped[0] < limits.GetLowU() - slackU || mapped[0] > limits.GetHighU() + slackU ||
+            mapped[1] < limits.GetLowV() - slackV || mapped[1] > limits.GetHighV() + slackV)
+          continue;
+        const QORSurParam at(mapped[0], mapped[1]);
+        if (patch->EvalPoint(at).DistanceTo(exchangePoint) > 10.0 * resolution)
+          continue;
+        const double agreement = patch->EvalNormal(at) * exchangeNormal;
+        if (agreement != 0.0 && std::isfinite(agreement))
+          return agreement < 0.0 ? -1.0 : 1.0;
+      }
+    }
+  return 1.0;
 }
 
 } // namespace
@@ -202,6 +248,10 @@ void QORPartImportedOffsetSurface::CreateC2OffsetSurface(QORListPtrQORSurface& s
     if (basisGrid.Size() == 0)
       return;
 
+    // Without a reference direction the offset runs along the exchange basis's normal.
+    const double orientation =
+        hasDirection ? 1.0
+                     : GridOrientation(basisSurface.Ptr(), basisImporter, basisGrid, resolution);
     QORListPtrQORSurface made;
     for (int k = 1; k <= basisGrid.Size(); ++k) {
       QORSurface* patch = basisGrid[k];
@@ -215,7 +265,7 @@ void QORPartImportedOffsetSurface::CreateC2OffsetSurface(QORListPtrQORSurface& s
       }
       // The side is chosen per patch: a patch whose middle normal points against the
       // reference direction is offset the other way.
-      const double sign = hasDirection && normal * d < 0.0 ? -1.0 : 1.0;
+      const double sign = hasDirection ? (normal * d < 0.0 ? -1.0 : 1.0) : orientation;
       QORSurface* result = nullptr;
       if (patch) {
         QOROffsetOperator* op = QORCreateOffsetOperator(container.Ptr(), nullptr, patch,
