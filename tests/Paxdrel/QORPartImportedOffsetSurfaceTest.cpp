@@ -5,6 +5,8 @@
 #include "QORSurfaceImportTestSupport.h"
 
 #include "QORExchangeModelCylinder.h"
+#include "QORExchangeModelLine.h"
+#include "QORExchangeModelSurfaceOfRevolution.h"
 #include "QORExchangeModelOffsetSurface.h"
 #include "QORExchangeResultTable.h"
 #include "QORGeoFactory.h"
@@ -311,4 +313,32 @@ TEST_F(OffsetSurfaceImporterTest, OffsetOfAnOffsetOfAnOffset_AddsTheDistances) {
   importer->GetNewParams(1, point, point);
   EXPECT_NEAR(point[0], 5 * M_PI, 1e-9);
   EXPECT_NEAR(point[1], 1.0, 1e-9);
+}
+
+// Without a reference direction an offset runs along its exchange basis's normal, whatever way
+// the basis's patches face: a surface of revolution's patches run (angle, profile) against its
+// exchange (profile, angle), so their own normal points the other way. A straight profile parallel
+// to the axis at radius 10, offset by 2: every patch at the radius of the exchange offset's own
+// points (8, inside), not at 12.
+TEST_F(OffsetSurfaceImporterTest, RevolutionOffset_RunsAlongTheExchangeBasisNormal) {
+  QOR_var<QORExchangeModelLine> profile = _model.Make<QORExchangeModelLine>();
+  ASSERT_TRUE(profile->SetFromPoints(QORMathPoint(10, 0, 0), QORMathPoint(10, 0, 3)));
+  QOR_var<QORExchangeModelSurfaceOfRevolution> revolution =
+      _model.Make<QORExchangeModelSurfaceOfRevolution>();
+  ASSERT_TRUE(revolution->SetRevolution(profile.Ptr(), QORMathPoint(0, 0, 0),
+                                        QORMathVector(0, 0, 1), 0.0, M_PI));
+  QOR_var<QORExchangeModelOffsetSurface> offset = Offset(revolution.Ptr(), 2.0);
+  QORMathPoint expected;
+  ASSERT_TRUE(offset->PointAt(1.5, 0.5 * M_PI, expected));
+  const double radius = std::hypot(expected.GetX(), expected.GetY());
+  ASSERT_NEAR(std::fabs(radius - 10.0), 2.0, 1e-9);
+  QOR_var<QORPartImportedOffsetSurface> importer = Convert(offset.Ptr());
+  ASSERT_NE(_made, nullptr);
+  QORListPtrQORSurface grid;
+  int nbU = 0;
+  int nbV = 0;
+  ASSERT_EQ(importer->GetC2Surfaces(grid, nbU, nbV), S_OK);
+  ASSERT_GE(grid.Size(), 1);
+  for (int k = 1; k <= grid.Size(); ++k)
+    ExpectRadius(grid[k], radius);
 }
